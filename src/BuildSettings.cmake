@@ -1,0 +1,50 @@
+# Turns the installation's settings into the generated header and pictures.
+
+function(accolix_c_string out value)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+function(accolix_xml_text out value)
+    string(REPLACE "&" "&amp;" value "${value}")
+    string(REPLACE "<" "&lt;" value "${value}")
+    string(REPLACE ">" "&gt;" value "${value}")
+    string(REPLACE "\"" "&quot;" value "${value}")
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+string(REGEX REPLACE "^[A-Za-z][A-Za-z0-9+.-]*://" "" ACCOLIX_WEBSITE_HOST "${ACCOLIX_WEBSITE}")
+string(REGEX REPLACE "[/?#].*$" "" ACCOLIX_WEBSITE_HOST "${ACCOLIX_WEBSITE_HOST}")
+
+accolix_c_string(ACCOLIX_WEBSITE_C "${ACCOLIX_WEBSITE}")
+accolix_c_string(ACCOLIX_WEBSITE_HOST_C "${ACCOLIX_WEBSITE_HOST}")
+accolix_c_string(ACCOLIX_CREDIT_LINE_C "${ACCOLIX_CREDIT_LINE}")
+accolix_c_string(ACCOLIX_CONTACT_EMAIL_C "${ACCOLIX_CONTACT_EMAIL}")
+configure_file(app/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/app/BuildSettings.h @ONLY)
+
+function(accolix_add_pictures target)
+    set(images_dir "${PROJECT_SOURCE_DIR}/resources/images")
+    file(GLOB pictures CONFIGURE_DEPENDS "${images_dir}/*.svg")
+    file(GLOB templates CONFIGURE_DEPENDS "${images_dir}/*.svg.in")
+
+    # Pictures that show a setting get its value written in.
+    accolix_xml_text(ACCOLIX_CREDIT_LINE "${ACCOLIX_CREDIT_LINE}")
+    accolix_xml_text(ACCOLIX_WEBSITE_HOST "${ACCOLIX_WEBSITE_HOST}")
+    if(DEFINED ACCOLIX_INITIAL_PASSWORD)
+        accolix_xml_text(ACCOLIX_INITIAL_PASSWORD "${ACCOLIX_INITIAL_PASSWORD}")
+    endif()
+    foreach(template IN LISTS templates)
+        get_filename_component(name "${template}" NAME)
+        string(REGEX REPLACE "\\.in$" "" name "${name}")
+        set(generated "${CMAKE_CURRENT_BINARY_DIR}/images/${name}")
+        configure_file("${template}" "${generated}" @ONLY)
+        list(APPEND pictures "${generated}")
+    endforeach()
+
+    foreach(picture IN LISTS pictures)
+        get_filename_component(name "${picture}" NAME)
+        set_source_files_properties("${picture}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
+    endforeach()
+    qt_add_resources(${target} "pictures" PREFIX "/images" FILES ${pictures})
+endfunction()

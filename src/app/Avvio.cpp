@@ -1,0 +1,56 @@
+#include "Avvio.h"
+#include "ui_Avvio.h"
+
+#include "app/BuildSettings.h"
+#include "app/OpenURL.h"
+#include "app/Screens.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/Navigation.h"
+#include "register/Visite_Giornaliere.h"
+
+TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
+    : TForm(parent), ui(new Ui::TfrmAvvio), m_screens(screens)
+{
+    ui->setupUi(this);
+    setWindowState(Qt::WindowMaximized);
+    setBackgroundGradient(Look::argb(0xFF6792B7), Look::argb(0xFFFFFFFF));
+
+    connect(ui->imgOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);
+    connect(ui->btnOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);
+    connect(ui->imgEsci, &TImage::clicked, this, &TfrmAvvio::imgEsciClick);
+    connect(ui->imgSito, &TImage::clicked, this, &TfrmAvvio::imgSitoClick);
+
+    FormCreate();
+}
+
+TfrmAvvio::~TfrmAvvio()
+{
+    delete ui;
+}
+
+void TfrmAvvio::FormCreate()
+{
+    FormatSettings::Apply();
+}
+
+bool TfrmAvvio::FormClose()
+{
+    Nav::Terminate();
+    return true;
+}
+
+void TfrmAvvio::imgOdierneClick()
+{
+    Nav::SwitchScreen(this, m_screens.frmVisite_Giornaliere);
+}
+
+void TfrmAvvio::imgEsciClick()
+{
+    Nav::Terminate();
+}
+
+void TfrmAvvio::imgSitoClick()
+{
+    TMisc::Open(QString::fromUtf8(BuildSettings::Website));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/TForm.h"
+
+class TScreens;
+
+namespace Ui {
+class TfrmAvvio;
+}
+
+// The start menu: today's register, the archive, help, information, credits.
+class TfrmAvvio : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAvvio(TScreens& screens, QWidget* parent = nullptr);
+    ~TfrmAvvio() override;
+
+protected:
+    bool FormClose() override;
+
+private:
+    void FormCreate();
+    void imgOdierneClick();
+    void imgEsciClick();
+    void imgSitoClick();
+
+    Ui::TfrmAvvio* ui;
+    TScreens& m_screens;
+};

@@ -1,0 +1,37 @@
+#include "FormatSettings.h"
+
+FormatSettings::Record& FormatSettings::record()
+{
+    static Record r;
+    return r;
+}
+
+void FormatSettings::Apply()
+{
+    record().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    record().decimalSeparator = QLatin1Char(',');
+}
+
+QString FormatSettings::DateToStr(const QDate& date)
+{
+    const auto digits = [](int value, int width) {
+        return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    };
+    return digits(date.day(), 2) + DateSeparator() + digits(date.month(), 2) + DateSeparator() +
+           digits(date.year(), 4);
+}
+
+QDate FormatSettings::StrToDate(const QString& text)
+{
+    const QStringList parts = text.split(DateSeparator());
+    if (parts.size() != 3 || parts[0].size() != 2 || parts[1].size() != 2 || parts[2].size() != 4)
+        return {};
+    for (const QString& part : parts)
+        for (QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return {};
+    const int year = parts[2].toInt();
+    if (year < 1)
+        return {};
+    return QDate(year, parts[1].toInt(), parts[0].toInt());
+}

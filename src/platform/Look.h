@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+class QPainter;
+
+namespace Look {
+
+// Colours are written 0xAARRGGBB.
+inline QColor argb(quint32 value)
+{
+    return QColor::fromRgba(value);
+}
+
+// A font whose size is given in pixels, as every size of the windows is.
+QFont font(const QString& family, int pixelSize, bool bold = false);
+
+void paintVerticalGradient(QPainter& painter, const QRect& rect, const QColor& top,
+                           const QColor& bottom);
+
+} // namespace Look

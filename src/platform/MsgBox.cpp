@@ -1,0 +1,84 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+
+namespace {
+
+struct Interception
+{
+    bool on = false;
+    QList<QMessageBox::StandardButton> answers;
+    QList<MsgBox::Shown> shown;
+};
+
+Interception& interception()
+{
+    static Interception i;
+    return i;
+}
+
+QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text)
+{
+    Interception& seam = interception();
+    if (seam.on) {
+        seam.shown.append({kind, text});
+        if (kind != MsgBox::Kind::Confirmation)
+            return QMessageBox::Ok;
+        return seam.answers.isEmpty() ? QMessageBox::No : seam.answers.takeFirst();
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Accolix"));
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (kind) {
+    case MsgBox::Kind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgBox::Kind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgBox::Kind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+void MsgBox::Show(const QString& text)
+{
+    run(Kind::Plain, text);
+}
+
+void MsgBox::Warning(const QString& text)
+{
+    run(Kind::Warning, text);
+}
+
+bool MsgBox::Confirm(const QString& text)
+{
+    return run(Kind::Confirmation, text) == QMessageBox::Yes;
+}
+
+void MsgBox::interceptForTests(bool on)
+{
+    interception() = Interception{};
+    interception().on = on;
+}
+
+void MsgBox::setNextAnswerForTests(QMessageBox::StandardButton answer)
+{
+    interception().answers.append(answer);
+}
+
+QList<MsgBox::Shown> MsgBox::takeShownForTests()
+{
+    return std::exchange(interception().shown, {});
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+// The program's three message boxes. Tests switch on the interception: boxes
+// are then recorded and answered at once instead of being shown.
+class MsgBox
+{
+public:
+    enum class Kind { Plain, Warning, Confirmation };
+    struct Shown
+    {
+        Kind kind;
+        QString text;
+    };
+
+    // No icon, one OK button.
+    static void Show(const QString& text);
+    // Warning icon, OK and Cancel; the answer is of no use to any caller.
+    static void Warning(const QString& text);
+    // Question icon, Yes and No; true for Yes.
+    static bool Confirm(const QString& text);
+
+    static void interceptForTests(bool on);
+    // The answer given to the next intercepted confirmation box (No when none is set).
+    static void setNextAnswerForTests(QMessageBox::StandardButton answer);
+    static QList<Shown> takeShownForTests();
+};

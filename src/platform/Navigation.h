@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace Nav {
+
+// Leaving a screen: the target is shown first, then the source is hidden, so
+// that exactly one screen is visible at any time.
+void SwitchScreen(QWidget* source, QWidget* target);
+
+// A dialog lives for one opening: created with its opener as owner, shown
+// modally, destroyed when it closes.
+template <class Dialog, class Setup>
+int OpenDialog(QWidget* owner, Setup&& setup)
+{
+    auto* dialog = new Dialog(owner);
+    setup(*dialog);
+    const int result = dialog->exec();
+    delete dialog;
+    return result;
+}
+
+template <class Dialog>
+int OpenDialog(QWidget* owner)
+{
+    return OpenDialog<Dialog>(owner, [](Dialog&) {});
+}
+
+// Ends the program: the event loop stops, no window's close handler runs.
+void Terminate();
+void setTerminateForTests(std::function<void()> terminate);
+
+} // namespace Nav

@@ -1,0 +1,37 @@
+#include "TForm.h"
+
+#include "Look.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+void TForm::setBackgroundGradient(const QColor& top, const QColor& bottom)
+{
+    m_top = top;
+    m_bottom = bottom;
+    update();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Look::paintVerticalGradient(painter, rect(), m_top, m_bottom);
+}

@@ -1,0 +1,151 @@
+#include "TListBox.h"
+
+int TListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+QVariant TListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_lines.at(index.row());
+    case Qt::SizeHintRole:
+        return m_itemSize;
+    default:
+        return {};
+    }
+}
+
+void TListModel::setLines(QStringList lines)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    endResetModel();
+}
+
+void TListModel::append(const QString& line)
+{
+    const int row = int(m_lines.size());
+    beginInsertRows({}, row, row);
+    m_lines.append(line);
+    endInsertRows();
+}
+
+void TListModel::replace(int row, const QString& line)
+{
+    m_lines[row] = line;
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void TListModel::remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_lines.removeAt(row);
+    endRemoveRows();
+}
+
+void TListModel::setItemSize(const QSize& size)
+{
+    if (size == m_itemSize)
+        return;
+    m_itemSize = size;
+    if (!m_lines.isEmpty())
+        emit dataChanged(index(0), index(int(m_lines.size()) - 1), {Qt::SizeHintRole});
+}
+
+TListBox::TListBox(QWidget* parent) : QListView(parent), m_model(new TListModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setLayoutMode(QListView::SinglePass);
+    updateItemSize();
+}
+
+void TListBox::clear()
+{
+    m_model->setLines({});
+}
+
+void TListBox::setItems(QStringList items)
+{
+    m_model->setLines(std::move(items));
+}
+
+void TListBox::addItem(const QString& text)
+{
+    m_model->append(text);
+}
+
+void TListBox::setItem(int index, const QString& text)
+{
+    m_model->replace(index, text);
+}
+
+void TListBox::removeItem(int index)
+{
+    m_model->remove(index);
+}
+
+int TListBox::itemIndex() const
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current))
+        return current.row();
+    return -1;
+}
+
+void TListBox::setItemIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+        return;
+    }
+    const QModelIndex i = m_model->index(index);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+void TListBox::setItemWidth(int width)
+{
+    m_itemWidth = width;
+    updateItemSize();
+}
+
+void TListBox::setShowScrollBars(bool show)
+{
+    const auto policy = show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void TListBox::setItemHeight(int height)
+{
+    m_itemHeight = height;
+    updateItemSize();
+}
+
+void TListBox::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    if (m_itemWidth == 0)
+        updateItemSize();
+}
+
+void TListBox::updateItemSize()
+{
+    const int width = m_itemWidth > 0 ? m_itemWidth : viewport()->width();
+    m_model->setItemSize(QSize(width, m_itemHeight));
+    scheduleDelayedItemsLayout();
+}

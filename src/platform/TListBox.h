@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStringList>
+
+// The item texts of a TListBox; rows are all alike, so a list of any length
+// lays out and scrolls in constant time.
+class TListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const QStringList& lines() const { return m_lines; }
+    void setLines(QStringList lines);
+    void append(const QString& line);
+    void replace(int row, const QString& line);
+    void remove(int row);
+    void setItemSize(const QSize& size);
+
+private:
+    QStringList m_lines;
+    QSize m_itemSize;
+};
+
+// A list of text items with one selected index (-1 for none).
+class TListBox : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    int count() const { return int(m_model->lines().size()); }
+    QString item(int index) const { return m_model->lines().at(index); }
+    const QStringList& items() const { return m_model->lines(); }
+
+    void clear();
+    void setItems(QStringList items);
+    void addItem(const QString& text);
+    void setItem(int index, const QString& text);
+    void removeItem(int index);
+
+    int itemIndex() const;
+    // An index outside the list selects nothing.
+    void setItemIndex(int index);
+
+    // Width of every item; 0 makes items as wide as the list.
+    int itemWidth() const { return m_itemWidth; }
+    void setItemWidth(int width);
+    void setShowScrollBars(bool show);
+    // Height of every row.
+    void setItemHeight(int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateItemSize();
+
+    TListModel* m_model;
+    int m_itemWidth = 0;
+    int m_itemHeight = 19;
+};

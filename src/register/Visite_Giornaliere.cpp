@@ -1,0 +1,175 @@
+#include "Visite_Giornaliere.h"
+#include "ui_Visite_Giornaliere.h"
+
+#include "app/Avvio.h"
+#include "app/Screens.h"
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/MouseMove.h"
+#include "platform/MsgBox.h"
+#include "platform/Navigation.h"
+#include "platform/Text.h"
+#include "register/DayFile.h"
+#include "register/ListLineLook.h"
+#include "register/VisitLine.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene nessuna voce.");
+}
+
+TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* parent)
+    : TForm(parent), ui(new Ui::TfrmVisite_Giornaliere), m_screens(screens)
+{
+    ui->setupUi(this);
+    setWindowState(Qt::WindowMaximized);
+    setBackgroundGradient(Look::argb(0xFF427AA8), Look::argb(0xFFFFFFFF));
+    ui->lblFile->hide();
+
+    ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    QPalette title = ui->lblTitolo->palette();
+    title.setColor(QPalette::WindowText, Look::argb(0xFFFFFF00));
+    ui->lblTitolo->setPalette(title);
+    ui->txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    ui->btnTrova->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    QPalette info = ui->panInfo->palette();
+    info.setColor(QPalette::WindowText, Look::argb(0xFFFFFFFF));
+    ui->panInfo->setPalette(info);
+    ui->panInfo->adjustSize();
+    ListLineLook::Apply(ui->lstRecords);
+
+    connect(ui->cmdModifica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdModificaClick);
+    connect(ui->cmdElimina, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdEliminaClick);
+    connect(ui->cmdApplica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdApplicaClick);
+
+    const std::pair<QWidget*, QString> hints[] = {
+        {ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},
+        {ui->cmdModifica, QStringLiteral("Registra l'uscita del visitatore selezionato.")},
+        {ui->cmdElimina, QStringLiteral("Elimina la voce selezionata.")},
+        {ui->cmdStampa, QStringLiteral("Stampa il riepilogo dei visitatori di oggi.")},
+        {ui->cmdApplica, QStringLiteral("Salva le voci in elenco e chiudi questa schermata.")},
+        {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
+        {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
+    };
+    for (const auto& [widget, hint] : hints)
+        MouseMove::Connect(widget, [this, hint] { setStatus(hint); });
+    const QList<QWidget*> surfaces = {this,          ui->panContainer,  ui->shpContainer,
+                                      ui->shpSezione01, ui->shpInfo,      ui->shpNuovo,
+                                      ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo,
+                                      ui->lstRecords};
+    for (QWidget* surface : surfaces)
+        MouseMove::Connect(surface, [this] { setStatus(QString()); });
+    const QList<QWidget*> passive = {ui->lblTitolo, ui->lblFile,  ui->txtTrova,
+                                     ui->shpTrova,  ui->icoLogo, ui->panInfo};
+    for (QWidget* widget : passive)
+        MouseMove::Stop(widget);
+
+    FormCreate();
+}
+
+TfrmVisite_Giornaliere::~TfrmVisite_Giornaliere()
+{
+    delete ui;
+}
+
+TListBox* TfrmVisite_Giornaliere::lstRecords() const
+{
+    return ui->lstRecords;
+}
+
+void TfrmVisite_Giornaliere::FormCreate()
+{
+    FormatSettings::Apply();
+}
+
+void TfrmVisite_Giornaliere::FormShow()
+{
+    const QDate today = Clock::today();
+    ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + FormatSettings::DateToStr(today));
+    ui->lblFile->setText(VisitLine::DayFilePath(today));
+    ui->lstRecords->clear();
+
+    const QString path = Text::Trim(ui->lblFile->text());
+    std::optional<QStringList> lines = DayFile::Read(path);
+    m_dayFileUnread = !lines && QFileInfo(path).exists();
+    if (!lines)
+        return;
+
+    ui->lstRecords->setItems(std::move(*lines));
+    ui->lstRecords->setItemIndex(0);
+    ListLineLook::ShowWide(ui->lstRecords);
+    ui->txtTrova->clear();
+    ui->txtTrova->setFocus();
+}
+
+bool TfrmVisite_Giornaliere::FormClose()
+{
+    if (!SaveRegister()) {
+        MsgBox::Show(QStringLiteral("Attenzione: il sistema non permette di salvare i dati.\n\r\n\r"
+                                    "Accertarsi che il file non sia già aperto."));
+        return false;
+    }
+    Nav::SwitchScreen(this, m_screens.frmAvvio);
+    return true;
+}
+
+bool TfrmVisite_Giornaliere::SaveRegister()
+{
+    const QString path = Text::Trim(ui->lblFile->text());
+    if (m_dayFileUnread && QFileInfo(path).exists()) {
+        if (DayFile::MoveAside(path).isEmpty())
+            return false;
+    }
+    m_dayFileUnread = false;
+    return DayFile::Write(path, ui->lstRecords->items());
+}
+
+void TfrmVisite_Giornaliere::cmdModificaClick()
+{
+    TListBox* list = ui->lstRecords;
+    if (list->count() == 0) {
+        MsgBox::Warning(EmptyListText);
+        return;
+    }
+    if (list->itemIndex() < 0) {
+        MsgBox::Warning(QStringLiteral("Attenzione: per registrare l'uscita bisogna prima "
+                                       "selezionare il visitatore dall'elenco."));
+        return;
+    }
+}
+
+void TfrmVisite_Giornaliere::cmdEliminaClick()
+{
+    TListBox* list = ui->lstRecords;
+    if (list->count() == 0) {
+        MsgBox::Warning(EmptyListText);
+        return;
+    }
+    if (list->itemIndex() < 0) {
+        MsgBox::Warning(QStringLiteral("Attenzione: selezionare dall'elenco la voce che si vuole "
+                                       "eliminare prima di premere il pulsante Elimina voce."));
+        return;
+    }
+    if (!MsgBox::Confirm(QStringLiteral("Attenzione: i dati cancellati non potranno essere "
+                                        "recuperati.\r\n\r\nSi conferma l'eliminazione della "
+                                        "voce corrente?")))
+        return;
+    const int selected = list->itemIndex();
+    if (selected >= 0)
+        list->removeItem(selected);
+    list->setItemIndex(-1);
+}
+
+void TfrmVisite_Giornaliere::cmdApplicaClick()
+{
+    close();
+}
+
+void TfrmVisite_Giornaliere::setStatus(const QString& text)
+{
+    ui->panInfo->setText(text);
+    ui->panInfo->adjustSize();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/TForm.h"
+
+class TListBox;
+class TScreens;
+
+namespace Ui {
+class TfrmVisite_Giornaliere;
+}
+
+// Today's register: the list of today's visit lines, loaded at every showing
+// and written back to today's day file whenever the window is left.
+class TfrmVisite_Giornaliere : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmVisite_Giornaliere(TScreens& screens, QWidget* parent = nullptr);
+    ~TfrmVisite_Giornaliere() override;
+
+    // The register itself, which the entry and exit windows change.
+    TListBox* lstRecords() const;
+
+protected:
+    void FormShow() override;
+    bool FormClose() override;
+
+private:
+    void FormCreate();
+    void cmdModificaClick();
+    void cmdEliminaClick();
+    void cmdApplicaClick();
+    void setStatus(const QString& text);
+    bool SaveRegister();
+
+    Ui::TfrmVisite_Giornaliere* ui;
+    TScreens& m_screens;
+    // Today's day file existed at showing but could not be read: it is moved
+    // aside before the list replaces it.
+    bool m_dayFileUnread = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/MsgBox.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+// One test's world: a fresh program folder, a fixed clock, message boxes that
+// are recorded and answered instead of shown, and the hand-overs to the
+// system and the end of the program caught.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString folder() const; // with its trailing separator
+    QString file(const QString& name) const { return folder() + name; }
+    QByteArray readFile(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+
+    void setNow(const QDateTime& now) { m_now = now; }
+
+    QList<MsgBox::Shown> takeBoxes() { return MsgBox::takeShownForTests(); }
+    QStringList opened;
+    QList<QUrl> openedUrls;
+    int terminated = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QDateTime m_now;
+};
+
+template <class T>
+T* child(const QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromLatin1(name));
+}

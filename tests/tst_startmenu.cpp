@@ -1,0 +1,165 @@
+#include "TestSupport.h"
+
+#include "app/Avvio.h"
+#include "app/BuildSettings.h"
+#include "app/OpenURL.h"
+#include "app/Screens.h"
+#include "platform/TImage.h"
+#include "register/Visite_Giornaliere.h"
+
+#include <QtTest>
+
+class TestStartMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpShowsOnlyTheFirstScreen();
+    void layout_data();
+    void layout();
+    void picturesLeadToTheirScreens_data();
+    void picturesLeadToTheirScreens();
+    void exitPictureAndCloseButtonEndTheProgram();
+    void websiteStripOpensTheWebsite();
+    void openHandsOverOnePathOrAddress_data();
+    void openHandsOverOnePathOrAddress();
+};
+
+void TestStartMenu::startUpShowsOnlyTheFirstScreen()
+{
+    TestEnvironment env;
+    TScreens screens;
+    screens.CreateAll();
+    QVERIFY(!screens.frmAvvio->isVisible());
+    QVERIFY(!screens.frmVisite_Giornaliere->isVisible());
+    screens.MainForm()->show();
+    QVERIFY(screens.frmAvvio->isVisible());
+    QVERIFY(!screens.frmVisite_Giornaliere->isVisible());
+    QCOMPARE(screens.frmAvvio->windowTitle(), QStringLiteral(" Accolix"));
+    QVERIFY(screens.frmAvvio->windowState() & Qt::WindowMaximized);
+}
+
+void TestStartMenu::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("hand");
+
+    QTest::newRow("icoNome") << "icoNome" << QRect(124, 14, 747, 75) << false;
+    QTest::newRow("imgSottotitolo") << "imgSottotitolo" << QRect(17, 92, 961, 22) << false;
+    QTest::newRow("imgOdierne") << "imgOdierne" << QRect(68, 150, 368, 368) << true;
+    QTest::newRow("imgStorico") << "imgStorico" << QRect(560, 150, 368, 368) << true;
+    QTest::newRow("btnOdierne") << "btnOdierne" << QRect(30, 526, 442, 79) << true;
+    QTest::newRow("btnStorico") << "btnStorico" << QRect(522, 526, 442, 79) << true;
+    QTest::newRow("imgSito") << "imgSito" << QRect(17, 628, 961, 22) << true;
+    QTest::newRow("imgInfo") << "imgInfo" << QRect(14, 14, 30, 30) << true;
+    QTest::newRow("imgGuida") << "imgGuida" << QRect(952, 16, 29, 28) << true;
+    QTest::newRow("imgCopyright") << "imgCopyright" << QRect(16, 660, 23, 22) << true;
+    QTest::newRow("imgEsci") << "imgEsci" << QRect(960, 662, 17, 18) << true;
+}
+
+void TestStartMenu::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, hand);
+    TestEnvironment env;
+    TScreens screens;
+    screens.CreateAll();
+    screens.frmAvvio->show();
+    auto* picture = screens.frmAvvio->findChild<TImage*>(name);
+    QVERIFY(picture);
+    QCOMPARE(picture->geometry(), geometry);
+    QCOMPARE(picture->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+
+    auto* panel = child<QWidget>(screens.frmAvvio, "panContainer");
+    QCOMPARE(panel->size(), QSize(995, 692));
+    const QPoint offset = panel->geometry().center() - screens.frmAvvio->rect().center();
+    QVERIFY2(offset.manhattanLength() <= 2, "the panel stays centred");
+}
+
+void TestStartMenu::picturesLeadToTheirScreens_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("photograph") << "imgOdierne";
+    QTest::newRow("button") << "btnOdierne";
+}
+
+void TestStartMenu::picturesLeadToTheirScreens()
+{
+    QFETCH(QString, picture);
+    TestEnvironment env;
+    TScreens screens;
+    screens.CreateAll();
+    screens.frmAvvio->show();
+
+    // The target is shown before the source is hidden.
+    bool targetShownFirst = false;
+    QObject::connect(
+        screens.frmAvvio->findChild<TImage*>(picture), &TImage::clicked, screens.frmAvvio,
+        [&] { targetShownFirst = true; }, Qt::DirectConnection);
+    QTest::mouseClick(screens.frmAvvio->findChild<TImage*>(picture), Qt::LeftButton);
+    QVERIFY(targetShownFirst);
+    QVERIFY(screens.frmVisite_Giornaliere->isVisible());
+    QVERIFY(!screens.frmAvvio->isVisible());
+    QCOMPARE(env.terminated, 0);
+}
+
+void TestStartMenu::exitPictureAndCloseButtonEndTheProgram()
+{
+    TestEnvironment env;
+    TScreens screens;
+    screens.CreateAll();
+    screens.frmAvvio->show();
+    QTest::mouseClick(child<TImage>(screens.frmAvvio, "imgEsci"), Qt::LeftButton);
+    QCOMPARE(env.terminated, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+
+    QVERIFY(screens.frmAvvio->close());
+    QCOMPARE(env.terminated, 2);
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestStartMenu::websiteStripOpensTheWebsite()
+{
+    TestEnvironment env;
+    TScreens screens;
+    screens.CreateAll();
+    screens.frmAvvio->show();
+    QTest::mouseClick(child<TImage>(screens.frmAvvio, "imgSito"), Qt::LeftButton);
+    QCOMPARE(env.opened, QStringList{QString::fromUtf8(BuildSettings::Website)});
+    QVERIFY(screens.frmAvvio->isVisible());
+}
+
+void TestStartMenu::openHandsOverOnePathOrAddress_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QUrl>("url");
+
+    QTest::newRow("quoted path with blanks")
+        << "\"/opt/my programs/Accolix/Guida.pdf\""
+        << QUrl::fromLocalFile("/opt/my programs/Accolix/Guida.pdf");
+    QTest::newRow("website without quotes") << "https://www.example.com"
+                                            << QUrl("https://www.example.com");
+    QTest::newRow("quoted mail link")
+        << "\"mailto:info@example.com?subject=Software Accolix&body=Salve, a:\""
+        << QUrl("mailto:info@example.com?subject=Software Accolix&body=Salve, a:");
+    QTest::newRow("drive letter is a path") << "\"C:/Accolix/Guida.pdf\""
+                                            << QUrl::fromLocalFile("C:/Accolix/Guida.pdf");
+    QTest::newRow("empty") << "" << QUrl();
+}
+
+void TestStartMenu::openHandsOverOnePathOrAddress()
+{
+    QFETCH(QString, command);
+    QFETCH(QUrl, url);
+    QCOMPARE(TMisc::ToUrl(command), url);
+
+    TestEnvironment env;
+    TMisc::Open(command);
+    QCOMPARE(env.opened, QStringList{command});
+}
+
+QTEST_MAIN(TestStartMenu)
+#include "tst_startmenu.moc"

@@ -1,0 +1,289 @@
+#include "TestSupport.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/FormatSettings.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+
+#include <QDir>
+#include <QtTest>
+
+class TestVisitLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void composeOpenLine();
+    void composeCompletedLine();
+    void composeFillsAndCuts_data();
+    void composeFillsAndCuts();
+    void split_data();
+    void split();
+    void dayFileName_data();
+    void dayFileName();
+    void parse_data();
+    void parse();
+    void formatBytes_data();
+    void formatBytes();
+    void ansiRoundTrip();
+    void writeThenRead();
+    void readFailures();
+    void writeFailureKeepsOldFile();
+    void moveAsideNeverOverwrites();
+    void shortDateForm();
+};
+
+static QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+void TestVisitLine::composeOpenLine()
+{
+    const QString line = VisitLine::Compose({"09:05", "Mario Rossi", "7", "", ""});
+    QCOMPARE(line.size(), 110);
+    QCOMPARE(line.mid(0, 10), QStringLiteral("Ingresso: "));
+    QCOMPARE(line.mid(10, 5), QStringLiteral("09:05"));
+    QCOMPARE(line.mid(15, 3), blanks(3));
+    QCOMPARE(line.mid(18, 50), QStringLiteral("Mario Rossi") + blanks(39));
+    QCOMPARE(line.mid(68, 11), QStringLiteral("   Pass n. "));
+    QCOMPARE(line.mid(79, 12), QStringLiteral("7") + blanks(11));
+    QCOMPARE(line.mid(91, 16), QStringLiteral("   Uscita:      "));
+    QCOMPARE(line.mid(107), blanks(3));
+}
+
+void TestVisitLine::composeCompletedLine()
+{
+    const QString line = VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"});
+    QCOMPARE(line.size(), 123);
+    QCOMPARE(line.mid(102, 5), QStringLiteral("10:30"));
+    QCOMPARE(line.mid(110), QStringLiteral("Ditta Bianchi"));
+    QCOMPARE(VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", ""}).size(), 110);
+}
+
+void TestVisitLine::composeFillsAndCuts_data()
+{
+    QTest::addColumn<VisitFields>("fields");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+
+    const QString name50 = QString(50, QLatin1Char('N'));
+    QTest::newRow("50-character name meets the pass literal")
+        << VisitFields{"09:05", name50, "7", "", ""} << 19 << name50 + "   Pass n. ";
+    QTest::newRow("leading blanks of a name go")
+        << VisitFields{"09:05", "   Mario", "7", "", ""} << 19 << "Mario ";
+    QTest::newRow("13-character pass keeps its first 12")
+        << VisitFields{"09:05", "A", "1234567890123", "", ""} << 80 << "123456789012   Uscita";
+    QTest::newRow("short entry time is filled")
+        << VisitFields{"9:30", "A", "", "", ""} << 11 << "9:30    A";
+    QTest::newRow("entry time with a full stop")
+        << VisitFields{"8.30", "A", "", "", ""} << 11 << "8.30 ";
+    QTest::newRow("note is trimmed, not cut")
+        << VisitFields{"09:05", "A", "", "", "  " + QString(70, QLatin1Char('x')) + " \t"} << 111
+        << QString(70, QLatin1Char('x'));
+}
+
+void TestVisitLine::composeFillsAndCuts()
+{
+    QFETCH(VisitFields, fields);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+    const QString line = VisitLine::Compose(fields);
+    QCOMPARE(line.mid(position - 1, expected.size()), expected);
+    if (fields.note.isEmpty())
+        QCOMPARE(line.size(), 110);
+}
+
+void TestVisitLine::split_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<VisitFields>("fields");
+
+    const VisitFields open{"09:05", "Mario Rossi", "7", "", ""};
+    const QString openLine = VisitLine::Compose(open);
+    QTest::newRow("open line") << openLine << open;
+    QTest::newRow("open line read back, 101 characters") << openLine.left(101) << open;
+    const VisitFields done{"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"};
+    QTest::newRow("completed line") << VisitLine::Compose(done) << done;
+    QTest::newRow("entry time 9:30") << VisitLine::Compose({"9:30", "A", "", "", ""})
+                                     << VisitFields{"9:30", "A", "", "", ""};
+    QTest::newRow("note beyond 60 characters is cut")
+        << VisitLine::Compose({"1", "A", "", "", QString(65, QLatin1Char('z'))})
+        << VisitFields{"1", "A", "", "", QString(60, QLatin1Char('z'))};
+    QTest::newRow("short hand-written line") << QStringLiteral("Ingresso: 08:00")
+                                             << VisitFields{"08:00", "", "", "", ""};
+    QTest::newRow("empty line") << QString() << VisitFields{};
+}
+
+void TestVisitLine::split()
+{
+    QFETCH(QString, line);
+    QFETCH(VisitFields, fields);
+    const VisitFields actual = VisitLine::Split(line);
+    QCOMPARE(actual.entryTime, fields.entryTime);
+    QCOMPARE(actual.visitor, fields.visitor);
+    QCOMPARE(actual.pass, fields.pass);
+    QCOMPARE(actual.exitTime, fields.exitTime);
+    QCOMPARE(actual.note, fields.note);
+}
+
+void TestVisitLine::dayFileName_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("5 March 2024") << QDate(2024, 3, 5) << "Registro_Visite_del_05_03_2024.acx";
+    QTest::newRow("1 January 2025") << QDate(2025, 1, 1) << "Registro_Visite_del_01_01_2025.acx";
+    QTest::newRow("31 December 0999") << QDate(999, 12, 31) << "Registro_Visite_del_31_12_0999.acx";
+}
+
+void TestVisitLine::dayFileName()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, name);
+    TestEnvironment env;
+    QCOMPARE(VisitLine::DayFilePath(date), env.folder() + name);
+    QVERIFY(env.folder().endsWith(QDir::separator()));
+}
+
+void TestVisitLine::parse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("mixed breaks") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("empty middle line") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("trimmed both ends") << QByteArray("  a b \t\r\n\x01x\x1f\r\n")
+                                       << QStringList{"a b", "x"};
+    QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd\r\n", 12)
+                                       << QStringList{"a", "b"};
+    QTest::newRow("Windows-1252 accents") << QByteArray("Nicol\xf2 \xe8 \x80\r\n")
+                                          << QStringList{QString::fromUtf8("Nicolò è €")};
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBFNicol\xC3\xB2\r\n\xC3\xA8")
+                                     << QStringList{QString::fromUtf8("Nicolò"), "è"};
+    QTest::newRow("UTF-16 LE with mark")
+        << QByteArray("\xFF\xFE" "a\0\xE8\0\r\0\n\0b\0", 12) << QStringList{"a\u00e8", "b"};
+    QTest::newRow("UTF-16 BE with mark")
+        << QByteArray("\xFE\xFF\0a\0\xE8\0\n\0b", 10) << QStringList{"a\u00e8", "b"};
+    QTest::newRow("UTF-16 NUL ends the text")
+        << QByteArray("\xFF\xFE" "a\0\0\0b\0", 8) << QStringList{"a"};
+    QTest::newRow("mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+    QTest::newRow("half a UTF-8 mark is ANSI")
+        << QByteArray("\xEF\xBBx") << QStringList{QString::fromUtf8("ï»x")};
+}
+
+void TestVisitLine::parse()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(DayFile::Parse(bytes), lines);
+}
+
+void TestVisitLine::formatBytes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty list, zero bytes") << QStringList{} << QByteArray();
+    QTest::newRow("CR LF after every line") << QStringList{"a", "b"} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lines as they stand") << QStringList{"  a  ", ""} << QByteArray("  a  \r\n\r\n");
+    QTest::newRow("accents in one byte")
+        << QStringList{QString::fromUtf8("è à ò € ß")} << QByteArray("\xe8 \xe0 \xf2 \x80 \xdf\r\n");
+    QTest::newRow("unmappable becomes ?")
+        << QStringList{QString::fromUtf8("Łódź \u4e2d 😀 \x1a")} << QByteArray("?\xf3" "d? ? ? \x1a\r\n");
+}
+
+void TestVisitLine::formatBytes()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(DayFile::Format(lines), bytes);
+}
+
+void TestVisitLine::ansiRoundTrip()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QCOMPARE(AnsiCodec::encode(AnsiCodec::decode(all)), all);
+}
+
+void TestVisitLine::writeThenRead()
+{
+    TestEnvironment env;
+    const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
+    const QString open = VisitLine::Compose({"09:05", QString::fromUtf8("Nicolò Rossi"), "7", "", ""});
+    QVERIFY(DayFile::Write(path, {open, "  x  "}));
+    QCOMPARE(env.readFile("Registro_Visite_del_05_03_2024.acx"),
+             AnsiCodec::encode(open) + "\r\n  x  \r\n");
+    const auto lines = DayFile::Read(path);
+    QVERIFY(lines.has_value());
+    QCOMPARE(*lines, QStringList({open.left(101), "x"}));
+
+    QVERIFY(DayFile::Write(path, {}));
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(DayFile::Read(path), std::optional<QStringList>(QStringList{}));
+}
+
+void TestVisitLine::readFailures()
+{
+    TestEnvironment env;
+    QVERIFY(!DayFile::Read(env.file("missing.acx")).has_value());
+    QVERIFY(QDir(env.folder()).mkdir("folder.acx"));
+    QVERIFY(!DayFile::Read(env.file("folder.acx")).has_value());
+}
+
+void TestVisitLine::writeFailureKeepsOldFile()
+{
+    TestEnvironment env;
+    QVERIFY(QDir(env.folder()).mkdir("folder.acx"));
+    QVERIFY(!DayFile::Write(env.file("folder.acx"), {"a"}));
+    QVERIFY(QFileInfo(env.file("folder.acx")).isDir());
+    QVERIFY(!DayFile::Write(env.file("no such folder/x.acx"), {"a"}));
+
+    env.writeFile("old.acx", "old\r\n");
+    QVERIFY(QDir(env.folder()).mkdir("sub"));
+    QVERIFY(DayFile::Write(env.file("old.acx"), {"new"}));
+    QCOMPARE(env.readFile("old.acx"), QByteArray("new\r\n"));
+    // Nothing but the day file is left behind in the folder.
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files), QStringList{"old.acx"});
+}
+
+void TestVisitLine::moveAsideNeverOverwrites()
+{
+    TestEnvironment env;
+    env.writeFile("d.acx", "one");
+    const QString first = DayFile::MoveAside(env.file("d.acx"));
+    QCOMPARE(first, env.file("d.acx.illeggibile"));
+    env.writeFile("d.acx", "two");
+    const QString second = DayFile::MoveAside(env.file("d.acx"));
+    QCOMPARE(second, env.file("d.acx.illeggibile.2"));
+    QCOMPARE(env.readFile("d.acx.illeggibile"), QByteArray("one"));
+    QCOMPARE(env.readFile("d.acx.illeggibile.2"), QByteArray("two"));
+    QVERIFY(DayFile::MoveAside(env.file("d.acx")).isEmpty());
+}
+
+void TestVisitLine::shortDateForm()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    FormatSettings::Apply();
+    QCOMPARE(FormatSettings::DateToStr(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    QCOMPARE(FormatSettings::StrToDate("05/03/2024"), QDate(2024, 3, 5));
+    QCOMPARE(FormatSettings::ShortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(FormatSettings::DecimalSeparator(), QLatin1Char(','));
+    for (const char* bad : {"31/04/2024", "29/02/2023", "5/03/2024", "05-03-2024", "00/01/2024",
+                            "01/01/0000", "aa/bb/cccc", ""})
+        QVERIFY2(!FormatSettings::StrToDate(bad).isValid(), bad);
+    QCOMPARE(FormatSettings::StrToDate("29/02/2000"), QDate(2000, 2, 29));
+    QLocale::setDefault(QLocale::c());
+}
+
+QTEST_MAIN(TestVisitLine)
+#include "tst_visitline.moc"
