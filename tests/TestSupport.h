@@ -35,8 +35,7 @@ private:
     QDateTime m_now;
 };
 
-template <class T>
-T* child(const QWidget* window, const char* name)
+template <class T> T* child(const QWidget* window, const char* name)
 {
     return window->findChild<T*>(QString::fromLatin1(name));
 }

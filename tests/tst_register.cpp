@@ -42,7 +42,10 @@ struct Register
         screens.frmAvvio->show();
     }
 
-    void open() { QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton); }
+    void open()
+    {
+        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
+    }
     // The test screen is smaller than the window's layout: give the window its
     // designed size so that the pointer reaches every control.
     void showWhole()
@@ -179,9 +182,9 @@ void TestRegister::savesOnEveryWayOfLeaving()
 
     QVERIFY(!reg.frm->isVisible());
     QVERIFY(reg.screens.frmAvvio->isVisible());
-    QCOMPARE(env.readFile(DayFileName),
-             visit("09:05", "Mario Rossi").toLatin1() + "\r\n" +
-                 visit("09:10", "Nicol\xc3\xb2 Bianchi").toLatin1() + "\r\n");
+    QCOMPARE(env.readFile(DayFileName), visit("09:05", "Mario Rossi").toLatin1() + "\r\n" +
+                                            visit("09:10", "Nicol\xc3\xb2 Bianchi").toLatin1() +
+                                            "\r\n");
     QVERIFY(env.takeBoxes().isEmpty());
 }
 
@@ -368,13 +371,18 @@ void TestRegister::statusLine_data()
 {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QString>("status");
-    QTest::newRow("cmdAggiungi") << "cmdAggiungi" << "Registra l'ingresso di un nuovo visitatore.";
-    QTest::newRow("cmdModifica") << "cmdModifica" << "Registra l'uscita del visitatore selezionato.";
-    QTest::newRow("cmdElimina") << "cmdElimina" << "Elimina la voce selezionata.";
-    QTest::newRow("cmdStampa") << "cmdStampa" << "Stampa il riepilogo dei visitatori di oggi.";
+    QTest::newRow("cmdAggiungi") << "cmdAggiungi"
+                                 << "Registra l'ingresso di un nuovo visitatore.";
+    QTest::newRow("cmdModifica") << "cmdModifica"
+                                 << "Registra l'uscita del visitatore selezionato.";
+    QTest::newRow("cmdElimina") << "cmdElimina"
+                                << "Elimina la voce selezionata.";
+    QTest::newRow("cmdStampa") << "cmdStampa"
+                               << "Stampa il riepilogo dei visitatori di oggi.";
     QTest::newRow("cmdApplica") << "cmdApplica"
                                 << "Salva le voci in elenco e chiudi questa schermata.";
-    QTest::newRow("btnGuida") << "btnGuida" << "Visualizza la guida in linea.";
+    QTest::newRow("btnGuida") << "btnGuida"
+                              << "Visualizza la guida in linea.";
     QTest::newRow("btnTrova") << "btnTrova"
                               << "Trova la voce in elenco contenente il testo indicato.";
     for (const char* surface : {"lstRecords", "shpContainer", "shpSezione01", "shpInfo", "shpNuovo",

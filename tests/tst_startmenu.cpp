@@ -140,13 +140,13 @@ void TestStartMenu::openHandsOverOnePathOrAddress_data()
     QTest::newRow("quoted path with blanks")
         << "\"/opt/my programs/Accolix/Guida.pdf\""
         << QUrl::fromLocalFile("/opt/my programs/Accolix/Guida.pdf");
-    QTest::newRow("website without quotes") << "https://www.example.com"
-                                            << QUrl("https://www.example.com");
+    QTest::newRow("website without quotes")
+        << "https://www.example.com" << QUrl("https://www.example.com");
     QTest::newRow("quoted mail link")
         << "\"mailto:info@example.com?subject=Software Accolix&body=Salve, a:\""
         << QUrl("mailto:info@example.com?subject=Software Accolix&body=Salve, a:");
-    QTest::newRow("drive letter is a path") << "\"C:/Accolix/Guida.pdf\""
-                                            << QUrl::fromLocalFile("C:/Accolix/Guida.pdf");
+    QTest::newRow("drive letter is a path")
+        << "\"C:/Accolix/Guida.pdf\"" << QUrl::fromLocalFile("C:/Accolix/Guida.pdf");
     QTest::newRow("empty") << "" << QUrl();
 }
 

@@ -54,7 +54,8 @@ void TestVisitLine::composeOpenLine()
 
 void TestVisitLine::composeCompletedLine()
 {
-    const QString line = VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"});
+    const QString line =
+        VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"});
     QCOMPARE(line.size(), 123);
     QCOMPARE(line.mid(102, 5), QStringLiteral("10:30"));
     QCOMPARE(line.mid(110), QStringLiteral("Ditta Bianchi"));
@@ -105,13 +106,13 @@ void TestVisitLine::split_data()
     QTest::newRow("open line read back, 101 characters") << openLine.left(101) << open;
     const VisitFields done{"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"};
     QTest::newRow("completed line") << VisitLine::Compose(done) << done;
-    QTest::newRow("entry time 9:30") << VisitLine::Compose({"9:30", "A", "", "", ""})
-                                     << VisitFields{"9:30", "A", "", "", ""};
+    QTest::newRow("entry time 9:30")
+        << VisitLine::Compose({"9:30", "A", "", "", ""}) << VisitFields{"9:30", "A", "", "", ""};
     QTest::newRow("note beyond 60 characters is cut")
         << VisitLine::Compose({"1", "A", "", "", QString(65, QLatin1Char('z'))})
         << VisitFields{"1", "A", "", "", QString(60, QLatin1Char('z'))};
-    QTest::newRow("short hand-written line") << QStringLiteral("Ingresso: 08:00")
-                                             << VisitFields{"08:00", "", "", "", ""};
+    QTest::newRow("short hand-written line")
+        << QStringLiteral("Ingresso: 08:00") << VisitFields{"08:00", "", "", "", ""};
     QTest::newRow("empty line") << QString() << VisitFields{};
 }
 
@@ -159,20 +160,24 @@ void TestVisitLine::parse_data()
     QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""};
-    QTest::newRow("trimmed both ends") << QByteArray("  a b \t\r\n\x01x\x1f\r\n")
-                                       << QStringList{"a b", "x"};
-    QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd\r\n", 12)
-                                       << QStringList{"a", "b"};
-    QTest::newRow("Windows-1252 accents") << QByteArray("Nicol\xf2 \xe8 \x80\r\n")
-                                          << QStringList{QString::fromUtf8("Nicolò è €")};
+    QTest::newRow("trimmed both ends")
+        << QByteArray("  a b \t\r\n\x01x\x1f\r\n") << QStringList{"a b", "x"};
+    QTest::newRow("NUL ends the text")
+        << QByteArray("a\r\nb\0c\r\nd\r\n", 12) << QStringList{"a", "b"};
+    QTest::newRow("Windows-1252 accents")
+        << QByteArray("Nicol\xf2 \xe8 \x80\r\n") << QStringList{QString::fromUtf8("Nicolò è €")};
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBFNicol\xC3\xB2\r\n\xC3\xA8")
                                      << QStringList{QString::fromUtf8("Nicolò"), "è"};
-    QTest::newRow("UTF-16 LE with mark")
-        << QByteArray("\xFF\xFE" "a\0\xE8\0\r\0\n\0b\0", 12) << QStringList{"a\u00e8", "b"};
+    QTest::newRow("UTF-16 LE with mark") << QByteArray("\xFF\xFE"
+                                                       "a\0\xE8\0\r\0\n\0b\0",
+                                                       12)
+                                         << QStringList{"a\u00e8", "b"};
     QTest::newRow("UTF-16 BE with mark")
         << QByteArray("\xFE\xFF\0a\0\xE8\0\n\0b", 10) << QStringList{"a\u00e8", "b"};
-    QTest::newRow("UTF-16 NUL ends the text")
-        << QByteArray("\xFF\xFE" "a\0\0\0b\0", 8) << QStringList{"a"};
+    QTest::newRow("UTF-16 NUL ends the text") << QByteArray("\xFF\xFE"
+                                                            "a\0\0\0b\0",
+                                                            8)
+                                              << QStringList{"a"};
     QTest::newRow("mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{};
     QTest::newRow("half a UTF-8 mark is ANSI")
         << QByteArray("\xEF\xBBx") << QStringList{QString::fromUtf8("ï»x")};
@@ -193,10 +198,11 @@ void TestVisitLine::formatBytes_data()
     QTest::newRow("empty list, zero bytes") << QStringList{} << QByteArray();
     QTest::newRow("CR LF after every line") << QStringList{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("lines as they stand") << QStringList{"  a  ", ""} << QByteArray("  a  \r\n\r\n");
-    QTest::newRow("accents in one byte")
-        << QStringList{QString::fromUtf8("è à ò € ß")} << QByteArray("\xe8 \xe0 \xf2 \x80 \xdf\r\n");
-    QTest::newRow("unmappable becomes ?")
-        << QStringList{QString::fromUtf8("Łódź \u4e2d 😀 \x1a")} << QByteArray("?\xf3" "d? ? ? \x1a\r\n");
+    QTest::newRow("accents in one byte") << QStringList{QString::fromUtf8("è à ò € ß")}
+                                         << QByteArray("\xe8 \xe0 \xf2 \x80 \xdf\r\n");
+    QTest::newRow("unmappable becomes ?") << QStringList{QString::fromUtf8("Łódź \u4e2d 😀 \x1a")}
+                                          << QByteArray("?\xf3"
+                                                        "d? ? ? \x1a\r\n");
 }
 
 void TestVisitLine::formatBytes()
@@ -218,7 +224,8 @@ void TestVisitLine::writeThenRead()
 {
     TestEnvironment env;
     const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
-    const QString open = VisitLine::Compose({"09:05", QString::fromUtf8("Nicolò Rossi"), "7", "", ""});
+    const QString open =
+        VisitLine::Compose({"09:05", QString::fromUtf8("Nicolò Rossi"), "7", "", ""});
     QVERIFY(DayFile::Write(path, {open, "  x  "}));
     QCOMPARE(env.readFile("Registro_Visite_del_05_03_2024.acx"),
              AnsiCodec::encode(open) + "\r\n  x  \r\n");

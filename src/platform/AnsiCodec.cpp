@@ -6,11 +6,23 @@
 namespace {
 
 #ifdef Q_OS_WIN
-QStringDecoder makeDecoder() { return QStringDecoder(QStringConverter::System); }
-QStringEncoder makeEncoder() { return QStringEncoder(QStringConverter::System); }
+QStringDecoder makeDecoder()
+{
+    return QStringDecoder(QStringConverter::System);
+}
+QStringEncoder makeEncoder()
+{
+    return QStringEncoder(QStringConverter::System);
+}
 #else
-QStringDecoder makeDecoder() { return QStringDecoder("windows-1252"); }
-QStringEncoder makeEncoder() { return QStringEncoder("windows-1252"); }
+QStringDecoder makeDecoder()
+{
+    return QStringDecoder("windows-1252");
+}
+QStringEncoder makeEncoder()
+{
+    return QStringEncoder("windows-1252");
+}
 #endif
 
 constexpr char replacementChar = '?';

@@ -12,8 +12,7 @@ class Watcher : public QObject
 public:
     Watcher(QObject* parent, std::function<void()> handler)
         : QObject(parent), m_handler(std::move(handler))
-    {
-    }
+    {}
 
     bool eventFilter(QObject*, QEvent* event) override
     {

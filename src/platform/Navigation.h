@@ -11,8 +11,7 @@ void SwitchScreen(QWidget* source, QWidget* target);
 
 // A dialog lives for one opening: created with its opener as owner, shown
 // modally, destroyed when it closes.
-template <class Dialog, class Setup>
-int OpenDialog(QWidget* owner, Setup&& setup)
+template <class Dialog, class Setup> int OpenDialog(QWidget* owner, Setup&& setup)
 {
     auto* dialog = new Dialog(owner);
     setup(*dialog);
@@ -21,8 +20,7 @@ int OpenDialog(QWidget* owner, Setup&& setup)
     return result;
 }
 
-template <class Dialog>
-int OpenDialog(QWidget* owner)
+template <class Dialog> int OpenDialog(QWidget* owner)
 {
     return OpenDialog<Dialog>(owner, [](Dialog&) {});
 }

@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "Look.h"
+#include "Windows.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -15,8 +16,16 @@ void TForm::setBackgroundGradient(const QColor& top, const QColor& bottom)
     update();
 }
 
+void TForm::setFixedLook(const QSize& clientSize)
+{
+    Windows::SetFixedLook(this, clientSize);
+    m_centred = true;
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
+    if (m_centred && !event->spontaneous())
+        Windows::CentreOnScreen(this);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();

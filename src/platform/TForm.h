@@ -14,6 +14,9 @@ public:
     explicit TForm(QWidget* parent = nullptr);
 
     void setBackgroundGradient(const QColor& top, const QColor& bottom);
+    // A window of fixed client size with a title bar but no title-bar buttons,
+    // centred on the screen whenever it is shown.
+    void setFixedLook(const QSize& clientSize);
 
 protected:
     virtual void FormShow() {}
@@ -27,4 +30,5 @@ protected:
 private:
     QColor m_top = Qt::white;
     QColor m_bottom = Qt::white;
+    bool m_centred = false;
 };

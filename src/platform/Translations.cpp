@@ -11,7 +11,8 @@ void InstallItalian()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    const QString besideProgram =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
     if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
                          QStringLiteral("_"), besideProgram) ||
         translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),

@@ -27,10 +27,9 @@ namespace VisitLine {
 QString Compose(const VisitFields& f)
 {
     return QStringLiteral("Ingresso: ") + fill(f.entryTime, EntryTimeLength) +
-           QStringLiteral("   ") + fill(f.visitor, VisitorLength) +
-           QStringLiteral("   Pass n. ") + fill(f.pass, PassLength) +
-           QStringLiteral("   Uscita: ") + fill(f.exitTime, ExitTimeLength) +
-           QStringLiteral("   ") + Text::Trim(f.note);
+           QStringLiteral("   ") + fill(f.visitor, VisitorLength) + QStringLiteral("   Pass n. ") +
+           fill(f.pass, PassLength) + QStringLiteral("   Uscita: ") +
+           fill(f.exitTime, ExitTimeLength) + QStringLiteral("   ") + Text::Trim(f.note);
 }
 
 VisitFields Split(const QString& line)

@@ -56,13 +56,12 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     };
     for (const auto& [widget, hint] : hints)
         MouseMove::Connect(widget, [this, hint] { setStatus(hint); });
-    const QList<QWidget*> surfaces = {this,          ui->panContainer,  ui->shpContainer,
-                                      ui->shpSezione01, ui->shpInfo,      ui->shpNuovo,
-                                      ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo,
-                                      ui->lstRecords};
+    const QList<QWidget*> surfaces = {
+        this,         ui->panContainer,  ui->shpContainer,  ui->shpSezione01, ui->shpInfo,
+        ui->shpNuovo, ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo,    ui->lstRecords};
     for (QWidget* surface : surfaces)
         MouseMove::Connect(surface, [this] { setStatus(QString()); });
-    const QList<QWidget*> passive = {ui->lblTitolo, ui->lblFile,  ui->txtTrova,
+    const QList<QWidget*> passive = {ui->lblTitolo, ui->lblFile, ui->txtTrova,
                                      ui->shpTrova,  ui->icoLogo, ui->panInfo};
     for (QWidget* widget : passive)
         MouseMove::Stop(widget);
@@ -88,7 +87,8 @@ void TfrmVisite_Giornaliere::FormCreate()
 void TfrmVisite_Giornaliere::FormShow()
 {
     const QDate today = Clock::today();
-    ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + FormatSettings::DateToStr(today));
+    ui->lblTitolo->setText(QStringLiteral("Registro visite del ") +
+                           FormatSettings::DateToStr(today));
     ui->lblFile->setText(VisitLine::DayFilePath(today));
     ui->lstRecords->clear();
 
