@@ -5,8 +5,12 @@
 #include "platform/Navigation.h"
 #include "platform/ProgramFolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 TestEnvironment::TestEnvironment()
     : m_dir(QDir::tempPath() + QStringLiteral("/accolix test XXXXXX")),
@@ -49,4 +53,21 @@ void TestEnvironment::writeFile(const QString& name, const QByteArray& bytes) co
     QFile f(file(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write the test file %s", qPrintable(name));
+}
+
+void OnModal(std::function<void(QDialog*)> f)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, f = std::move(f)] {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        f(dialog);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
 }

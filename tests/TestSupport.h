@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
+
+class QDialog;
 
 // One test's world: a fresh program folder, a fixed clock, message boxes that
 // are recorded and answered instead of shown, and the hand-overs to the
@@ -34,6 +37,10 @@ private:
     QTemporaryDir m_dir;
     QDateTime m_now;
 };
+
+// Runs f on the next modal dialog as soon as it is shown; a dialog that f
+// leaves open is then rejected, so that a failing test never hangs.
+void OnModal(std::function<void(QDialog*)> f);
 
 template <class T> T* child(const QWidget* window, const char* name)
 {

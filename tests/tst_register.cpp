@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "RegisterFixture.h"
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
@@ -25,40 +25,6 @@ QString visit(const char* time, const char* name)
 {
     return VisitLine::Compose({time, name, "7", "", ""});
 }
-
-// Today's register reached from the start menu, as the operator reaches it.
-struct Register
-{
-    TestEnvironment& env;
-    TScreens screens;
-    TfrmVisite_Giornaliere* frm = nullptr;
-    TListBox* list = nullptr;
-
-    explicit Register(TestEnvironment& e) : env(e)
-    {
-        screens.CreateAll();
-        frm = screens.frmVisite_Giornaliere;
-        list = frm->lstRecords();
-        screens.frmAvvio->show();
-    }
-
-    void open()
-    {
-        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
-    }
-    // The test screen is smaller than the window's layout: give the window its
-    // designed size so that the pointer reaches every control.
-    void showWhole()
-    {
-        frm->setWindowState(Qt::WindowNoState);
-        frm->resize(1016, 713);
-        QVERIFY(QTest::qWaitForWindowExposed(frm));
-    }
-    void click(const char* name) { QTest::mouseClick(child<TImage>(frm, name), Qt::LeftButton); }
-    QString title() const { return child<QLabel>(frm, "lblTitolo")->text(); }
-    QLineEdit* search() const { return child<QLineEdit>(frm, "txtTrova"); }
-    QString status() const { return child<QLabel>(frm, "panInfo")->text(); }
-};
 
 } // namespace
 

@@ -11,7 +11,7 @@ void SwitchScreen(QWidget* source, QWidget* target);
 
 // A dialog lives for one opening: created with its opener as owner, shown
 // modally, destroyed when it closes.
-template <class Dialog, class Setup> int OpenDialog(QWidget* owner, Setup&& setup)
+template <class Dialog, class Owner, class Setup> int OpenDialog(Owner* owner, Setup&& setup)
 {
     auto* dialog = new Dialog(owner);
     setup(*dialog);
@@ -20,7 +20,7 @@ template <class Dialog, class Setup> int OpenDialog(QWidget* owner, Setup&& setu
     return result;
 }
 
-template <class Dialog> int OpenDialog(QWidget* owner)
+template <class Dialog, class Owner> int OpenDialog(Owner* owner)
 {
     return OpenDialog<Dialog>(owner, [](Dialog&) {});
 }

@@ -10,8 +10,10 @@
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
 #include "platform/Text.h"
+#include "register/Aggiungi_Voce.h"
 #include "register/DayFile.h"
 #include "register/ListLineLook.h"
+#include "register/Modifica_Voce.h"
 #include "register/VisitLine.h"
 
 #include <QFileInfo>
@@ -41,6 +43,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     ui->panInfo->adjustSize();
     ListLineLook::Apply(ui->lstRecords);
 
+    connect(ui->cmdAggiungi, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdAggiungiClick);
     connect(ui->cmdModifica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdModificaClick);
     connect(ui->cmdElimina, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdEliminaClick);
     connect(ui->cmdApplica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdApplicaClick);
@@ -127,6 +130,11 @@ bool TfrmVisite_Giornaliere::SaveRegister()
     return DayFile::Write(path, ui->lstRecords->items());
 }
 
+void TfrmVisite_Giornaliere::cmdAggiungiClick()
+{
+    Nav::OpenDialog<TfrmAggiungi_Voce>(this);
+}
+
 void TfrmVisite_Giornaliere::cmdModificaClick()
 {
     TListBox* list = ui->lstRecords;
@@ -139,6 +147,10 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
                                        "selezionare il visitatore dall'elenco."));
         return;
     }
+    const VisitFields fields = VisitLine::Split(list->item(list->itemIndex()));
+    Nav::OpenDialog<TfrmModifica_Voce>(this, [&](TfrmModifica_Voce& dialog) {
+        dialog.Fill(FormatSettings::DateToStr(Clock::today()), fields);
+    });
 }
 
 void TfrmVisite_Giornaliere::cmdEliminaClick()

@@ -28,6 +28,7 @@ protected:
 
 private:
     void FormCreate();
+    void cmdAggiungiClick();
     void cmdModificaClick();
     void cmdEliminaClick();
     void cmdApplicaClick();

@@ -1,0 +1,54 @@
+#include "Aggiungi_Voce.h"
+#include "ui_Aggiungi_Voce.h"
+
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/TListBox.h"
+#include "register/ListLineLook.h"
+
+TfrmAggiungi_Voce::TfrmAggiungi_Voce(TfrmVisite_Giornaliere* owner)
+    : TVisitDialog(owner), ui(new Ui::TfrmAggiungi_Voce)
+{
+    ui->setupUi(this);
+    SetUpFields(
+        {ui->txtData, ui->txtOraIngresso, ui->txtVisitatore, ui->txtPass, nullptr, ui->txtNote},
+        ui->btnApplica, ui->btnAnnulla,
+        {ui->titData, ui->titOraIngresso, ui->titVisitatore, ui->titPass, ui->titNote});
+    connect(ui->btnOraIngresso, &TImage::clicked, this, &TfrmAggiungi_Voce::btnOraIngressoClick);
+    connect(ui->btnApplica, &QPushButton::clicked, this, &TfrmAggiungi_Voce::btnApplicaClick);
+    FormCreate();
+}
+
+TfrmAggiungi_Voce::~TfrmAggiungi_Voce()
+{
+    delete ui;
+}
+
+void TfrmAggiungi_Voce::FormCreate()
+{
+    FormatSettings::Apply();
+    SetMaxLengths();
+}
+
+void TfrmAggiungi_Voce::FormShow()
+{
+    ui->txtData->setText(FormatSettings::DateToStr(Clock::today()));
+    ui->txtOraIngresso->setText(CurrentTime());
+    ui->txtVisitatore->setFocus();
+}
+
+void TfrmAggiungi_Voce::btnOraIngressoClick()
+{
+    ui->txtOraIngresso->setText(CurrentTime());
+}
+
+void TfrmAggiungi_Voce::btnApplicaClick()
+{
+    if (!CheckEntryTimeAndVisitor())
+        return;
+
+    TListBox* list = RegisterList();
+    list->addItem(ComposeLine());
+    ListLineLook::ShowWide(list);
+    accept();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "register/VisitDialog.h"
+
+struct VisitFields;
+
+namespace Ui {
+class TfrmModifica_Voce;
+}
+
+// The exit window: completes the selected visit with its exit time, and lets
+// any other field be corrected, in place in today's list.
+class TfrmModifica_Voce : public TVisitDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmModifica_Voce(TfrmVisite_Giornaliere* owner);
+    ~TfrmModifica_Voce() override;
+
+    // Filled by today's register before the window is shown.
+    void Fill(const QString& date, const VisitFields& fields);
+
+protected:
+    void FormShow() override;
+
+private:
+    void FormCreate();
+    void btnOraIngressoClick();
+    void btnApplicaClick();
+
+    Ui::TfrmModifica_Voce* ui;
+};
