@@ -21,6 +21,7 @@ accolix_c_string(ACCOLIX_WEBSITE_C "${ACCOLIX_WEBSITE}")
 accolix_c_string(ACCOLIX_WEBSITE_HOST_C "${ACCOLIX_WEBSITE_HOST}")
 accolix_c_string(ACCOLIX_CREDIT_LINE_C "${ACCOLIX_CREDIT_LINE}")
 accolix_c_string(ACCOLIX_CONTACT_EMAIL_C "${ACCOLIX_CONTACT_EMAIL}")
+accolix_c_string(ACCOLIX_INITIAL_PASSWORD_C "${ACCOLIX_INITIAL_PASSWORD}")
 configure_file(app/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/app/BuildSettings.h @ONLY)
 
 function(accolix_add_pictures target)

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "access/Password.h"
 #include "app/Avvio.h"
 #include "app/BuildSettings.h"
 #include "app/OpenURL.h"
@@ -30,11 +31,19 @@ void TestStartMenu::startUpShowsOnlyTheFirstScreen()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    QVERIFY(!screens.frmAvvio->isVisible());
-    QVERIFY(!screens.frmVisite_Giornaliere->isVisible());
+    const auto shown = [] {
+        QWidgetList visible;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                visible.append(window);
+        return visible;
+    };
+    QVERIFY(shown().isEmpty());
     screens.MainForm()->show();
-    QVERIFY(screens.frmAvvio->isVisible());
-    QVERIFY(!screens.frmVisite_Giornaliere->isVisible());
+    QCOMPARE(shown(), QWidgetList{screens.frmPassword});
+    const QPoint offset = screens.frmPassword->frameGeometry().center() -
+                          screens.frmPassword->screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 1, "the login window is centred");
     QCOMPARE(screens.frmAvvio->windowTitle(), QStringLiteral(" Accolix"));
     QVERIFY(screens.frmAvvio->windowState() & Qt::WindowMaximized);
 }

@@ -1,12 +1,12 @@
 #include "DayFile.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/SafeWrite.h"
 #include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -73,15 +73,7 @@ std::optional<QStringList> Read(const QString& path)
 
 bool Write(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Format(lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeWrite::Replace(path, Format(lines));
 }
 
 QString MoveAside(const QString& path)

@@ -1,0 +1,254 @@
+#include "CambiaPassword.h"
+#include "ui_CambiaPassword.h"
+
+#include "access/Crypt.h"
+#include "access/Password.h"
+#include "access/PasswordStore.h"
+#include "app/Screens.h"
+#include "platform/Look.h"
+#include "platform/MsgBox.h"
+#include "platform/Text.h"
+
+#include <QKeyEvent>
+
+namespace {
+const QString ModifyError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della "
+                   "password. Si consiglia di reinstallare il software.");
+}
+
+TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
+    : TForm(parent), ui(new Ui::TfrmCambiaPassword), m_screens(screens)
+{
+    ui->setupUi(this);
+    setFixedLook(QSize(411, 418));
+    setBackgroundGradient(Look::argb(0xFF4682B4), Look::argb(0xFFFFFFFF));
+    for (QLabel* label : {ui->lblRigo05, ui->lblRigo06, ui->lblRigo07}) {
+        label->setFont(Look::font(QStringLiteral("Verdana"), 12));
+        label->adjustSize();
+    }
+    ui->lblMemory->hide();
+
+    m_fields = {
+        {ui->txtPasswordOld, &TfrmCambiaPassword::txtPasswordOldEnter,
+         &TfrmCambiaPassword::txtPasswordOldExit, &TfrmCambiaPassword::txtPasswordOldKeyUp,
+         &TfrmCambiaPassword::txtPasswordOldKeyDown},
+        {ui->txtPasswordNew, &TfrmCambiaPassword::txtPasswordNewEnter,
+         &TfrmCambiaPassword::txtPasswordNewExit, &TfrmCambiaPassword::txtPasswordNewKeyUp,
+         &TfrmCambiaPassword::txtPasswordNewKeyDown},
+        {ui->txtConferma, &TfrmCambiaPassword::txtConfermaEnter,
+         &TfrmCambiaPassword::txtConfermaExit, &TfrmCambiaPassword::txtConfermaKeyUp,
+         &TfrmCambiaPassword::txtConfermaKeyDown},
+    };
+    for (const Field& field : m_fields) {
+        field.edit->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
+        field.edit->installEventFilter(this);
+    }
+    for (QWidget* highlight : {ui->effPasswordOld, ui->effPasswordNew, ui->effConferma})
+        highlight->hide();
+
+    connect(ui->txtPasswordOld, &QLineEdit::textChanged, this,
+            &TfrmCambiaPassword::txtPasswordOldChange);
+    connect(ui->txtPasswordNew, &QLineEdit::textChanged, this,
+            &TfrmCambiaPassword::txtPasswordNewChange);
+    connect(ui->txtConferma, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtConfermaChange);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+}
+
+TfrmCambiaPassword::~TfrmCambiaPassword()
+{
+    delete ui;
+}
+
+void TfrmCambiaPassword::FormShow()
+{
+    ui->txtPasswordOld->clear();
+    ui->txtPasswordNew->clear();
+    ui->txtConferma->clear();
+    ui->lblMemory->clear();
+    activateWindow();
+    ui->txtPasswordOld->setFocus();
+}
+
+bool TfrmCambiaPassword::FormClose()
+{
+    TfrmPassword* login = m_screens.frmPassword;
+    login->txtPassword()->clear();
+    login->lblMemory()->clear();
+    login->show();
+    login->txtPassword()->setFocus();
+    return true;
+}
+
+bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    for (const Field& field : m_fields) {
+        if (watched != field.edit)
+            continue;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            (this->*field.enter)();
+            break;
+        case QEvent::FocusOut:
+            (this->*field.exit)();
+            break;
+        case QEvent::KeyRelease:
+            (this->*field.keyUp)();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                (this->*field.keyDown)();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TfrmCambiaPassword::txtPasswordOldEnter()
+{
+    ui->effPasswordOld->show();
+}
+
+void TfrmCambiaPassword::txtPasswordOldExit()
+{
+    ui->effPasswordOld->hide();
+}
+
+void TfrmCambiaPassword::txtPasswordOldChange()
+{
+    UpdateOK();
+}
+
+void TfrmCambiaPassword::txtPasswordOldKeyUp()
+{
+    UpdateOK();
+}
+
+void TfrmCambiaPassword::txtPasswordOldKeyDown()
+{
+    ui->txtPasswordNew->setFocus();
+}
+
+void TfrmCambiaPassword::txtPasswordNewEnter()
+{
+    ui->effPasswordNew->show();
+}
+
+void TfrmCambiaPassword::txtPasswordNewExit()
+{
+    ui->effPasswordNew->hide();
+}
+
+void TfrmCambiaPassword::txtPasswordNewChange()
+{
+    UpdateOK();
+}
+
+void TfrmCambiaPassword::txtPasswordNewKeyUp()
+{
+    UpdateOK();
+}
+
+void TfrmCambiaPassword::txtPasswordNewKeyDown()
+{
+    ui->txtConferma->setFocus();
+}
+
+void TfrmCambiaPassword::txtConfermaEnter()
+{
+    ui->effConferma->show();
+}
+
+void TfrmCambiaPassword::txtConfermaExit()
+{
+    ui->effConferma->hide();
+}
+
+void TfrmCambiaPassword::txtConfermaChange()
+{
+    UpdateOK();
+}
+
+void TfrmCambiaPassword::txtConfermaKeyUp()
+{
+    UpdateOK();
+}
+
+// Enter never presses OK here: it goes round the three fields.
+void TfrmCambiaPassword::txtConfermaKeyDown()
+{
+    ui->txtPasswordOld->setFocus();
+}
+
+void TfrmCambiaPassword::UpdateOK()
+{
+    ui->cmdOK->setEnabled(!Text::Trim(ui->txtPasswordOld->text()).isEmpty() &&
+                          !Text::Trim(ui->txtPasswordNew->text()).isEmpty() &&
+                          !Text::Trim(ui->txtConferma->text()).isEmpty());
+}
+
+void TfrmCambiaPassword::RetypeNewPassword(const QString& message)
+{
+    ShowMessage(message);
+    ui->txtPasswordNew->clear();
+    ui->txtConferma->clear();
+    ui->txtPasswordNew->setFocus();
+}
+
+void TfrmCambiaPassword::cmdOKClick()
+{
+    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
+    if (!stored) {
+        ShowMessage(ModifyError);
+        return;
+    }
+    ui->lblMemory->setText(*stored);
+
+    if (!PasswordStore::Matches(ui->txtPasswordOld->text(), Text::Trim(ui->lblMemory->text()))) {
+        ShowMessage(QStringLiteral("Attenzione: vecchia password errata."));
+        ui->txtPasswordOld->clear();
+        ui->txtPasswordOld->setFocus();
+        return;
+    }
+    if (Text::Trim(ui->txtPasswordNew->text()) != Text::Trim(ui->txtConferma->text())) {
+        RetypeNewPassword(QStringLiteral("Attenzione: la nuova password non è stata confermata "
+                                         "correttamente. E' necessario reinserire entrambi i "
+                                         "valori."));
+        return;
+    }
+    const QString newPassword = PasswordStore::Typed(ui->txtPasswordNew->text());
+    // Stored by its low 8 bits, such a password could never be typed again.
+    if (!PasswordStore::Storable(newPassword)) {
+        RetypeNewPassword(
+            QStringLiteral("Attenzione: la nuova password contiene caratteri non ammessi."));
+        return;
+    }
+
+    ui->lblMemory->setText(Crypt::Encode(newPassword));
+    if (!PasswordStore::WriteValue(PasswordStore::Path(), Text::Trim(ui->lblMemory->text()))) {
+        ShowMessage(ModifyError);
+        return;
+    }
+    ShowMessage(QStringLiteral("Modifica della password completata con successo."));
+    close();
+}
+
+void TfrmCambiaPassword::cmdEsciClick()
+{
+    close();
+}
+
+// Without a window manager nobody gives the activation back when a message
+// box closes, and the focus and its highlight would be lost with it.
+void TfrmCambiaPassword::ShowMessage(const QString& text)
+{
+    MsgBox::Show(text);
+    activateWindow();
+}

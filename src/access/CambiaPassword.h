@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/TForm.h"
+
+#include <QList>
+
+class QLineEdit;
+class TScreens;
+
+namespace Ui {
+class TfrmCambiaPassword;
+}
+
+// The change-password window: the old password once, the new one twice; it
+// always returns to the login window.
+class TfrmCambiaPassword : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCambiaPassword(TScreens& screens, QWidget* parent = nullptr);
+    ~TfrmCambiaPassword() override;
+
+protected:
+    void FormShow() override;
+    bool FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Handler = void (TfrmCambiaPassword::*)();
+    struct Field
+    {
+        QLineEdit* edit;
+        Handler enter;
+        Handler exit;
+        Handler keyUp;
+        Handler keyDown;
+    };
+
+    void txtPasswordOldEnter();
+    void txtPasswordOldExit();
+    void txtPasswordOldChange();
+    void txtPasswordOldKeyUp();
+    void txtPasswordOldKeyDown();
+    void txtPasswordNewEnter();
+    void txtPasswordNewExit();
+    void txtPasswordNewChange();
+    void txtPasswordNewKeyUp();
+    void txtPasswordNewKeyDown();
+    void txtConfermaEnter();
+    void txtConfermaExit();
+    void txtConfermaChange();
+    void txtConfermaKeyUp();
+    void txtConfermaKeyDown();
+    void cmdOKClick();
+    void cmdEsciClick();
+    void UpdateOK();
+    void RetypeNewPassword(const QString& message);
+
+    void ShowMessage(const QString& text);
+
+    Ui::TfrmCambiaPassword* ui;
+    TScreens& m_screens;
+    QList<Field> m_fields;
+};

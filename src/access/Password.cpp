@@ -1,0 +1,154 @@
+#include "Password.h"
+#include "ui_Password.h"
+
+#include "access/CambiaPassword.h"
+#include "access/PasswordStore.h"
+#include "app/Avvio.h"
+#include "app/Screens.h"
+#include "platform/Look.h"
+#include "platform/MsgBox.h"
+#include "platform/Navigation.h"
+#include "platform/Text.h"
+
+#include <QKeyEvent>
+
+TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
+    : TForm(parent), ui(new Ui::TfrmPassword), m_screens(screens)
+{
+    ui->setupUi(this);
+    setFixedLook(QSize(388, 405));
+    setBackgroundGradient(Look::argb(0xFF4682B4), Look::argb(0xFFFFFFFF));
+    ui->lblRigo05->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    ui->lblRigo05->adjustSize();
+    ui->txtPassword->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
+    ui->effPassword->hide();
+    ui->lblMemory->hide();
+
+    ui->txtPassword->installEventFilter(this);
+    connect(ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    connect(ui->btnCambiaPassword, &QPushButton::clicked, this,
+            &TfrmPassword::btnCambiaPasswordClick);
+}
+
+TfrmPassword::~TfrmPassword()
+{
+    delete ui;
+}
+
+QLineEdit* TfrmPassword::txtPassword() const
+{
+    return ui->txtPassword;
+}
+
+QLabel* TfrmPassword::lblMemory() const
+{
+    return ui->lblMemory;
+}
+
+void TfrmPassword::FormShow()
+{
+    activateWindow();
+    ui->txtPassword->setFocus();
+}
+
+bool TfrmPassword::FormClose()
+{
+    // The main window: closing it ends the program.
+    Nav::Terminate();
+    return true;
+}
+
+bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->txtPassword) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            txtPasswordEnter();
+            break;
+        case QEvent::FocusOut:
+            txtPasswordExit();
+            break;
+        case QEvent::KeyRelease:
+            txtPasswordKeyUp();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                txtPasswordKeyDown();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TfrmPassword::txtPasswordEnter()
+{
+    ui->effPassword->show();
+}
+
+void TfrmPassword::txtPasswordExit()
+{
+    ui->effPassword->hide();
+}
+
+void TfrmPassword::txtPasswordChange()
+{
+    ui->cmdOK->setEnabled(!Text::Trim(ui->txtPassword->text()).isEmpty());
+}
+
+void TfrmPassword::txtPasswordKeyUp()
+{
+    txtPasswordChange();
+}
+
+// Enter checks the password whatever the state of cmdOK.
+void TfrmPassword::txtPasswordKeyDown()
+{
+    if (!Text::Trim(ui->txtPassword->text()).isEmpty())
+        cmdOKClick();
+}
+
+void TfrmPassword::cmdOKClick()
+{
+    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
+    if (!stored) {
+        ShowMessage(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
+                                   "di lettura della password. Si consiglia di reinstallare "
+                                   "il software."));
+        return;
+    }
+    ui->lblMemory->setText(*stored);
+
+    if (PasswordStore::Matches(ui->txtPassword->text(), Text::Trim(ui->lblMemory->text()))) {
+        Nav::SwitchScreen(this, m_screens.frmAvvio);
+        return;
+    }
+    ShowMessage(QStringLiteral("Attenzione: password errata."));
+    ui->txtPassword->clear();
+    ui->txtPassword->setFocus();
+}
+
+void TfrmPassword::cmdEsciClick()
+{
+    close();
+}
+
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    Nav::SwitchScreen(this, m_screens.frmCambiaPassword);
+}
+
+// Without a window manager nobody gives the activation back when a message
+// box closes, and the focus and its highlight would be lost with it.
+void TfrmPassword::ShowMessage(const QString& text)
+{
+    MsgBox::Show(text);
+    activateWindow();
+}

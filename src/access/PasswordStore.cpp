@@ -1,0 +1,223 @@
+#include "PasswordStore.h"
+
+#include "access/Crypt.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeWrite.h"
+#include "platform/Text.h"
+
+#include <QFile>
+
+// The Debian header needs the implementation switched on; the store is plain
+// bytes, so no character conversion is wanted.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+namespace {
+
+constexpr char Section[] = "Accesso";
+constexpr char Key[] = "Valore";
+
+bool& writeFailure()
+{
+    static bool fail = false;
+    return fail;
+}
+
+std::optional<QByteArray> ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> ValueIn(const QByteArray& bytes)
+{
+    CSimpleIniA ini;
+    ini.SetUnicode(true);
+    if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
+        return std::nullopt;
+    return QByteArray(ini.GetValue(Section, Key, ""));
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView Trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && IsBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool SameName(QByteArrayView name, const char* wanted)
+{
+    return QByteArrayView(name).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// The file's own line end, or the Windows one for a file that has none yet.
+QByteArray LineEnd(const QByteArray& text)
+{
+    const qsizetype at = text.indexOf('\n');
+    const qsizetype cr = text.indexOf('\r');
+    if (cr >= 0 && (at < 0 || cr < at))
+        return cr + 1 < text.size() && text[cr + 1] == '\n' ? "\r\n" : "\r";
+    return at >= 0 ? "\n" : "\r\n";
+}
+
+// The text with the value replaced wherever the reader could find it, reading
+// lines the way SimpleIni does.
+QByteArray WithValue(const QByteArray& text, const QByteArray& value)
+{
+    struct Range
+    {
+        qsizetype begin;
+        qsizetype end;
+    };
+    QList<Range> values;
+    qsizetype sectionEnd = -1;
+    bool inSection = false;
+
+    qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < text.size())
+            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+
+        qsizetype p = start;
+        while (p < end && IsBlank(text[p]))
+            ++p;
+        const QByteArrayView line(text.constData() + p, end - p);
+        if (line.isEmpty() || line.front() == ';' || line.front() == '#') {
+            // blank line or comment
+        } else if (line.front() == '[') {
+            // SimpleIni files what follows an unclosed header under no
+            // section that can be named.
+            const qsizetype close = line.indexOf(']');
+            inSection = close > 0 && SameName(Trimmed(line.sliced(1, close - 1)), Section);
+            if (inSection && sectionEnd < 0)
+                sectionEnd = next;
+        } else if (const qsizetype equals = line.indexOf('='); equals > 0) {
+            if (inSection && SameName(Trimmed(line.first(equals)), Key)) {
+                qsizetype v = p + equals + 1;
+                while (v < end && IsBlank(text[v]))
+                    ++v;
+                values.append({v, end});
+            }
+        }
+        start = next;
+    }
+
+    const QByteArray eol = LineEnd(text);
+    QByteArray result = text;
+    if (!values.isEmpty()) {
+        for (auto it = values.crbegin(); it != values.crend(); ++it)
+            result.replace(it->begin, it->end - it->begin, value);
+        return result;
+    }
+    const bool openLastLine = !result.isEmpty() && !result.endsWith('\n') && !result.endsWith('\r');
+    const QByteArray entry = QByteArray(Key) + '=' + value + eol;
+    if (sectionEnd >= 0) {
+        if (sectionEnd == result.size() && openLastLine) {
+            result += eol;
+            sectionEnd = result.size();
+        }
+        return result.insert(sectionEnd, entry);
+    }
+    if (openLastLine)
+        result += eol;
+    return result + '[' + Section + ']' + eol + entry;
+}
+
+} // namespace
+
+namespace PasswordStore {
+
+QString Path()
+{
+    return ProgramFolder::path() + QStringLiteral("unins000.dll");
+}
+
+std::optional<QString> ReadValue(const QString& path)
+{
+    const std::optional<QByteArray> bytes = ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    const std::optional<QByteArray> value = ValueIn(*bytes);
+    if (!value)
+        return std::nullopt;
+    return QString::fromLatin1(*value);
+}
+
+std::optional<QString> ReadPassword(const QString& path)
+{
+    const std::optional<QString> value = ReadValue(path);
+    if (!value)
+        return std::nullopt;
+    const std::optional<QString> password = Crypt::Decode(*value);
+    if (!password)
+        return std::nullopt;
+    return Text::Trim(*password);
+}
+
+QString Typed(QStringView text)
+{
+    return Text::Trim(Text::UpperAscii(text));
+}
+
+bool Matches(QStringView typed, QStringView stored)
+{
+    return Typed(typed) == stored;
+}
+
+bool Storable(QStringView password)
+{
+    for (QChar c : password)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+bool WriteValue(const QString& path, const QString& value)
+{
+    const std::optional<QByteArray> original = ReadBytes(path);
+    if (!original)
+        return false;
+    const QByteArray bytes = value.toLatin1();
+    const QByteArray updated = WithValue(*original, bytes);
+    // Never write a file from which the new value would not be read back.
+    if (QString::fromLatin1(bytes) != value || ValueIn(updated) != bytes)
+        return false;
+
+    if (writeFailure())
+        return false;
+    return SafeWrite::Replace(path, updated);
+}
+
+bool WritePassword(const QString& path, QStringView typed)
+{
+    const QString password = Typed(typed);
+    if (password.isEmpty() || !Storable(password))
+        return false;
+    return WriteValue(path, Text::Trim(Crypt::Encode(password)));
+}
+
+void setWriteFailureForTests(bool fail)
+{
+    writeFailure() = fail;
+}
+
+} // namespace PasswordStore
