@@ -5,6 +5,7 @@
 #include "app/BuildSettings.h"
 #include "app/OpenURL.h"
 #include "app/Screens.h"
+#include "archive/MenuStorico.h"
 #include "platform/TImage.h"
 #include "register/Visite_Giornaliere.h"
 
@@ -91,17 +92,25 @@ void TestStartMenu::layout()
 void TestStartMenu::picturesLeadToTheirScreens_data()
 {
     QTest::addColumn<QString>("picture");
-    QTest::newRow("photograph") << "imgOdierne";
-    QTest::newRow("button") << "btnOdierne";
+    QTest::addColumn<bool>("archive");
+    QTest::newRow("photograph") << "imgOdierne" << false;
+    QTest::newRow("button") << "btnOdierne" << false;
+    QTest::newRow("archive photograph") << "imgStorico" << true;
+    QTest::newRow("archive button") << "btnStorico" << true;
 }
 
 void TestStartMenu::picturesLeadToTheirScreens()
 {
     QFETCH(QString, picture);
+    QFETCH(bool, archive);
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
     screens.frmAvvio->show();
+    QWidget* target = archive ? static_cast<QWidget*>(screens.frmMenuStorico)
+                              : static_cast<QWidget*>(screens.frmVisite_Giornaliere);
+    QWidget* other = archive ? static_cast<QWidget*>(screens.frmVisite_Giornaliere)
+                             : static_cast<QWidget*>(screens.frmMenuStorico);
 
     // The target is shown before the source is hidden.
     bool targetShownFirst = false;
@@ -110,7 +119,8 @@ void TestStartMenu::picturesLeadToTheirScreens()
         [&] { targetShownFirst = true; }, Qt::DirectConnection);
     QTest::mouseClick(screens.frmAvvio->findChild<TImage*>(picture), Qt::LeftButton);
     QVERIFY(targetShownFirst);
-    QVERIFY(screens.frmVisite_Giornaliere->isVisible());
+    QVERIFY(target->isVisible());
+    QVERIFY(!other->isVisible());
     QVERIFY(!screens.frmAvvio->isVisible());
     QCOMPARE(env.terminated, 0);
 }

@@ -4,6 +4,7 @@
 #include "app/BuildSettings.h"
 #include "app/OpenURL.h"
 #include "app/Screens.h"
+#include "archive/MenuStorico.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
@@ -18,6 +19,8 @@ TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
 
     connect(ui->imgOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);
     connect(ui->btnOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);
+    connect(ui->imgStorico, &TImage::clicked, this, &TfrmAvvio::imgStoricoClick);
+    connect(ui->btnStorico, &TImage::clicked, this, &TfrmAvvio::imgStoricoClick);
     connect(ui->imgEsci, &TImage::clicked, this, &TfrmAvvio::imgEsciClick);
     connect(ui->imgSito, &TImage::clicked, this, &TfrmAvvio::imgSitoClick);
 
@@ -43,6 +46,11 @@ bool TfrmAvvio::FormClose()
 void TfrmAvvio::imgOdierneClick()
 {
     Nav::SwitchScreen(this, m_screens.frmVisite_Giornaliere);
+}
+
+void TfrmAvvio::imgStoricoClick()
+{
+    Nav::SwitchScreen(this, m_screens.frmMenuStorico);
 }
 
 void TfrmAvvio::imgEsciClick()

@@ -23,6 +23,7 @@ protected:
 private:
     void FormCreate();
     void imgOdierneClick();
+    void imgStoricoClick();
     void imgEsciClick();
     void imgSitoClick();
 

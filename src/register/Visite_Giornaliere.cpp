@@ -47,6 +47,9 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     connect(ui->cmdModifica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdModificaClick);
     connect(ui->cmdElimina, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdEliminaClick);
     connect(ui->cmdApplica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdApplicaClick);
+    connect(ui->btnTrova, &QPushButton::clicked, this, &TfrmVisite_Giornaliere::btnTrovaClick);
+    connect(ui->txtTrova, &QLineEdit::returnPressed, this,
+            &TfrmVisite_Giornaliere::txtTrovaKeyDown);
 
     const std::pair<QWidget*, QString> hints[] = {
         {ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},
@@ -178,6 +181,17 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
 void TfrmVisite_Giornaliere::cmdApplicaClick()
 {
     close();
+}
+
+void TfrmVisite_Giornaliere::btnTrovaClick()
+{
+    m_search.Find(ui->lstRecords, ui->txtTrova->text());
+}
+
+// Enter only leads to "Trova"; the search waits for the button.
+void TfrmVisite_Giornaliere::txtTrovaKeyDown()
+{
+    ui->btnTrova->setFocus();
 }
 
 void TfrmVisite_Giornaliere::setStatus(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TForm.h"
+#include "register/ListSearch.h"
 
 class TListBox;
 class TScreens;
@@ -32,6 +33,8 @@ private:
     void cmdModificaClick();
     void cmdEliminaClick();
     void cmdApplicaClick();
+    void btnTrovaClick();
+    void txtTrovaKeyDown();
     void setStatus(const QString& text);
     bool SaveRegister();
 
@@ -40,4 +43,5 @@ private:
     // Today's day file existed at showing but could not be read: it is moved
     // aside before the list replaces it.
     bool m_dayFileUnread = false;
+    TListSearch m_search;
 };

@@ -1,0 +1,127 @@
+#include "Storico_Visite.h"
+#include "ui_Storico_Visite.h"
+
+#include "app/Avvio.h"
+#include "app/Screens.h"
+#include "archive/MenuStorico.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/MouseMove.h"
+#include "platform/Navigation.h"
+#include "platform/Text.h"
+#include "register/DayFile.h"
+#include "register/ListLineLook.h"
+
+TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
+    : TForm(parent), ui(new Ui::TfrmStorico_Visite), m_screens(screens)
+{
+    ui->setupUi(this);
+    setWindowState(Qt::WindowMaximized);
+    setBackgroundGradient(Look::argb(0xFF6495ED), Look::argb(0xFFFFFFFF));
+
+    ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    QPalette title = ui->lblTitolo->palette();
+    title.setColor(QPalette::WindowText, Look::argb(0xFFFFFF00));
+    ui->lblTitolo->setPalette(title);
+    ui->txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    for (QPushButton* button : {ui->btnTrova, ui->btnStampaRiepilogo, ui->btnChiudi})
+        button->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    QPalette info = ui->panInfo->palette();
+    info.setColor(QPalette::WindowText, Look::argb(0xFFFFFFFF));
+    ui->panInfo->setPalette(info);
+    ui->panInfo->adjustSize();
+    ListLineLook::Apply(ui->lstRecords);
+
+    setTabOrder(ui->txtTrova, ui->btnTrova);
+    setTabOrder(ui->btnTrova, ui->btnStampaRiepilogo);
+    setTabOrder(ui->btnStampaRiepilogo, ui->btnChiudi);
+    setTabOrder(ui->btnChiudi, ui->lstRecords);
+
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmStorico_Visite::btnChiudiClick);
+    connect(ui->btnTrova, &QPushButton::clicked, this, &TfrmStorico_Visite::btnTrovaClick);
+    connect(ui->txtTrova, &QLineEdit::returnPressed, this, &TfrmStorico_Visite::txtTrovaKeyDown);
+
+    const std::pair<QWidget*, QString> hints[] = {
+        {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
+        {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
+        {ui->btnStampaRiepilogo, QStringLiteral("Stampa il presente riepilogo giornaliero.")},
+        {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
+    };
+    for (const auto& [widget, hint] : hints)
+        MouseMove::Connect(widget, [this, hint] { setStatus(hint); });
+    const QList<QWidget*> surfaces = {
+        this,          ui->panContainer,  ui->shpContainer,  ui->shpSezione01,
+        ui->shpInfo,   ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo,
+        ui->lstRecords};
+    for (QWidget* surface : surfaces)
+        MouseMove::Connect(surface, [this] { setStatus(QString()); });
+    const QList<QWidget*> passive = {ui->lblTitolo, ui->txtTrova, ui->shpTrova, ui->icoLogo,
+                                     ui->panInfo};
+    for (QWidget* widget : passive)
+        MouseMove::Stop(widget);
+
+    FormCreate();
+}
+
+TfrmStorico_Visite::~TfrmStorico_Visite()
+{
+    delete ui;
+}
+
+TListBox* TfrmStorico_Visite::lstRecords() const
+{
+    return ui->lstRecords;
+}
+
+void TfrmStorico_Visite::FormCreate()
+{
+    FormatSettings::Apply();
+}
+
+void TfrmStorico_Visite::FormShow()
+{
+    const TfrmMenuStorico* menu = m_screens.frmMenuStorico;
+    ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + Text::Trim(menu->DataInizio()));
+    ui->lstRecords->clear();
+
+    // A day without a day file is an empty register, not an error.
+    std::optional<QStringList> lines = DayFile::Read(Text::Trim(menu->File()));
+    if (!lines)
+        return;
+
+    ui->lstRecords->setItems(std::move(*lines));
+    ui->lstRecords->setItemIndex(0);
+    ListLineLook::ShowWide(ui->lstRecords);
+    ui->txtTrova->clear();
+    ui->txtTrova->setFocus();
+}
+
+bool TfrmStorico_Visite::FormClose()
+{
+    Nav::SwitchScreen(this, m_screens.frmAvvio);
+    return true;
+}
+
+void TfrmStorico_Visite::btnChiudiClick()
+{
+    close();
+}
+
+
+void TfrmStorico_Visite::btnTrovaClick()
+{
+    m_search.Find(ui->lstRecords, ui->txtTrova->text());
+}
+
+void TfrmStorico_Visite::txtTrovaKeyDown()
+{
+    ui->btnTrova->setFocus();
+}
+
+void TfrmStorico_Visite::setStatus(const QString& text)
+{
+    ui->panInfo->setText(text);
+    ui->panInfo->adjustSize();
+}
+

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class TListBox;
+
+// The search above a list of visit lines. Each list window owns one, so that
+// each compares with the text of its own previous search.
+class TListSearch
+{
+public:
+    // One press of "Trova": a new text looks from the top of the list, the
+    // same text again goes on after the selected line, round to the first.
+    // Selects the line found, or nothing.
+    void Find(TListBox* list, const QString& text);
+
+    QString remembered() const { return m_remembered; }
+
+    // Whether line holds text, comparing the letters A to Z without regard to
+    // case; text must already be lower-cased that way.
+    static bool Contains(QStringView line, QStringView text);
+
+private:
+    QString m_remembered;
+};
