@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "register/DayFile.h"
 #include "register/ListLineLook.h"
+#include "report/DaySummary.h"
 
 TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
     : TForm(parent), ui(new Ui::TfrmStorico_Visite), m_screens(screens)
@@ -32,6 +33,7 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
     ui->panInfo->setPalette(info);
     ui->panInfo->adjustSize();
     ListLineLook::Apply(ui->lstRecords);
+    frxReport = DaySummary::CreateTemplate(this);
 
     setTabOrder(ui->txtTrova, ui->btnTrova);
     setTabOrder(ui->btnTrova, ui->btnStampaRiepilogo);
@@ -40,6 +42,8 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmStorico_Visite::btnChiudiClick);
     connect(ui->btnTrova, &QPushButton::clicked, this, &TfrmStorico_Visite::btnTrovaClick);
+    connect(ui->btnStampaRiepilogo, &QPushButton::clicked, this,
+            &TfrmStorico_Visite::btnStampaRiepilogoClick);
     connect(ui->txtTrova, &QLineEdit::returnPressed, this, &TfrmStorico_Visite::txtTrovaKeyDown);
 
     const std::pair<QWidget*, QString> hints[] = {
@@ -108,6 +112,10 @@ void TfrmStorico_Visite::btnChiudiClick()
     close();
 }
 
+void TfrmStorico_Visite::btnStampaRiepilogoClick()
+{
+    DaySummary::Print(frxReport, ui->lstRecords, ui->lblTitolo, this);
+}
 
 void TfrmStorico_Visite::btnTrovaClick()
 {

@@ -6,6 +6,10 @@
 class TListBox;
 class TScreens;
 
+namespace Report {
+class TReport;
+}
+
 namespace Ui {
 class TfrmStorico_Visite;
 }
@@ -28,11 +32,13 @@ protected:
 private:
     void FormCreate();
     void btnChiudiClick();
+    void btnStampaRiepilogoClick();
     void btnTrovaClick();
     void txtTrovaKeyDown();
     void setStatus(const QString& text);
 
     Ui::TfrmStorico_Visite* ui;
+    Report::TReport* frxReport;
     TScreens& m_screens;
     TListSearch m_search;
 };

@@ -15,6 +15,7 @@
 #include "register/ListLineLook.h"
 #include "register/Modifica_Voce.h"
 #include "register/VisitLine.h"
+#include "report/DaySummary.h"
 
 #include <QFileInfo>
 
@@ -42,9 +43,11 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     ui->panInfo->setPalette(info);
     ui->panInfo->adjustSize();
     ListLineLook::Apply(ui->lstRecords);
+    frxReport = DaySummary::CreateTemplate(this);
 
     connect(ui->cmdAggiungi, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdAggiungiClick);
     connect(ui->cmdModifica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdModificaClick);
+    connect(ui->cmdStampa, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdStampaClick);
     connect(ui->cmdElimina, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdEliminaClick);
     connect(ui->cmdApplica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdApplicaClick);
     connect(ui->btnTrova, &QPushButton::clicked, this, &TfrmVisite_Giornaliere::btnTrovaClick);
@@ -176,6 +179,11 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
     if (selected >= 0)
         list->removeItem(selected);
     list->setItemIndex(-1);
+}
+
+void TfrmVisite_Giornaliere::cmdStampaClick()
+{
+    DaySummary::Print(frxReport, ui->lstRecords, ui->lblTitolo, this);
 }
 
 void TfrmVisite_Giornaliere::cmdApplicaClick()

@@ -6,6 +6,10 @@
 class TListBox;
 class TScreens;
 
+namespace Report {
+class TReport;
+}
+
 namespace Ui {
 class TfrmVisite_Giornaliere;
 }
@@ -32,6 +36,7 @@ private:
     void cmdAggiungiClick();
     void cmdModificaClick();
     void cmdEliminaClick();
+    void cmdStampaClick();
     void cmdApplicaClick();
     void btnTrovaClick();
     void txtTrovaKeyDown();
@@ -43,5 +48,6 @@ private:
     // Today's day file existed at showing but could not be read: it is moved
     // aside before the list replaces it.
     bool m_dayFileUnread = false;
+    Report::TReport* frxReport;
     TListSearch m_search;
 };

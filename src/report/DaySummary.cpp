@@ -1,0 +1,103 @@
+#include "DaySummary.h"
+
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/MsgBox.h"
+#include "platform/TListBox.h"
+#include "platform/Text.h"
+#include "report/Report.h"
+
+#include <QLabel>
+#include <new>
+
+namespace DaySummary {
+
+using namespace Report;
+
+namespace {
+
+// Height of one visit line on paper, and what the band adds below the lines.
+constexpr double LineHeight = 12.822;
+constexpr double BandPadding = 10;
+
+QFont pointFont(const QString& family, double pixels, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(qRound(pixels));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TReport* CreateTemplate(QObject* owner)
+{
+    auto* report = new TReport(owner);
+    report->setObjectName(QStringLiteral("frxReport"));
+    const QColor slateGrey = Look::argb(0xFF708090);
+
+    Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, mm(8));
+    MemoView titolo;
+    titolo.name = QStringLiteral("txtTitolo");
+    titolo.rect = QRectF(mm(2), mm(1), mm(273), mm(5));
+    titolo.font = pointFont(QStringLiteral("Verdana"), 12, true);
+    titolo.color = Qt::white;
+    titolo.background = slateGrey;
+    titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    titolo.setText(QStringLiteral("Riepilogo"));
+    title.memos.push_back(titolo);
+
+    Band& master = report->addBand(QStringLiteral("MasterData"), BandKind::MasterData, mm(28));
+    master.allowSplit = true;
+    MemoView riepilogo;
+    riepilogo.name = QStringLiteral("txtRiepilogo");
+    riepilogo.rect = QRectF(mm(3), 0, mm(273), mm(27));
+    QFont courier = pointFont(QStringLiteral("Courier New"), 8 * 96.0 / 72, false);
+    courier.setStyleHint(QFont::Monospace);
+    courier.setFixedPitch(true);
+    riepilogo.font = courier;
+    riepilogo.lineHeight = LineHeight;
+    riepilogo.splitsBand = true;
+    master.memos.push_back(riepilogo);
+
+    Band& footer = report->addBand(QStringLiteral("Footer"), BandKind::Footer, mm(8));
+    MemoView pagina;
+    pagina.name = QStringLiteral("txtPagina");
+    pagina.rect = QRectF(mm(3), mm(2), mm(272), mm(5));
+    pagina.font = pointFont(QStringLiteral("Verdana"), 8 * 96.0 / 72, true);
+    pagina.color = Qt::white;
+    pagina.background = slateGrey;
+    pagina.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    pagina.evaluatesDate = true;
+    pagina.setText(QStringLiteral("Stampa eseguita in data [DATE]"));
+    footer.memos.push_back(pagina);
+    return report;
+}
+
+void Print(TReport* frxReport, const TListBox* list, const QLabel* title, QWidget* window)
+{
+    if (list->count() == 0) {
+        MsgBox::Warning(QStringLiteral("Attenzione: l'elenco non contiene nessuna voce."));
+        return;
+    }
+    // A report that cannot be made or printed is told, and the program goes on.
+    try {
+        frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(Text::Trim(title->text()));
+        MemoView* body = frxReport->FindMemo(QStringLiteral("txtRiepilogo"));
+        body->lines.clear();
+        body->lines = list->items();
+        Band* master = frxReport->FindBand(QStringLiteral("MasterData"));
+        body->rect.setHeight(body->lines.size() * LineHeight);
+        master->height = body->rect.height() + BandPadding;
+        frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
+        frxReport->Prepare();
+        frxReport->Print(window);
+    } catch (const Error& error) {
+        MsgBox::Show(QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc&) {
+        MsgBox::Show(QStringLiteral("Memoria insufficiente per preparare il riepilogo."));
+    }
+}
+
+} // namespace DaySummary
