@@ -3,12 +3,17 @@
 #include "access/Password.h"
 #include "app/Avvio.h"
 #include "app/BuildSettings.h"
+#include "app/Info.h"
 #include "app/OpenURL.h"
 #include "app/Screens.h"
+#include "app/Splash.h"
 #include "archive/MenuStorico.h"
+#include "help/Guida.h"
 #include "platform/TImage.h"
 #include "register/Visite_Giornaliere.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 class TestStartMenu : public QObject
@@ -23,6 +28,8 @@ private slots:
     void picturesLeadToTheirScreens();
     void exitPictureAndCloseButtonEndTheProgram();
     void websiteStripOpensTheWebsite();
+    void dialogsOpenFreshOverTheStartMenu_data();
+    void dialogsOpenFreshOverTheStartMenu();
     void openHandsOverOnePathOrAddress_data();
     void openHandsOverOnePathOrAddress();
 };
@@ -149,6 +156,78 @@ void TestStartMenu::websiteStripOpensTheWebsite()
     QTest::mouseClick(child<TImage>(screens.frmAvvio, "imgSito"), Qt::LeftButton);
     QCOMPARE(env.opened, QStringList{QString::fromUtf8(BuildSettings::Website)});
     QVERIFY(screens.frmAvvio->isVisible());
+}
+
+void TestStartMenu::dialogsOpenFreshOverTheStartMenu_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("onStartMenu"); // centred on the start menu, else on the screen
+
+    QTest::newRow("information") << "imgInfo"
+                                 << "TfrmInfo"
+                                 << " Informazioni su Accolix" << false;
+    QTest::newRow("credits") << "imgCopyright"
+                             << "TfrmSplash"
+                             << QStringLiteral(" Accolix - ") +
+                                    QString::fromUtf8(BuildSettings::CreditLine)
+                             << true;
+    QTest::newRow("help") << "imgGuida"
+                          << "TfrmGuida"
+                          << " Guida all'utilizzo del software" << false;
+}
+
+void TestStartMenu::dialogsOpenFreshOverTheStartMenu()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QFETCH(bool, onStartMenu);
+    TestEnvironment env;
+    TScreens screens;
+    screens.CreateAll();
+    screens.frmAvvio->show();
+    screens.frmAvvio->setWindowState(Qt::WindowNoState);
+    screens.frmAvvio->resize(1016, 713);
+    QVERIFY(QTest::qWaitForWindowExposed(screens.frmAvvio));
+    // A click that the system delivers, as the user's would be.
+    const auto clickExit = [&] {
+        auto* exit = child<TImage>(screens.frmAvvio, "imgEsci");
+        QTest::mouseClick(screens.frmAvvio->windowHandle(), Qt::LeftButton, {},
+                          exit->mapTo(screens.frmAvvio, exit->rect().center()));
+    };
+
+    for (int opening = 0; opening < 2; ++opening) {
+        QPointer<QDialog> shown;
+        bool opened = false;
+        OnModal([&](QDialog* dialog) {
+            shown = dialog;
+            opened = true;
+            QCOMPARE(dialog->metaObject()->className(), className);
+            QCOMPARE(dialog->parentWidget(), screens.frmAvvio);
+            QVERIFY(dialog->isModal());
+            QCOMPARE(dialog->windowTitle(), caption);
+            const QRect around = onStartMenu ? screens.frmAvvio->frameGeometry()
+                                             : dialog->screen()->availableGeometry();
+            const QPoint offset = dialog->frameGeometry().center() - around.center();
+            QVERIFY2(offset.manhattanLength() <= 1, "centred");
+
+            // The start menu does not react while the dialog is open.
+            clickExit();
+            QCOMPARE(env.terminated, 0);
+            QVERIFY(dialog->isVisible());
+            QTest::mouseClick(child<QPushButton>(dialog, "btnChiudi"), Qt::LeftButton);
+        });
+        QTest::mouseClick(screens.frmAvvio->findChild<TImage*>(picture), Qt::LeftButton);
+        QVERIFY2(!QTest::currentTestFailed(), "in the dialog");
+        QVERIFY(opened);
+        QVERIFY(shown.isNull());
+        QVERIFY(screens.frmAvvio->isVisible());
+    }
+    QVERIFY(env.opened.isEmpty());
+    clickExit();
+    QCOMPARE(env.terminated, 1);
 }
 
 void TestStartMenu::openHandsOverOnePathOrAddress_data()

@@ -2,9 +2,12 @@
 #include "ui_Avvio.h"
 
 #include "app/BuildSettings.h"
+#include "app/Info.h"
 #include "app/OpenURL.h"
 #include "app/Screens.h"
+#include "app/Splash.h"
 #include "archive/MenuStorico.h"
+#include "help/Guida.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
@@ -23,6 +26,9 @@ TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
     connect(ui->btnStorico, &TImage::clicked, this, &TfrmAvvio::imgStoricoClick);
     connect(ui->imgEsci, &TImage::clicked, this, &TfrmAvvio::imgEsciClick);
     connect(ui->imgSito, &TImage::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(ui->imgInfo, &TImage::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(ui->imgGuida, &TImage::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(ui->imgCopyright, &TImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
 
     FormCreate();
 }
@@ -61,4 +67,19 @@ void TfrmAvvio::imgEsciClick()
 void TfrmAvvio::imgSitoClick()
 {
     TMisc::Open(QString::fromUtf8(BuildSettings::Website));
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    Nav::OpenDialog<TfrmInfo>(this);
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::ShowTopic(this, HelpTopics::StartMenu());
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    Nav::OpenDialog<TfrmSplash>(this);
 }

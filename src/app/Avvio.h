@@ -26,6 +26,9 @@ private:
     void imgStoricoClick();
     void imgEsciClick();
     void imgSitoClick();
+    void imgInfoClick();
+    void imgGuidaClick();
+    void imgCopyrightClick();
 
     Ui::TfrmAvvio* ui;
     TScreens& m_screens;

@@ -4,6 +4,7 @@
 #include "app/Avvio.h"
 #include "app/Screens.h"
 #include "archive/Storico_Visite.h"
+#include "help/Guida.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
@@ -123,6 +124,7 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
 
     connect(ui->btnRiepiloga, &QPushButton::clicked, this, &TfrmMenuStorico::btnRiepilogaClick);
     connect(ui->imgEsci, &TImage::clicked, this, &TfrmMenuStorico::imgEsciClick);
+    connect(ui->imgGuida, &TImage::clicked, this, &TfrmMenuStorico::imgGuidaClick);
 
     FormCreate();
 }
@@ -185,6 +187,10 @@ void TfrmMenuStorico::imgEsciClick()
     close();
 }
 
+void TfrmMenuStorico::imgGuidaClick()
+{
+    TfrmGuida::ShowTopic(this, HelpTopics::Archive());
+}
 
 void TfrmMenuStorico::btnRiepilogaClick()
 {

@@ -37,6 +37,7 @@ protected:
 private:
     void FormCreate();
     void imgEsciClick();
+    void imgGuidaClick();
     void btnRiepilogaClick();
     bool txtGiornoInizioKeyDown(const QKeyEvent* key);
     bool txtMeseInizioKeyDown(const QKeyEvent* key);

@@ -4,6 +4,7 @@
 #include "app/Avvio.h"
 #include "app/Screens.h"
 #include "archive/MenuStorico.h"
+#include "help/Guida.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
@@ -45,6 +46,7 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
     connect(ui->btnStampaRiepilogo, &QPushButton::clicked, this,
             &TfrmStorico_Visite::btnStampaRiepilogoClick);
     connect(ui->txtTrova, &QLineEdit::returnPressed, this, &TfrmStorico_Visite::txtTrovaKeyDown);
+    connect(ui->btnGuida, &TImage::clicked, this, &TfrmStorico_Visite::btnGuidaClick);
 
     const std::pair<QWidget*, QString> hints[] = {
         {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
@@ -133,3 +135,7 @@ void TfrmStorico_Visite::setStatus(const QString& text)
     ui->panInfo->adjustSize();
 }
 
+void TfrmStorico_Visite::btnGuidaClick()
+{
+    TfrmGuida::ShowTopic(this, HelpTopics::Archive());
+}

@@ -35,6 +35,7 @@ private:
     void btnStampaRiepilogoClick();
     void btnTrovaClick();
     void txtTrovaKeyDown();
+    void btnGuidaClick();
     void setStatus(const QString& text);
 
     Ui::TfrmStorico_Visite* ui;

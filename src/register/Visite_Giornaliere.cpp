@@ -3,6 +3,7 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "help/Guida.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
@@ -51,6 +52,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     connect(ui->cmdElimina, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdEliminaClick);
     connect(ui->cmdApplica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdApplicaClick);
     connect(ui->btnTrova, &QPushButton::clicked, this, &TfrmVisite_Giornaliere::btnTrovaClick);
+    connect(ui->btnGuida, &TImage::clicked, this, &TfrmVisite_Giornaliere::btnGuidaClick);
     connect(ui->txtTrova, &QLineEdit::returnPressed, this,
             &TfrmVisite_Giornaliere::txtTrovaKeyDown);
 
@@ -206,4 +208,9 @@ void TfrmVisite_Giornaliere::setStatus(const QString& text)
 {
     ui->panInfo->setText(text);
     ui->panInfo->adjustSize();
+}
+
+void TfrmVisite_Giornaliere::btnGuidaClick()
+{
+    TfrmGuida::ShowTopic(this, HelpTopics::Register());
 }

@@ -40,6 +40,7 @@ private:
     void cmdApplicaClick();
     void btnTrovaClick();
     void txtTrovaKeyDown();
+    void btnGuidaClick();
     void setStatus(const QString& text);
     bool SaveRegister();
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/TDialog.h"
+
+namespace Ui {
+class TfrmInfo;
+}
+
+// The information window: a pre-filled e-mail to the maker.
+class TfrmInfo : public TDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmInfo(QWidget* owner);
+    ~TfrmInfo() override;
+
+    // The mail link handed to the system, quoted as a whole.
+    static QString MailLink();
+
+private:
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+    void btnChiudiClick();
+
+    Ui::TfrmInfo* ui;
+};

@@ -1,0 +1,76 @@
+#include "Guida.h"
+#include "ui_Guida.h"
+
+#include "app/OpenURL.h"
+#include "platform/Look.h"
+#include "platform/Navigation.h"
+#include "platform/ProgramFolder.h"
+
+#include <QScroller>
+
+TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmGuida)
+{
+    ui->setupUi(this);
+    setFixedLook(QSize(670, 572));
+    setBackgroundGradient(Look::argb(0xFFFFFFFF), Look::argb(0xFFBFD8EF));
+
+    ui->lblTitolo->setFont(Look::font(QStringLiteral("Arial"), 16, true));
+    QPalette title = ui->lblTitolo->palette();
+    title.setColor(QPalette::WindowText, Look::argb(0xFFDC143C));
+    ui->lblTitolo->setPalette(title);
+    ui->lblTitolo->adjustSize();
+
+    ui->txtGuida->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    ui->txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QScroller::grabGesture(ui->txtGuida->viewport(), QScroller::TouchGesture);
+
+    ui->lnkWeb->setLinkLook();
+    ui->btnChiudi->setFont(Look::font(QStringLiteral("Verdana"), 12));
+
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    connect(ui->lnkWeb, &TText::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(ui->lnkWeb, &TText::mouseDown, this, &TfrmGuida::lnkWebMouseDown);
+    connect(ui->lnkWeb, &TText::mouseUp, this, &TfrmGuida::lnkWebMouseUp);
+    connect(ui->imgPDF, &TImage::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(ui->imgPDF, &TImage::mouseDown, this, &TfrmGuida::lnkWebMouseDown);
+    connect(ui->imgPDF, &TImage::mouseUp, this, &TfrmGuida::lnkWebMouseUp);
+}
+
+TfrmGuida::~TfrmGuida()
+{
+    delete ui;
+}
+
+void TfrmGuida::ShowTopic(QWidget* owner, const HelpTopics::Topic& topic)
+{
+    Nav::OpenDialog<TfrmGuida>(owner, [&](TfrmGuida& help) { help.SetTopic(topic); });
+}
+
+void TfrmGuida::SetTopic(const HelpTopics::Topic& topic)
+{
+    ui->lblTitolo->setText(topic.title);
+    ui->lblTitolo->adjustSize();
+    ui->txtGuida->setPlainText(topic.body);
+}
+
+void TfrmGuida::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmGuida::lnkWebClick()
+{
+    ui->lnkWeb->setColor(TText::LinkNormal());
+    TMisc::Open(QLatin1Char('"') + ProgramFolder::path() + QStringLiteral("Guida.pdf") +
+                QLatin1Char('"'));
+}
+
+void TfrmGuida::lnkWebMouseDown()
+{
+    ui->lnkWeb->setColor(TText::LinkPressed());
+}
+
+void TfrmGuida::lnkWebMouseUp()
+{
+    ui->lnkWeb->setColor(TText::LinkNormal());
+}

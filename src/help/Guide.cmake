@@ -1,0 +1,21 @@
+# The PDF user guide in the program folder, made from its HTML source at build
+# time with Qt's own text layout.
+
+add_executable(accolix_makeguide help/MakeGuide.cpp)
+target_link_libraries(accolix_makeguide PRIVATE Qt6::Gui)
+
+accolix_xml_text(ACCOLIX_INITIAL_PASSWORD_HTML "${ACCOLIX_INITIAL_PASSWORD}")
+accolix_xml_text(ACCOLIX_CONTACT_EMAIL_HTML "${ACCOLIX_CONTACT_EMAIL}")
+accolix_xml_text(ACCOLIX_WEBSITE_HOST_HTML "${ACCOLIX_WEBSITE_HOST}")
+set(guide_source "${CMAKE_CURRENT_BINARY_DIR}/help/Guida.html")
+configure_file("${PROJECT_SOURCE_DIR}/docs/Guida.html.in" "${guide_source}" @ONLY)
+
+set(guide "${ACCOLIX_PROGRAM_DIR}/Guida.pdf")
+add_custom_command(OUTPUT "${guide}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ACCOLIX_PROGRAM_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:accolix_makeguide> "${guide_source}" "${guide}"
+    DEPENDS accolix_makeguide "${guide_source}"
+    COMMENT "Writing the PDF user guide"
+    VERBATIM)
+add_custom_target(accolix_guide ALL DEPENDS "${guide}")

@@ -1,0 +1,111 @@
+#include "HelpTopics.h"
+
+#include "app/BuildSettings.h"
+
+namespace HelpTopics {
+
+QStringList StartMenuParagraphs()
+{
+    const QString search = QStringLiteral(
+        "Se l'elenco delle visite contiene un numero elevato di voci, è possibile rintracciare "
+        "velocemente un visitatore nella lista utilizzando la funzione di ricerca presente "
+        "nell'app. Basta digitare il testo da cercare (ad esempio il nominativo del visitatore o "
+        "il numero del pass) nel campo di ricerca e premere Trova.");
+    return {
+        QStringLiteral(
+            "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
+            "quando lasciano la sede e per conservare un archivio storico delle visite. Il "
+            "programma si presta anche all'accoglienza di chi partecipa a convegni, assemblee o "
+            "conferenze, perché registra l'ingresso e l'uscita di ciascun partecipante. È quindi "
+            "utile sia alla reception di una sede aziendale sia al personale di accoglienza di una "
+            "sede congressuale, per tenere traccia degli arrivi e delle partenze di visitatori o "
+            "di partecipanti a riunioni, incontri informativi, congressi e presentazioni "
+            "commerciali."),
+        QStringLiteral(
+            "Accolix mette a disposizione due app interagenti che consentono, rispettivamente, di "
+            "rilevare gli ingressi e le uscite dei visitatori nella giornata corrente e di "
+            "visualizzare e stampare lo storico delle visite registrate in un qualsiasi giorno."),
+        QStringLiteral(
+            "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
+            "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona. "
+            "All'arrivo "
+            "di un visitatore occorre premere il pulsante Registra ingresso e indicare, nella "
+            "finestra che si apre, l'ora di arrivo, il nominativo del visitatore, il numero del "
+            "pass consegnato ed eventuali note (ad esempio la targa dell'auto, il motivo della "
+            "visita o un numero di cellulare), quindi premere Aggiungi voce all'elenco: i dati del "
+            "visitatore compaiono in fondo all'elenco della giornata."),
+        QStringLiteral(
+            "Nel momento in cui il visitatore torna alla reception per riconsegnare il pass e "
+            "lasciare la struttura, bisogna selezionare il suo nominativo nell'elenco dei "
+            "visitatori, premere il pulsante Registra uscita, indicare l'ora di uscita facendo "
+            "clic "
+            "sull'icona della freccia presente a destra del corrispondente campo di testo e, "
+            "infine, premere Aggiorna voce in elenco. Al momento della registrazione dell'uscita è "
+            "ancora possibile modificare, correggere o completare i dati inseriti all'ingresso."),
+        search +
+            QStringLiteral(" Una volta selezionato il visitatore, se ne può registrare l'uscita "
+                           "come descritto sopra."),
+        QStringLiteral(
+            "Il software permette anche di cancellare dall'elenco i dati di una visita se, per "
+            "qualsiasi motivo, si ritiene che non sia utile conservarla in archivio. È sufficiente "
+            "selezionare la visita con un clic e premere Elimina voce; questa funzione va usata "
+            "con cautela, perché i dati cancellati non possono essere recuperati."),
+        QStringLiteral(
+            "Il pulsante Stampa riepilogo permette di ottenere su carta l'elenco completo delle "
+            "entrate e delle uscite registrate nella giornata corrente. Per salvare il registro "
+            "odierno basta uscire dalla schermata di lavoro con il pulsante Applica e chiudi."),
+        QStringLiteral(
+            "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
+            "nel quale è possibile visualizzare il registro delle visite con riferimento a una "
+            "qualsiasi data. Per consultare lo storico occorre selezionare la data di interesse e "
+            "premere Visualizza riepilogo visite giornaliere."),
+        QStringLiteral(
+            "La finestra che appare mostra in ordine cronologico tutte le visite registrate nel "
+            "giorno selezionato. Trattandosi di un ambiente di sola consultazione, le voci "
+            "dell'elenco non possono essere modificate."),
+        search,
+        QStringLiteral(
+            "Il pulsante Stampa riepilogo presente in calce all'elenco delle visite permette di "
+            "ottenere su carta l'elenco completo delle entrate e delle uscite registrate nella "
+            "data selezionata. Il pulsante Chiudi riporta alla schermata iniziale del programma."),
+        QStringLiteral(
+            "Accolix può essere utilizzato anche su chiavetta USB. È sufficiente copiare la "
+            "cartella del programma su una chiavetta e fare doppio clic sull'icona "
+            "dell'applicazione per avviarlo; copiare la cartella su un dispositivo esterno è anche "
+            "il modo più rapido per fare una copia di sicurezza di tutti i registri."),
+        QStringLiteral(
+            "L'accesso al software è protetto da una password aggiornabile dall'utente che può "
+            "essere cambiata tutte le volte che si desidera. Per il primo accesso occorre digitare "
+            "la password iniziale \"%1\", senza le virgolette.")
+            .arg(QString::fromUtf8(BuildSettings::InitialPassword)),
+        QStringLiteral(
+            "Accolix è quindi l'applicazione ideale per chiunque abbia bisogno di rilevare la "
+            "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "
+            "o di un contesto culturale. L'utente resterà piacevolmente sorpreso da quanto poco "
+            "tempo occorra per imparare a usarlo."),
+    };
+}
+
+QString Join(const QStringList& paragraphs)
+{
+    return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}
+
+Topic StartMenu()
+{
+    return {QStringLiteral("Uno sguardo a Accolix."), Join(StartMenuParagraphs())};
+}
+
+Topic Register()
+{
+    return {QStringLiteral("Applicazione Registro visite odierne."),
+            Join(StartMenuParagraphs().mid(2, 5))};
+}
+
+Topic Archive()
+{
+    return {QStringLiteral("Applicazione Archivio storico visite."),
+            Join(StartMenuParagraphs().mid(7, 4))};
+}
+
+} // namespace HelpTopics

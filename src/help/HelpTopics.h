@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The help topics of the screens: a title and a body of paragraphs separated
+// by one empty line.
+namespace HelpTopics {
+
+struct Topic
+{
+    QString title;
+    QString body;
+};
+
+// The start menu's paragraphs, which the other topics take theirs from.
+QStringList StartMenuParagraphs();
+QString Join(const QStringList& paragraphs);
+
+Topic StartMenu();
+Topic Register();
+// Both archive screens.
+Topic Archive();
+
+} // namespace HelpTopics

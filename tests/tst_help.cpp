@@ -1,0 +1,487 @@
+#include "TestSupport.h"
+
+#include "app/Avvio.h"
+#include "app/BuildSettings.h"
+#include "app/Info.h"
+#include "app/Screens.h"
+#include "app/Splash.h"
+#include "archive/MenuStorico.h"
+#include "archive/Storico_Visite.h"
+#include "help/Guida.h"
+#include "help/HelpTopics.h"
+#include "platform/Look.h"
+#include "platform/TImage.h"
+#include "platform/TText.h"
+#include "register/Visite_Giornaliere.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QColor DarkBlue = Look::argb(0xFF00008B);
+const QColor Orange = Look::argb(0xFFFFA500);
+
+const QString MailLink =
+    QStringLiteral("\"mailto:") + QString::fromUtf8(BuildSettings::ContactEmail) +
+    QStringLiteral("?subject=Software Accolix&body=Salve, desidererei avere le seguenti "
+                   "informazioni sul software in oggetto:\"");
+
+enum class Screen { StartMenu, Register, DateSelection, Viewer };
+enum class Window { Help, Info, Credits };
+
+HelpTopics::Topic topicOf(Screen screen)
+{
+    switch (screen) {
+    case Screen::StartMenu:
+        return HelpTopics::StartMenu();
+    case Screen::Register:
+        return HelpTopics::Register();
+    case Screen::DateSelection:
+    case Screen::Viewer:
+        return HelpTopics::Archive();
+    }
+    return {};
+}
+
+// The screens with the start menu shown; the pointer reaches every control
+// only at the windows' designed size.
+struct Program
+{
+    TScreens screens;
+
+    Program()
+    {
+        screens.CreateAll();
+        show(screens.frmAvvio);
+    }
+
+    static void show(QWidget* window)
+    {
+        window->show();
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1016, 713);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The screen and its help button.
+    std::pair<QWidget*, TImage*> screen(Screen which)
+    {
+        QWidget* window = screens.frmAvvio;
+        const char* button = "imgGuida";
+        switch (which) {
+        case Screen::StartMenu:
+            break;
+        case Screen::Register:
+            window = screens.frmVisite_Giornaliere;
+            button = "btnGuida";
+            break;
+        case Screen::DateSelection:
+            window = screens.frmMenuStorico;
+            break;
+        case Screen::Viewer:
+            window = screens.frmStorico_Visite;
+            button = "btnGuida";
+            break;
+        }
+        if (window != screens.frmAvvio)
+            show(window);
+        return {window, child<TImage>(window, button)};
+    }
+
+    // Opens a window from the start menu and runs f in it while it is shown.
+    void openFromStartMenu(Window which, std::function<void(QDialog*)> f)
+    {
+        const char* picture = which == Window::Help   ? "imgGuida"
+                              : which == Window::Info ? "imgInfo"
+                                                      : "imgCopyright";
+        bool ran = false;
+        OnModal([&](QDialog* dialog) {
+            ran = true;
+            f(dialog);
+        });
+        QTest::mouseClick(child<TImage>(screens.frmAvvio, picture), Qt::LeftButton);
+        QVERIFY(ran);
+    }
+};
+
+TText* link(QDialog* dialog)
+{
+    return child<TText>(dialog, "lnkWeb");
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void topicBodies_data();
+    void topicBodies();
+    void topicsShareTheStartMenuParagraphs();
+    void initialPasswordIsNamed();
+    void freshHelpWindowOnEachScreen_data();
+    void freshHelpWindowOnEachScreen();
+    void helpWindowLook();
+    void layout_data();
+    void layout();
+    void linksHandOver_data();
+    void linksHandOver();
+    void linkColours_data();
+    void linkColours();
+    void guideIsBuiltWithText();
+};
+
+void TestHelp::topicBodies_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<QString>("start");
+
+    const auto row = [](const char* name, const HelpTopics::Topic& topic, int paragraphs,
+                        const char* start) {
+        QTest::newRow(name) << topic.title << topic.body << paragraphs << QString::fromUtf8(start);
+    };
+    row("start menu", HelpTopics::StartMenu(), 14,
+        "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
+        "quando lasciano la sede e per conservare un archivio storico delle visite.");
+    row("register", HelpTopics::Register(), 5,
+        "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
+        "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona.");
+    row("archive", HelpTopics::Archive(), 4,
+        "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
+        "nel quale è possibile visualizzare il registro delle visite con riferimento a una "
+        "qualsiasi data.");
+}
+
+void TestHelp::topicBodies()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, body);
+    QFETCH(int, paragraphs);
+    QFETCH(QString, start);
+
+    QVERIFY(title.endsWith(QLatin1Char('.')));
+    QVERIFY(!title.contains(QLatin1Char('\n')));
+    const QStringList parts = body.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(parts.size(), paragraphs);
+    for (const QString& part : parts) {
+        QVERIFY2(!part.isEmpty(), "no empty paragraph");
+        QVERIFY2(!part.contains(QLatin1Char('\r')) && !part.contains(QLatin1Char('\n')),
+                 qPrintable(part));
+        QVERIFY2(part.endsWith(QLatin1Char('.')), qPrintable(part));
+        QCOMPARE(part.trimmed(), part);
+    }
+    QVERIFY(body.startsWith(start));
+}
+
+void TestHelp::topicsShareTheStartMenuParagraphs()
+{
+    const QStringList paragraphs = HelpTopics::StartMenuParagraphs();
+    QCOMPARE(paragraphs.size(), 14);
+    const QString separator = QStringLiteral("\r\n\r\n");
+    QCOMPARE(HelpTopics::StartMenu().body, paragraphs.join(separator));
+    QCOMPARE(HelpTopics::Register().body, paragraphs.mid(2, 5).join(separator));
+    QCOMPARE(HelpTopics::Archive().body, paragraphs.mid(7, 4).join(separator));
+    QCOMPARE(HelpTopics::StartMenu().title, QStringLiteral("Uno sguardo a Accolix."));
+    QCOMPARE(HelpTopics::Register().title, QStringLiteral("Applicazione Registro visite odierne."));
+    QCOMPARE(HelpTopics::Archive().title, QStringLiteral("Applicazione Archivio storico visite."));
+
+    // Paragraph 10 is paragraph 5 without its closing sentence.
+    QVERIFY(paragraphs[4].startsWith(paragraphs[9].chopped(1)));
+    QVERIFY(paragraphs[4].size() > paragraphs[9].size());
+}
+
+void TestHelp::initialPasswordIsNamed()
+{
+    const QString paragraph = HelpTopics::StartMenuParagraphs().at(12);
+    QVERIFY(paragraph.startsWith(
+        QStringLiteral("L'accesso al software è protetto da una password aggiornabile dall'utente "
+                       "che può essere cambiata tutte le volte che si desidera.")));
+    const QString password = QString::fromUtf8(BuildSettings::InitialPassword);
+    QVERIFY(!password.isEmpty());
+    QVERIFY2(paragraph.contains(QLatin1Char('"') + password + QLatin1Char('"')),
+             qPrintable(paragraph));
+}
+
+void TestHelp::freshHelpWindowOnEachScreen_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::newRow("start menu") << Screen::StartMenu;
+    QTest::newRow("today's register") << Screen::Register;
+    QTest::newRow("date selection") << Screen::DateSelection;
+    QTest::newRow("archive viewer") << Screen::Viewer;
+}
+
+void TestHelp::freshHelpWindowOnEachScreen()
+{
+    QFETCH(Screen, screen);
+    TestEnvironment env;
+    Program program;
+    QWidget* window = program.screen(screen).first;
+    TImage* button = program.screen(screen).second;
+    QVERIFY(button);
+    QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    const HelpTopics::Topic topic = topicOf(screen);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        QPointer<QDialog> shown;
+        bool opened = false;
+        OnModal([&](QDialog* dialog) {
+            shown = dialog;
+            opened = true;
+            QVERIFY(qobject_cast<TfrmGuida*>(dialog));
+            QCOMPARE(dialog->parentWidget(), window);
+            QVERIFY(dialog->isModal());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral(" Guida all'utilizzo del software"));
+            QCOMPARE(child<QLabel>(dialog, "lblTitolo")->text(), topic.title);
+            auto* memo = child<QPlainTextEdit>(dialog, "txtGuida");
+            QCOMPARE(memo->toPlainText(), QString(topic.body).replace("\r\n", "\n"));
+            QCOMPARE(memo->verticalScrollBar()->value(), 0);
+            QCOMPARE(link(dialog)->color(), DarkBlue);
+
+            // Traces that a reused window would still show at the next opening.
+            memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+            link(dialog)->setColor(Orange);
+
+            // The screen behind does not react while help is shown.
+            QCOMPARE(QApplication::activeModalWidget(), dialog);
+            QTest::mouseClick(child<QPushButton>(dialog, "btnChiudi"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(!QTest::currentTestFailed(), "in the help window");
+        QVERIFY2(opened, "the button opens help");
+        QVERIFY(shown.isNull()); // destroyed when it closed
+        QVERIFY(window->isVisible());
+    }
+    QVERIFY(env.opened.isEmpty());
+}
+
+void TestHelp::helpWindowLook()
+{
+    TestEnvironment env;
+    Program program;
+    program.openFromStartMenu(Window::Help, [](QDialog* dialog) {
+        QCOMPARE(dialog->size(), QSize(670, 572));
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        auto* title = child<QLabel>(dialog, "lblTitolo");
+        QCOMPARE(title->font().pixelSize(), 16);
+        QVERIFY(title->font().bold());
+        QCOMPARE(title->palette().color(QPalette::WindowText), Look::argb(0xFFDC143C));
+        QVERIFY(!title->wordWrap());
+        QCOMPARE(title->size(), title->sizeHint());
+        auto* memo = child<QPlainTextEdit>(dialog, "txtGuida");
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->font().pixelSize(), 12);
+        QVERIFY(memo->font().bold());
+        // Longer than the box: it scrolls.
+        QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+        TText* text = link(dialog);
+        QCOMPARE(text->text(), QStringLiteral("Visualizza guida in formato PDF"));
+        QCOMPARE(text->font().pixelSize(), 14);
+        QVERIFY(text->font().underline());
+        QCOMPARE(text->size(), text->sizeHint());
+        QCOMPARE(text->cursor().shape(), Qt::PointingHandCursor);
+    });
+}
+
+void TestHelp::layout_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place"); // from the panel's corner; width -1: sized to its text
+
+    const auto row = [](Window window, const char* name, QRect place) {
+        const char* in = window == Window::Help   ? "help"
+                         : window == Window::Info ? "info"
+                                                  : "credits";
+        QTest::addRow("%s %s", in, name) << window << QString::fromLatin1(name) << place;
+    };
+    row(Window::Help, "shpSfondo", {8, 8, 625, 89});
+    row(Window::Help, "imgLogo", {24, 16, 587, 69});
+    row(Window::Help, "lblTitolo", {8, 104, -1, -1});
+    row(Window::Help, "txtGuida", {8, 128, 625, 350});
+    row(Window::Help, "imgPDF", {8, 496, 27, 27});
+    row(Window::Help, "lnkWeb", {44, 500, -1, -1});
+    row(Window::Help, "btnChiudi", {472, 490, 161, 38});
+    row(Window::Info, "shpSfondo", {8, 8, 425, 72});
+    row(Window::Info, "imgLogo", {24, 16, 392, 54});
+    row(Window::Info, "btnChiudi", {280, 504, 161, 41});
+    row(Window::Info, "imgEmail", {0, 516, 23, 16}); // 15,531 in the window
+    row(Window::Info, "lnkWeb", {31, 513, -1, -1});  // 46,528 in the window
+    row(Window::Credits, "imgLogo", {8, 8, 625, 380});
+    row(Window::Credits, "imgWeb", {8, 400, 39, 36});
+    row(Window::Credits, "lnkWeb", {54, 409, -1, -1});
+    row(Window::Credits, "btnChiudi", {473, 402, 160, 34});
+}
+
+void TestHelp::layout()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    TestEnvironment env;
+    Program program;
+    program.openFromStartMenu(window, [&](QDialog* dialog) {
+        const QSize client = window == Window::Help   ? QSize(670, 572)
+                             : window == Window::Info ? QSize(473, 579)
+                                                      : QSize(661, 467);
+        QCOMPARE(dialog->size(), client);
+        auto* panel = child<QWidget>(dialog, "panContainer");
+        if (window == Window::Info) {
+            QCOMPARE(panel->geometry(), QRect(15, 15, 442, 490));
+        } else {
+            QCOMPARE(panel->size(), window == Window::Help ? QSize(642, 540) : QSize(642, 448));
+            const QPoint offset = panel->geometry().center() - dialog->rect().center();
+            QVERIFY2(offset.manhattanLength() <= 2, "the panel stays centred");
+        }
+        auto* control = dialog->findChild<QWidget*>(name);
+        QVERIFY(control);
+        const QPoint at = control->mapTo(dialog, QPoint()) - panel->mapTo(dialog, QPoint());
+        QCOMPARE(at, place.topLeft());
+        if (place.width() >= 0)
+            QCOMPARE(control->size(), place.size());
+        else
+            QCOMPARE(control->size(), control->sizeHint());
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), "not cut off");
+        const bool reacts = name.startsWith("btn") || name.startsWith("lnk") || name == "imgPDF" ||
+                            name == "imgEmail" || name == "imgWeb";
+        QCOMPARE(control->cursor().shape(), reacts ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+}
+
+void TestHelp::linksHandOver_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("guide"); // else: the expected text
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("guide link") << Window::Help << "lnkWeb" << true << QString();
+    QTest::newRow("guide icon") << Window::Help << "imgPDF" << true << QString();
+    QTest::newRow("mail address") << Window::Info << "lnkWeb" << false << MailLink;
+    QTest::newRow("envelope") << Window::Info << "imgEmail" << false << MailLink;
+    QTest::newRow("host name") << Window::Credits << "lnkWeb" << false
+                               << QString::fromUtf8(BuildSettings::Website);
+    QTest::newRow("globe") << Window::Credits << "imgWeb" << false
+                           << QString::fromUtf8(BuildSettings::Website);
+}
+
+void TestHelp::linksHandOver()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, control);
+    QFETCH(bool, guide);
+    QFETCH(QString, expected);
+    TestEnvironment env;
+    // The program folder of the tests holds a blank.
+    QVERIFY(env.folder().contains(QLatin1Char(' ')));
+    if (guide)
+        expected = QLatin1Char('"') + env.folder() + QStringLiteral("Guida.pdf") + QLatin1Char('"');
+
+    Program program;
+    program.openFromStartMenu(window, [&](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QWidget*>(control), Qt::LeftButton);
+        // The window stays open whatever the system makes of the text.
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(link(dialog)->color(), DarkBlue);
+    });
+    QCOMPARE(env.opened, QStringList{expected});
+    if (guide)
+        QCOMPARE(env.openedUrls.value(0), QUrl::fromLocalFile(env.folder() + "Guida.pdf"));
+    else if (window == Window::Info)
+        QCOMPARE(env.openedUrls.value(0).scheme(), QStringLiteral("mailto"));
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestHelp::linkColours_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("help text") << Window::Help << "lnkWeb";
+    QTest::newRow("help icon") << Window::Help << "imgPDF";
+    QTest::newRow("info text") << Window::Info << "lnkWeb";
+    QTest::newRow("info icon") << Window::Info << "imgEmail";
+    QTest::newRow("credits text") << Window::Credits << "lnkWeb";
+    QTest::newRow("credits icon") << Window::Credits << "imgWeb";
+}
+
+void TestHelp::linkColours()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, control);
+    TestEnvironment env;
+    Program program;
+    program.openFromStartMenu(window, [&](QDialog* dialog) {
+        auto* pressed = dialog->findChild<QWidget*>(control);
+        TText* text = link(dialog);
+        QCOMPARE(text->color(), DarkBlue);
+        // The colour shows in the text as drawn.
+        const auto drawn = [text] {
+            const QImage image = text->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) == text->color())
+                        return true;
+            return false;
+        };
+
+        QTest::mousePress(pressed, Qt::LeftButton);
+        QCOMPARE(text->color(), Orange);
+        QVERIFY(drawn());
+        QTest::mouseRelease(pressed, Qt::LeftButton);
+        QCOMPARE(text->color(), DarkBlue);
+        QVERIFY(drawn());
+
+        // Released away from the link: no click, the colour is back all the same.
+        QTest::mousePress(pressed, Qt::LeftButton);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(-5, -5));
+        QCOMPARE(text->color(), DarkBlue);
+
+        // A click whose mouse-up went missing still leaves the link dark blue.
+        QTest::mousePress(pressed, Qt::LeftButton);
+        QMetaObject::invokeMethod(pressed, "clicked");
+        QCOMPARE(text->color(), DarkBlue);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(-5, -5));
+    });
+    QCOMPARE(env.opened.size(), 2);
+}
+
+void TestHelp::guideIsBuiltWithText()
+{
+    const QString guide = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR) + QStringLiteral("Guida.pdf");
+    QVERIFY2(QFile::exists(guide), qPrintable(guide));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: the guide's text is not checked");
+
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), guide, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(output.count(QLatin1Char('\f')) >= 3, "a guide of a few pages");
+    const QString text = output.simplified();
+    for (const QString& expected :
+         {QStringLiteral("Guida all'utilizzo del software"), QStringLiteral("Cambiare la password"),
+          QStringLiteral("Registrare un ingresso"), QStringLiteral("Registrare un'uscita"),
+          QStringLiteral("Eliminare una visita"), QStringLiteral("Cercare un visitatore"),
+          QStringLiteral("Stampa del riepilogo"), QStringLiteral("Archivio storico visite"),
+          QStringLiteral("Copia di sicurezza"), QStringLiteral("Dove si trovano i file"),
+          QLatin1Char('"') + QString::fromUtf8(BuildSettings::InitialPassword) + QLatin1Char('"')})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
