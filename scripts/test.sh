@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Accolix and runs every test.
+# Installs what is missing, builds Accolix and runs every test: once as
+# shipped, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON
+cmake --build build-asan
+# Qt and fontconfig keep caches for the whole process: leaks are not looked for.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j2

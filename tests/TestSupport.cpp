@@ -28,6 +28,9 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment()
 {
+    // A dialog that never opened must not be waited for by a later test.
+    for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("onModalPoll")))
+        delete poll;
     ProgramFolder::setPathForTests({});
     Clock::setSourceForTests({});
     MsgBox::interceptForTests(false);
@@ -58,6 +61,7 @@ void TestEnvironment::writeFile(const QString& name, const QByteArray& bytes) co
 void OnModal(std::function<void(QDialog*)> f)
 {
     auto* poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("onModalPoll"));
     poll->setInterval(0);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, f = std::move(f)] {
         QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

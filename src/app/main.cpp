@@ -1,6 +1,8 @@
 #include "app/Screens.h"
+#include "platform/Clock.h"
 #include "platform/TForm.h"
 #include "platform/Translations.h"
+#include "register/Recovery.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
 
+    Recovery::RestoreOtherDays(Clock::today());
     TScreens screens;
     screens.CreateAll();
     screens.MainForm()->show();

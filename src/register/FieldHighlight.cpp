@@ -23,7 +23,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* field = static_cast<QLineEdit*>(watched);
+        // A field being destroyed is no longer a QLineEdit when it loses the focus.
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field)
+            return false;
         if (event->type() == QEvent::FocusIn)
             FieldHighlight::Apply(field, FieldHighlight::Yellow);
         else if (event->type() == QEvent::FocusOut)

@@ -15,6 +15,7 @@
 #include "register/DayFile.h"
 #include "register/ListLineLook.h"
 #include "register/Modifica_Voce.h"
+#include "register/Recovery.h"
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
 
@@ -103,9 +104,15 @@ void TfrmVisite_Giornaliere::FormShow()
     ui->lblFile->setText(VisitLine::DayFilePath(today));
     ui->lstRecords->clear();
 
+    // A recovery file holds what a run that did not end well had in its list.
     const QString path = Text::Trim(ui->lblFile->text());
-    std::optional<QStringList> lines = DayFile::Read(path);
-    m_dayFileUnread = !lines && QFileInfo(path).exists();
+    std::optional<QStringList> lines = DayFile::Read(Recovery::PathFor(path));
+    if (lines)
+        m_dayFileUnread = QFileInfo(path).exists() && !QFile(path).open(QIODevice::ReadOnly);
+    else {
+        lines = DayFile::Read(path);
+        m_dayFileUnread = !lines && QFileInfo(path).exists();
+    }
     if (!lines)
         return;
 
@@ -135,12 +142,21 @@ bool TfrmVisite_Giornaliere::SaveRegister()
             return false;
     }
     m_dayFileUnread = false;
-    return DayFile::Write(path, ui->lstRecords->items());
+    if (!DayFile::Write(path, ui->lstRecords->items()))
+        return false;
+    Recovery::Remove(path);
+    return true;
+}
+
+void TfrmVisite_Giornaliere::KeepRecovery()
+{
+    Recovery::Write(Text::Trim(ui->lblFile->text()), ui->lstRecords->items());
 }
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()
 {
-    Nav::OpenDialog<TfrmAggiungi_Voce>(this);
+    if (Nav::OpenDialog<TfrmAggiungi_Voce>(this) == QDialog::Accepted)
+        KeepRecovery();
 }
 
 void TfrmVisite_Giornaliere::cmdModificaClick()
@@ -156,9 +172,11 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
         return;
     }
     const VisitFields fields = VisitLine::Split(list->item(list->itemIndex()));
-    Nav::OpenDialog<TfrmModifica_Voce>(this, [&](TfrmModifica_Voce& dialog) {
+    const int result = Nav::OpenDialog<TfrmModifica_Voce>(this, [&](TfrmModifica_Voce& dialog) {
         dialog.Fill(FormatSettings::DateToStr(Clock::today()), fields);
     });
+    if (result == QDialog::Accepted)
+        KeepRecovery();
 }
 
 void TfrmVisite_Giornaliere::cmdEliminaClick()
@@ -181,6 +199,7 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
     if (selected >= 0)
         list->removeItem(selected);
     list->setItemIndex(-1);
+    KeepRecovery();
 }
 
 void TfrmVisite_Giornaliere::cmdStampaClick()

@@ -43,6 +43,7 @@ private:
     void btnGuidaClick();
     void setStatus(const QString& text);
     bool SaveRegister();
+    void KeepRecovery();
 
     Ui::TfrmVisite_Giornaliere* ui;
     TScreens& m_screens;

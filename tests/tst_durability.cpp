@@ -1,0 +1,56 @@
+#include "TestSupport.h"
+
+#include "register/DayFile.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+
+class TestDurability : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedInTheMiddleOfSaves();
+};
+
+// A process killed at any moment of a save leaves the day file as it was
+// before that save or as it is after it, never a mixture or a truncation.
+void TestDurability::killedInTheMiddleOfSaves()
+{
+    TestEnvironment env;
+    const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
+    QStringList first, second;
+    for (int i = 0; i < 20000; ++i) {
+        first.append(QStringLiteral("Ingresso: 09:05   first %1").arg(i));
+        second.append(QStringLiteral("Ingresso: 10:30   second %1 %2").arg(i).arg(i * 7));
+    }
+    const QByteArray a = DayFile::Format(first);
+    const QByteArray b = DayFile::Format(second);
+    QVERIFY(DayFile::Write(path, first));
+
+    QRandomGenerator random(20241215);
+    int sawFirst = 0, sawSecond = 0;
+    for (int round = 0; round < 25; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(SAVECHILD_PATH), {path});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(10000));
+        QTest::qSleep(int(random.bounded(5, 120)));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray left = file.readAll();
+        QVERIFY2(left == a || left == b,
+                 qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(left.size())));
+        (left == a ? sawFirst : sawSecond)++;
+    }
+    qInfo("first content left %d times, second %d times", sawFirst, sawSecond);
+}
+
+QTEST_MAIN(TestDurability)
+#include "tst_durability.moc"
