@@ -22,16 +22,12 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
     setBackgroundGradient(Look::argb(0xFF6495ED), Look::argb(0xFFFFFFFF));
 
     ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    QPalette title = ui->lblTitolo->palette();
-    title.setColor(QPalette::WindowText, Look::argb(0xFFFFFF00));
-    ui->lblTitolo->setPalette(title);
+    Look::setTextColor(ui->lblTitolo, Look::argb(0xFFFFFF00));
     ui->txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
     for (QPushButton* button : {ui->btnTrova, ui->btnStampaRiepilogo, ui->btnChiudi})
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
     ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
-    QPalette info = ui->panInfo->palette();
-    info.setColor(QPalette::WindowText, Look::argb(0xFFFFFFFF));
-    ui->panInfo->setPalette(info);
+    Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
     ui->panInfo->adjustSize();
     ListLineLook::Apply(ui->lstRecords);
     frxReport = DaySummary::CreateTemplate(this);

@@ -15,9 +15,7 @@ TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmGuida)
     setBackgroundGradient(Look::argb(0xFFFFFFFF), Look::argb(0xFFBFD8EF));
 
     ui->lblTitolo->setFont(Look::font(QStringLiteral("Arial"), 16, true));
-    QPalette title = ui->lblTitolo->palette();
-    title.setColor(QPalette::WindowText, Look::argb(0xFFDC143C));
-    ui->lblTitolo->setPalette(title);
+    Look::setTextColor(ui->lblTitolo, Look::argb(0xFFDC143C));
     ui->lblTitolo->adjustSize();
 
     ui->txtGuida->setFont(Look::font(QStringLiteral("Verdana"), 12, true));

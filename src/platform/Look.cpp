@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QWidget>
 
 namespace Look {
 
@@ -11,6 +12,13 @@ QFont font(const QString& family, int pixelSize, bool bold)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
 }
 
 void paintVerticalGradient(QPainter& painter, const QRect& rect, const QColor& top,

@@ -34,15 +34,11 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     ui->lblFile->hide();
 
     ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    QPalette title = ui->lblTitolo->palette();
-    title.setColor(QPalette::WindowText, Look::argb(0xFFFFFF00));
-    ui->lblTitolo->setPalette(title);
+    Look::setTextColor(ui->lblTitolo, Look::argb(0xFFFFFF00));
     ui->txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
     ui->btnTrova->setFont(Look::font(QStringLiteral("Verdana"), 12));
     ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
-    QPalette info = ui->panInfo->palette();
-    info.setColor(QPalette::WindowText, Look::argb(0xFFFFFFFF));
-    ui->panInfo->setPalette(info);
+    Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
     ui->panInfo->adjustSize();
     ListLineLook::Apply(ui->lstRecords);
     frxReport = DaySummary::CreateTemplate(this);
