@@ -10,8 +10,10 @@
 #include "archive/MenuStorico.h"
 #include "help/Guida.h"
 #include "platform/TImage.h"
+#include "platform/Translations.h"
 #include "register/Visite_Giornaliere.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -32,6 +34,7 @@ private slots:
     void dialogsOpenFreshOverTheStartMenu();
     void openHandsOverOnePathOrAddress_data();
     void openHandsOverOnePathOrAddress();
+    void qtSpeaksItalian();
 };
 
 void TestStartMenu::startUpShowsOnlyTheFirstScreen()
@@ -257,6 +260,15 @@ void TestStartMenu::openHandsOverOnePathOrAddress()
     TestEnvironment env;
     TMisc::Open(command);
     QCOMPARE(env.opened, QStringList{command});
+}
+
+void TestStartMenu::qtSpeaksItalian()
+{
+    Translations::InstallItalian();
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Sì"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove('&'), QStringLiteral("Annulla"));
 }
 
 QTEST_MAIN(TestStartMenu)
