@@ -29,22 +29,16 @@ void TImage::paintEvent(QPaintEvent*)
 
 void TImage::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    emit mouseDown();
+    if (m_click.press(event))
+        emit mouseDown();
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
+    const ClickState::Release release = m_click.release(event, rect());
+    if (release == ClickState::Release::Ignored)
         return;
-    }
-    const bool wasPressed = std::exchange(m_pressed, false);
     emit mouseUp();
-    if (wasPressed && rect().contains(event->position().toPoint()))
+    if (release == ClickState::Release::Click)
         emit clicked();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickState.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -31,5 +33,5 @@ protected:
 private:
     QString m_picture;
     QSvgRenderer* m_renderer = nullptr;
-    bool m_pressed = false;
+    ClickState m_click;
 };

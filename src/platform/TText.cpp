@@ -44,22 +44,16 @@ void TText::setLinkLook()
 
 void TText::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    emit mouseDown();
+    if (m_click.press(event))
+        emit mouseDown();
 }
 
 void TText::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
+    const ClickState::Release release = m_click.release(event, rect());
+    if (release == ClickState::Release::Ignored)
         return;
-    }
-    const bool wasPressed = std::exchange(m_pressed, false);
     emit mouseUp();
-    if (wasPressed && rect().contains(event->position().toPoint()))
+    if (release == ClickState::Release::Click)
         emit clicked();
 }

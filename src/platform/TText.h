@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClickState.h"
+
 #include <QLabel>
 
 // A line of text in a colour of its own that can serve as a link: it reports
@@ -30,5 +32,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_pressed = false;
+    ClickState m_click;
 };
