@@ -3,17 +3,8 @@
 # apart. It is written again only when the setting or the writer changes, so a
 # password changed in the program folder survives an ordinary rebuild.
 
-add_executable(accolix_makestore
-    access/MakeStore.cpp
-    access/Crypt.cpp access/Crypt.h
-    access/PasswordStore.cpp access/PasswordStore.h
-    platform/SafeWrite.cpp platform/SafeWrite.h
-    platform/ProgramFolder.cpp platform/ProgramFolder.h
-    platform/Text.cpp platform/Text.h
-)
-target_include_directories(accolix_makestore PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_include_directories(accolix_makestore SYSTEM PRIVATE ${SIMPLEINI_INCLUDE_DIR})
-target_link_libraries(accolix_makestore PRIVATE Qt6::Core)
+add_executable(accolix_makestore access/MakeStore.cpp)
+target_link_libraries(accolix_makestore PRIVATE accolix_core)
 
 # Rewritten only when its content changes, which is what reruns the writer.
 set(initial_password_file "${CMAKE_CURRENT_BINARY_DIR}/access/initial_password.txt")
