@@ -130,22 +130,19 @@ int main(int argc, char* argv[])
     // Saving: a durable replacement against one plain write.
     const QString savePath = env.file(QStringLiteral("save.acx"));
     const double save = medianMs([&] { DayFile::Write(savePath, items); });
-    const double saveFloor = medianMs([&] {
+    const auto plainWrite = [&](bool flushed) {
         QFile file(env.file(QStringLiteral("floor.acx")));
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         QString text = items.join(QStringLiteral("\r\n"));
         text += QStringLiteral("\r\n");
         file.write(QStringEncoder("windows-1252").encode(text));
-    });
-    const double saveSyncedFloor = medianMs([&] {
-        QFile file(env.file(QStringLiteral("floor.acx")));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QString text = items.join(QStringLiteral("\r\n"));
-        text += QStringLiteral("\r\n");
-        file.write(QStringEncoder("windows-1252").encode(text));
-        file.flush();
-        ::fdatasync(file.handle());
-    });
+        if (flushed) {
+            file.flush();
+            ::fdatasync(file.handle());
+        }
+    };
+    const double saveFloor = medianMs([&] { plainWrite(false); });
+    const double saveSyncedFloor = medianMs([&] { plainWrite(true); });
     row("save 100,000 lines", save, saveFloor, "at most 2x");
     row("save 100,000 lines, floor flushed to disk", save, saveSyncedFloor, "(same save)");
 

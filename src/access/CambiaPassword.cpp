@@ -196,7 +196,7 @@ void TfrmCambiaPassword::UpdateOK()
 
 void TfrmCambiaPassword::RetypeNewPassword(const QString& message)
 {
-    ShowMessage(message);
+    MsgBox::Show(message);
     ui->txtPasswordNew->clear();
     ui->txtConferma->clear();
     ui->txtPasswordNew->setFocus();
@@ -206,13 +206,13 @@ void TfrmCambiaPassword::cmdOKClick()
 {
     const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
     if (!stored) {
-        ShowMessage(ModifyError);
+        MsgBox::Show(ModifyError);
         return;
     }
     ui->lblMemory->setText(*stored);
 
     if (!PasswordStore::Matches(ui->txtPasswordOld->text(), Text::Trim(ui->lblMemory->text()))) {
-        ShowMessage(QStringLiteral("Attenzione: vecchia password errata."));
+        MsgBox::Show(QStringLiteral("Attenzione: vecchia password errata."));
         ui->txtPasswordOld->clear();
         ui->txtPasswordOld->setFocus();
         return;
@@ -233,22 +233,14 @@ void TfrmCambiaPassword::cmdOKClick()
 
     ui->lblMemory->setText(Crypt::Encode(newPassword));
     if (!PasswordStore::WriteValue(PasswordStore::Path(), Text::Trim(ui->lblMemory->text()))) {
-        ShowMessage(ModifyError);
+        MsgBox::Show(ModifyError);
         return;
     }
-    ShowMessage(QStringLiteral("Modifica della password completata con successo."));
+    MsgBox::Show(QStringLiteral("Modifica della password completata con successo."));
     close();
 }
 
 void TfrmCambiaPassword::cmdEsciClick()
 {
     close();
-}
-
-// Without a window manager nobody gives the activation back when a message
-// box closes, and the focus and its highlight would be lost with it.
-void TfrmCambiaPassword::ShowMessage(const QString& text)
-{
-    MsgBox::Show(text);
-    activateWindow();
 }

@@ -57,8 +57,6 @@ private:
     void UpdateOK();
     void RetypeNewPassword(const QString& message);
 
-    void ShowMessage(const QString& text);
-
     Ui::TfrmCambiaPassword* ui;
     TScreens& m_screens;
     QList<Field> m_fields;

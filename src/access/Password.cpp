@@ -119,9 +119,9 @@ void TfrmPassword::cmdOKClick()
 {
     const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
     if (!stored) {
-        ShowMessage(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                   "di lettura della password. Si consiglia di reinstallare "
-                                   "il software."));
+        MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
+                                    "di lettura della password. Si consiglia di reinstallare "
+                                    "il software."));
         return;
     }
     ui->lblMemory->setText(*stored);
@@ -130,7 +130,7 @@ void TfrmPassword::cmdOKClick()
         Nav::SwitchScreen(this, m_screens.frmAvvio);
         return;
     }
-    ShowMessage(QStringLiteral("Attenzione: password errata."));
+    MsgBox::Show(QStringLiteral("Attenzione: password errata."));
     ui->txtPassword->clear();
     ui->txtPassword->setFocus();
 }
@@ -143,12 +143,4 @@ void TfrmPassword::cmdEsciClick()
 void TfrmPassword::btnCambiaPasswordClick()
 {
     Nav::SwitchScreen(this, m_screens.frmCambiaPassword);
-}
-
-// Without a window manager nobody gives the activation back when a message
-// box closes, and the focus and its highlight would be lost with it.
-void TfrmPassword::ShowMessage(const QString& text)
-{
-    MsgBox::Show(text);
-    activateWindow();
 }

@@ -39,8 +39,6 @@ private:
     void cmdEsciClick();
     void btnCambiaPasswordClick();
 
-    void ShowMessage(const QString& text);
-
     Ui::TfrmPassword* ui;
     TScreens& m_screens;
 };

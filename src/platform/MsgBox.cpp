@@ -27,7 +27,8 @@ QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text)
         return seam.answers.isEmpty() ? QMessageBox::No : seam.answers.takeFirst();
     }
 
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* window = QApplication::activeWindow();
+    QMessageBox box(window);
     box.setWindowTitle(QStringLiteral("Accolix"));
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
@@ -47,7 +48,12 @@ QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text)
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The window behind the box gets its activation back, and with it the
+    // focus, also where no window manager would give it back.
+    if (window && window->isVisible())
+        window->activateWindow();
+    return answer;
 }
 
 } // namespace
