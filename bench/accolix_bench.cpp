@@ -6,6 +6,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/PrintDialog.h"
 #include "register/DayFile.h"
+#include "register/ListFind.h"
 #include "register/ListSearch.h"
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
@@ -112,7 +113,7 @@ int main(int argc, char* argv[])
     TListSearch search;
     const double find = medianMs([&] {
         search = TListSearch();
-        search.Find(reg.list, wanted);
+        ListFind::Press(search, reg.list, wanted);
     });
     const QStringList& items = reg.list->items();
     int found = -1;

@@ -13,11 +13,7 @@
 #include <QTimer>
 
 TestEnvironment::TestEnvironment()
-    : m_dir(QDir::tempPath() + QStringLiteral("/accolix test XXXXXX")),
-      m_now(QDate(2024, 3, 5), QTime(9, 5, 30))
 {
-    ProgramFolder::setPathForTests(m_dir.path());
-    Clock::setSourceForTests([this] { return m_now; });
     MsgBox::interceptForTests(true);
     TMisc::setHandOverForTests([this](const QString& command, const QUrl& url) {
         opened.append(command);
@@ -31,31 +27,9 @@ TestEnvironment::~TestEnvironment()
     // A dialog that never opened must not be waited for by a later test.
     for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("onModalPoll")))
         delete poll;
-    ProgramFolder::setPathForTests({});
-    Clock::setSourceForTests({});
     MsgBox::interceptForTests(false);
     TMisc::setHandOverForTests({});
     Nav::setTerminateForTests({});
-}
-
-QString TestEnvironment::folder() const
-{
-    return ProgramFolder::path();
-}
-
-QByteArray TestEnvironment::readFile(const QString& name) const
-{
-    QFile f(file(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void TestEnvironment::writeFile(const QString& name, const QByteArray& bytes) const
-{
-    QFile f(file(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", qPrintable(name));
 }
 
 void OnModal(std::function<void(QDialog*)> f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreSupport.h"
 #include "platform/MsgBox.h"
 
 #include <QDateTime>
@@ -15,27 +16,16 @@ class QDialog;
 // One test's world: a fresh program folder, a fixed clock, message boxes that
 // are recorded and answered instead of shown, and the hand-overs to the
 // system and the end of the program caught.
-class TestEnvironment
+class TestEnvironment : public CoreEnvironment
 {
 public:
     TestEnvironment();
     ~TestEnvironment();
 
-    QString folder() const; // with its trailing separator
-    QString file(const QString& name) const { return folder() + name; }
-    QByteArray readFile(const QString& name) const;
-    void writeFile(const QString& name, const QByteArray& bytes) const;
-
-    void setNow(const QDateTime& now) { m_now = now; }
-
     QList<MsgBox::Shown> takeBoxes() { return MsgBox::takeShownForTests(); }
     QStringList opened;
     QList<QUrl> openedUrls;
     int terminated = 0;
-
-private:
-    QTemporaryDir m_dir;
-    QDateTime m_now;
 };
 
 // Runs f on the next modal dialog as soon as it is shown; a dialog that f

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -195,6 +196,7 @@ private slots:
     void enterGoesRoundTheFields();
     void change_data();
     void change();
+    void changeOnAFullDisk();
     void changeKeepsTheRestOfTheStore();
     void changeTakesEffectAtOnce();
     void chiudiChangesNothing();
@@ -349,10 +351,15 @@ void TestAccess::refusedWriteLeavesTheStoreWhole()
 
 void TestAccess::deliveredStoreHoldsTheInitialPassword()
 {
+    // Written as the build writes it, into a folder of the test's own: the
+    // store of the build's program folder may have been changed by hand.
     const QString initial = QString::fromUtf8(BuildSettings::InitialPassword);
-    const QString store = QString::fromUtf8(ACCOLIX_BUILT_PROGRAM_DIR "unins000.dll");
-    QVERIFY2(QFileInfo::exists(store), qPrintable(store));
-    QCOMPARE(PasswordStore::ReadPassword(store), std::optional(PasswordStore::Typed(initial)));
+    TestEnvironment env;
+    QCOMPARE(QProcess::execute(QStringLiteral(MAKESTORE_PATH),
+                               {QStringLiteral(INITIAL_PASSWORD_FILE), env.file(StoreName)}),
+             0);
+    QCOMPARE(PasswordStore::ReadPassword(env.file(StoreName)),
+             std::optional(PasswordStore::Typed(initial)));
 
     QFile picture(QStringLiteral(":/images/login_logo.svg"));
     QVERIFY(picture.open(QIODevice::ReadOnly));
@@ -676,6 +683,32 @@ void TestAccess::change()
     if (!focus.isEmpty())
         QVERIFY(a.edit(focus.toLatin1().constData())->hasFocus());
     QCOMPARE(a.button(a.change, "cmdOK")->isEnabled(), !left.contains(QString()));
+}
+
+// A store that could not be written whole is no success, and the old
+// password still opens the program.
+void TestAccess::changeOnAFullDisk()
+{
+    TestEnvironment env;
+    const QByteArray store = storeHolding(u"SEGRETO"_qs);
+    Access a(env, store);
+    a.click(a.login, "btnCambiaPassword");
+    QVERIFY(QTest::qWaitForWindowActive(a.change));
+    a.fillChange("segreto", "nuova", "nuova");
+    {
+        FileSizeLimit full(store.size() / 2);
+        a.click(a.change, "cmdOK");
+    }
+    QCOMPARE(a.boxes(), QStringList{ModifyError});
+    QVERIFY(a.change->isVisible());
+    QCOMPARE(env.readFile(StoreName), store);
+
+    a.click(a.change, "cmdEsci");
+    QVERIFY(QTest::qWaitForWindowActive(a.login));
+    QTest::keyClicks(a.field(), "segreto");
+    a.click(a.login, "cmdOK");
+    QVERIFY(a.boxes().isEmpty());
+    QVERIFY(a.screens.frmAvvio->isVisible());
 }
 
 void TestAccess::changeKeepsTheRestOfTheStore()

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "register/DayFile.h"
 
@@ -19,7 +19,7 @@ private slots:
 // before that save or as it is after it, never a mixture or a truncation.
 void TestDurability::killedInTheMiddleOfSaves()
 {
-    TestEnvironment env;
+    CoreEnvironment env;
     const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
     QStringList first, second;
     for (int i = 0; i < 20000; ++i) {
@@ -52,5 +52,5 @@ void TestDurability::killedInTheMiddleOfSaves()
     qInfo("first content left %d times, second %d times", sawFirst, sawSecond);
 }
 
-QTEST_MAIN(TestDurability)
+QTEST_GUILESS_MAIN(TestDurability)
 #include "tst_durability.moc"

@@ -1,6 +1,12 @@
+// Today's register as the operator uses it when something goes wrong: a
+// crash, a full disk, a file that cannot be read, another program.
 #include "RegisterFixture.h"
 
-#include "register/Recovery.h"
+#include "app/Startup.h"
+#include "platform/ProgramLock.h"
+#include "register/DayFile.h"
+#include "register/Journal.h"
+#include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 
 #include <QDialog>
@@ -11,19 +17,45 @@ namespace {
 
 const QString Today = QStringLiteral("Registro_Visite_del_05_03_2024.acx");
 const QString Recovered = Today + QStringLiteral(".recovery");
+const QString SaveFailed = QStringLiteral("Attenzione: il sistema non permette di salvare i "
+                                          "dati.\n\r\n\rAccertarsi che il file non sia già aperto.");
+const QString NoSafetyNet =
+    QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del registro. Se il "
+                   "programma si interrompe prima della chiusura di questa schermata, le voci "
+                   "inserite da ora in poi andranno perse.");
 
 QByteArray fileOf(const QStringList& lines)
 {
-    return lines.isEmpty() ? QByteArray() : (lines.join("\r\n") + "\r\n").toLatin1();
+    return DayFile::Format(lines);
 }
 
-void addVisitor(Register& reg, const char* name)
+// The list that the recovery file would give back after a crash.
+QStringList recovered(const TestEnvironment& env)
 {
-    OnModal([name](QDialog* d) {
-        QTest::keyClicks(child<QLineEdit>(d, "txtVisitatore"), name);
+    const Journal::Content j = Journal::Read(env.file(Recovered));
+    if (j.hasSnapshot)
+        return Journal::Apply(j.snapshot, j.changes);
+    const QStringList base = j.base.exists ? DayFile::Read(env.file(Today)).value_or(QStringList())
+                                           : QStringList();
+    return Journal::Apply(base, j.changes);
+}
+
+void addVisitor(Register& reg, const QString& name, const QString& note = {})
+{
+    OnModal([name, note](QDialog* d) {
+        child<QLineEdit>(d, "txtVisitatore")->insert(name);
+        child<QLineEdit>(d, "txtNote")->insert(note);
         QTest::mouseClick(child<QPushButton>(d, "btnApplica"), Qt::LeftButton);
     });
     reg.click("cmdAggiungi");
+}
+
+QStringList texts(const QList<MsgBox::Shown>& boxes)
+{
+    QStringList result;
+    for (const MsgBox::Shown& box : boxes)
+        result.append(box.text);
+    return result;
 }
 
 } // namespace
@@ -37,7 +69,14 @@ private slots:
     void aSaveRemovesTheRecoveryFile();
     void aFailedSaveKeepsIt();
     void nothingIsLostToACrash();
-    void otherDaysAreRestoredAtStartUp();
+    void fullDiskKeepsTheWindowOpen();
+    void unreadDayFileIsKeptAside_data();
+    void unreadDayFileIsKeptAside();
+    void unreadDayFileAndACrash();
+    void warnsOnceWhenTheRecoveryFileFails();
+    void outsideChangeIsKeptAside();
+    void secondInstanceEnds();
+    void fieldsReachTheFileAsTyped();
 };
 
 void TestRecovery::everyChangeIsKept()
@@ -49,7 +88,7 @@ void TestRecovery::everyChangeIsKept()
     QVERIFY(!QFileInfo::exists(env.file(Recovered)));
 
     addVisitor(reg, "Mario Rossi");
-    QCOMPARE(env.readFile(Recovered), fileOf(reg.list->items()));
+    QCOMPARE(recovered(env), reg.list->items());
     QCOMPARE(reg.list->count(), 2);
 
     reg.list->setItemIndex(1);
@@ -59,16 +98,17 @@ void TestRecovery::everyChangeIsKept()
     });
     reg.click("cmdModifica");
     QVERIFY(reg.list->item(1).contains("Uscita: 10:30"));
-    QCOMPARE(env.readFile(Recovered), fileOf(reg.list->items()));
+    QCOMPARE(recovered(env), reg.list->items());
 
     reg.list->setItemIndex(0);
     MsgBox::setNextAnswerForTests(QMessageBox::Yes);
     reg.click("cmdElimina");
     QCOMPARE(reg.list->count(), 1);
-    QCOMPARE(env.readFile(Recovered), fileOf(reg.list->items()));
+    QCOMPARE(recovered(env), reg.list->items());
 
     // The day file itself waits for the window to be left.
     QCOMPARE(env.readFile(Today), QByteArray("a\r\n"));
+    QVERIFY(env.takeBoxes().size() == 1); // the deletion's question
 }
 
 void TestRecovery::aSaveRemovesTheRecoveryFile()
@@ -92,9 +132,10 @@ void TestRecovery::aFailedSaveKeepsIt()
     addVisitor(reg, "Mario Rossi");
     QVERIFY(QDir(env.folder()).mkdir(Today));
     reg.click("cmdApplica");
-    QCOMPARE(env.takeBoxes().size(), 1);
-    QVERIFY(reg.frm->isVisible());
-    QCOMPARE(env.readFile(Recovered), fileOf(reg.list->items()));
+    // A folder that appeared in the day file's place is kept aside as it is.
+    QCOMPARE(texts(env.takeBoxes()).size(), 1);
+    QVERIFY(QFileInfo(env.file(Today + ".esterno")).isDir());
+    QCOMPARE(env.readFile(Today), fileOf(reg.list->items()));
 }
 
 void TestRecovery::nothingIsLostToACrash()
@@ -114,36 +155,179 @@ void TestRecovery::nothingIsLostToACrash()
 
     Register reg(env);
     reg.open();
-    QCOMPARE(reg.list->count(), 3);
-    QCOMPARE(reg.list->items()[0], QStringLiteral("a"));
-    QVERIFY(reg.list->items()[1].startsWith(before[1].left(60)));
+    QCOMPARE(reg.list->items(), before);
     QCOMPARE(reg.list->itemIndex(), 0);
     reg.click("cmdApplica");
-    QCOMPARE(env.readFile(Today), fileOf(reg.list->items()));
+    QCOMPARE(env.readFile(Today), fileOf(before));
     QVERIFY(!QFileInfo::exists(env.file(Recovered)));
 }
 
-void TestRecovery::otherDaysAreRestoredAtStartUp()
+void TestRecovery::fullDiskKeepsTheWindowOpen()
 {
     TestEnvironment env;
-    const QString yesterday = QStringLiteral("Registro_Visite_del_04_03_2024.acx");
-    const QString blocked = QStringLiteral("Registro_Visite_del_01_03_2024.acx");
-    env.writeFile(yesterday, "old\r\n");
-    env.writeFile(yesterday + ".recovery", "old\r\nnew\r\n");
-    env.writeFile("Registro_Visite_del_03_03_2024.acx.recovery", "");
-    env.writeFile(Recovered, "today\r\n");
-    env.writeFile("notes.recovery", "x");
-    QVERIFY(QDir(env.folder()).mkdir(blocked));
-    env.writeFile(blocked + ".recovery", "kept\r\n");
+    QByteArray day;
+    for (int i = 0; i < 101; ++i)
+        day += "Ingresso: 09:05   visitor " + QByteArray::number(i) + "\r\n";
+    env.writeFile(Today, day);
+    Register reg(env);
+    reg.open();
+    addVisitor(reg, "Mario Rossi");
+    {
+        FileSizeLimit full(day.size() / 2);
+        reg.click("cmdApplica");
+    }
+    QCOMPARE(texts(env.takeBoxes()), QStringList{SaveFailed});
+    QVERIFY(reg.frm->isVisible());
+    QCOMPARE(reg.list->count(), 102);
+    QCOMPARE(env.readFile(Today), day);
+    QCOMPARE(recovered(env), reg.list->items());
 
-    Recovery::RestoreOtherDays(QDate(2024, 3, 5));
+    // With room again, leaving saves everything.
+    reg.click("cmdApplica");
+    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QCOMPARE(DayFile::Read(env.file(Today))->size(), 102);
+}
 
-    QCOMPARE(env.readFile(yesterday), QByteArray("old\r\nnew\r\n"));
-    QVERIFY(!QFileInfo::exists(env.file(yesterday + ".recovery")));
-    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), QByteArray());
-    QCOMPARE(env.readFile(Recovered), QByteArray("today\r\n"));
-    QCOMPARE(env.readFile("notes.recovery"), QByteArray("x"));
-    QCOMPARE(env.readFile(blocked + ".recovery"), QByteArray("kept\r\n"));
+void TestRecovery::unreadDayFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("NUL inside") << QByteArray("a\r\nb\r\n\0c\r\n", 10) << 2;
+    QTest::newRow("UTF-16 without mark") << QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12) << 1;
+}
+
+void TestRecovery::unreadDayFileIsKeptAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shown);
+    TestEnvironment env;
+    env.writeFile(Today, bytes);
+    Register reg(env);
+    reg.open();
+    QCOMPARE(texts(env.takeBoxes()),
+             QStringList{"Attenzione: il registro del giorno 05/03/2024 non è stato letto per "
+                         "intero ed è stato conservato a parte con il nome " +
+                         Today + ".illeggibile."});
+    QCOMPARE(reg.list->count(), shown);
+    reg.click("cmdApplica");
+    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QCOMPARE(env.readFile(Today + ".illeggibile"), bytes);
+}
+
+// The day file cannot be read, two visitors come in, the program dies;
+// whatever happens next, the unread file and the two visits both survive.
+void TestRecovery::unreadDayFileAndACrash()
+{
+    TestEnvironment env;
+    QVERIFY(QDir(env.folder()).mkdir(Today));
+    {
+        Register reg(env);
+        reg.open();
+        QCOMPARE(env.takeBoxes().size(), 1);
+        addVisitor(reg, "Mario Rossi");
+        addVisitor(reg, "Anna Verdi");
+    }
+    QVERIFY(QFileInfo(env.file(Today + ".illeggibile")).isDir());
+
+    // The next day the start-up rebuilds the day from its recovery file.
+    env.setNow(QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
+    TodayRegister::StartUp(QDate(2024, 3, 6));
+    const auto lines = DayFile::Read(env.file(Today));
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 2);
+    QVERIFY(lines->at(1).contains("Anna Verdi"));
+    QVERIFY(QFileInfo(env.file(Today + ".illeggibile")).isDir());
+    QVERIFY(!QFileInfo::exists(env.file(Recovered)));
+}
+
+void TestRecovery::warnsOnceWhenTheRecoveryFileFails()
+{
+    TestEnvironment env;
+    Register reg(env);
+    reg.open();
+    QVERIFY(QDir(env.folder()).mkdir(Recovered));
+    addVisitor(reg, "Uno");
+    addVisitor(reg, "Due");
+    QCOMPARE(texts(env.takeBoxes()), QStringList{NoSafetyNet});
+
+    QVERIFY(QDir(env.folder()).rmdir(Recovered));
+    addVisitor(reg, "Tre");
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(recovered(env), reg.list->items());
+
+    QVERIFY(QFile::remove(env.file(Recovered)));
+    QVERIFY(QDir(env.folder()).mkdir(Recovered));
+    addVisitor(reg, "Quattro");
+    addVisitor(reg, "Cinque");
+    QCOMPARE(texts(env.takeBoxes()), QStringList{NoSafetyNet});
+    QCOMPARE(reg.list->count(), 5);
+}
+
+void TestRecovery::outsideChangeIsKeptAside()
+{
+    TestEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    Register reg(env);
+    reg.open();
+    addVisitor(reg, "Mario Rossi");
+    env.writeFile(Today, "a\r\nwritten by another program\r\n");
+    reg.click("cmdApplica");
+    QCOMPARE(texts(env.takeBoxes()),
+             QStringList{"Attenzione: il registro del giorno è stato modificato da un altro "
+                         "programma mentre era aperto; quella versione è stata conservata con il "
+                         "nome " +
+                         Today + ".esterno."});
+    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QCOMPARE(env.readFile(Today + ".esterno"), QByteArray("a\r\nwritten by another program\r\n"));
+    QCOMPARE(env.readFile(Today), fileOf(reg.list->items()));
+}
+
+void TestRecovery::secondInstanceEnds()
+{
+    TestEnvironment env;
+    ProgramLock running;
+    QCOMPARE(running.Acquire(), ProgramLock::Acquired);
+    env.writeFile(Today + ".recovery", "not touched\r\n");
+    env.writeFile("Registro_Visite_del_04_03_2024.acx.recovery", "not touched\r\n");
+
+    ProgramLock second;
+    QVERIFY(!Startup::Begin(second));
+    QCOMPARE(texts(env.takeBoxes()),
+             QStringList{QStringLiteral("Accolix è già in esecuzione da questa cartella.")});
+    QVERIFY(!QFileInfo::exists(env.file("Registro_Visite_del_04_03_2024.acx")));
+
+    running.Release();
+    QVERIFY(Startup::Begin(second));
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(env.readFile("Registro_Visite_del_04_03_2024.acx"), QByteArray("not touched\r\n"));
+}
+
+// What is typed or pasted reaches the day file as one line, and comes back
+// with every character it had.
+void TestRecovery::fieldsReachTheFileAsTyped()
+{
+    TestEnvironment env;
+    {
+        Register reg(env);
+        reg.open();
+        addVisitor(reg, u"李小龙"_qs, u"pass №7 \U0001F600"_qs);
+        addVisitor(reg, u"Mario\r\nIngresso: 99:99   falso"_qs, u"a\tb"_qs);
+        reg.click("cmdApplica");
+    }
+    const QByteArray bytes = env.readFile(Today);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes.count("\r\n"), 2);
+    QVERIFY(!bytes.contains('\t'));
+
+    Register reg(env);
+    reg.open();
+    QCOMPARE(reg.list->count(), 2);
+    const VisitFields first = VisitLine::Split(reg.list->item(0));
+    QCOMPARE(first.visitor, u"李小龙"_qs);
+    QCOMPARE(first.note, u"pass №7 \U0001F600"_qs);
+    const VisitFields second = VisitLine::Split(reg.list->item(1));
+    QCOMPARE(second.visitor, u"Mario  Ingresso: 99:99   falso"_qs);
+    QCOMPARE(second.note, u"a b"_qs);
 }
 
 QTEST_MAIN(TestRecovery)

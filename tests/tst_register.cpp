@@ -193,23 +193,24 @@ void TestRegister::failedSaveKeepsTheWindowAndItsLines()
     reg.list->addItem(visit("09:05", "Mario Rossi"));
     const QStringList lines = reg.list->items();
 
-    // Something else stands where the day file must go.
-    QVERIFY(QFile::remove(env.file(DayFileName)));
-    QVERIFY(QDir(env.folder()).mkdir(DayFileName));
-    reg.click("cmdApplica");
-    QCOMPARE(env.takeBoxes().size(), 1);
-    QVERIFY(reg.frm->isVisible());
-    QVERIFY(!reg.screens.frmAvvio->isVisible());
-    QCOMPARE(reg.list->items(), lines);
+    // The disk is full.
+    {
+        FileSizeLimit full(4);
+        reg.click("cmdApplica");
+        QCOMPARE(env.takeBoxes().size(), 1);
+        QVERIFY(reg.frm->isVisible());
+        QVERIFY(!reg.screens.frmAvvio->isVisible());
+        QCOMPARE(reg.list->items(), lines);
 
-    QVERIFY(!reg.frm->close());
-    const auto boxes = env.takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].kind, MsgBox::Kind::Plain);
-    QCOMPARE(boxes[0].text, SaveFailed);
-    QVERIFY(reg.frm->isVisible());
+        QVERIFY(!reg.frm->close());
+        const auto boxes = env.takeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Plain);
+        QCOMPARE(boxes[0].text, SaveFailed);
+        QVERIFY(reg.frm->isVisible());
+        QCOMPARE(env.readFile(DayFileName), QByteArray("Ingresso: 08:00   A\r\n"));
+    }
 
-    QVERIFY(QDir(env.folder()).rmdir(DayFileName));
     reg.click("cmdApplica");
     QVERIFY(env.takeBoxes().isEmpty());
     QVERIFY(!reg.frm->isVisible());
@@ -224,7 +225,9 @@ void TestRegister::unreadableDayFileIsMovedAsideNotReplaced()
     Register reg(env);
     reg.open();
     QCOMPARE(reg.list->count(), 0);
-    QVERIFY(env.takeBoxes().isEmpty());
+    // Kept aside at once, and the operator is told.
+    QVERIFY(QFileInfo(env.file(DayFileName + ".illeggibile/inside")).isDir());
+    QCOMPARE(env.takeBoxes().size(), 1);
     reg.list->addItem(visit("09:05", "Mario Rossi"));
 
     reg.click("cmdApplica");

@@ -244,8 +244,9 @@ void TestVisitDialogs::entryKeepsWhatCannotBeStored()
     QCOMPARE(reg.list->items(), QStringList{VisitLine::Compose({"8.30", name, "", "", ""})});
     QCOMPARE(reg.list->items()[0].mid(10, 5), QStringLiteral("8.30 "));
     reg.click("cmdApplica");
+    // The code page has no Ł: the day is kept in UTF-8 instead.
     QVERIFY(env.readFile("Registro_Visite_del_05_03_2024.acx")
-                .startsWith("Ingresso: 8.30    ?ukasz ?\xf3?? \xe8 "));
+                .startsWith("\xEF\xBB\xBFIngresso: 8.30    " + name.toUtf8() + ' '));
 }
 
 void TestVisitDialogs::exitWindowOpensFilled()

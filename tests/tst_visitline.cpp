@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "CoreSupport.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/FormatSettings.h"
@@ -6,6 +6,7 @@
 #include "register/VisitLine.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 class TestVisitLine : public QObject
@@ -141,7 +142,7 @@ void TestVisitLine::dayFileName()
 {
     QFETCH(QDate, date);
     QFETCH(QString, name);
-    TestEnvironment env;
+    CoreEnvironment env;
     QCOMPARE(VisitLine::DayFilePath(date), env.folder() + name);
     QVERIFY(env.folder().endsWith(QDir::separator()));
 }
@@ -200,9 +201,10 @@ void TestVisitLine::formatBytes_data()
     QTest::newRow("lines as they stand") << QStringList{"  a  ", ""} << QByteArray("  a  \r\n\r\n");
     QTest::newRow("accents in one byte") << QStringList{QString::fromUtf8("è à ò € ß")}
                                          << QByteArray("\xe8 \xe0 \xf2 \x80 \xdf\r\n");
-    QTest::newRow("unmappable becomes ?") << QStringList{QString::fromUtf8("Łódź \u4e2d 😀 \x1a")}
-                                          << QByteArray("?\xf3"
-                                                        "d? ? ? \x1a\r\n");
+    QTest::newRow("beyond the code page: UTF-8")
+        << QStringList{QString::fromUtf8("Łódź \u4e2d 😀 \x1a"), u"è"_qs}
+        << QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
+                      "d\xC5\xBA \xE4\xB8\xAD \xF0\x9F\x98\x80 \x1A\r\n\xC3\xA8\r\n");
 }
 
 void TestVisitLine::formatBytes()
@@ -222,7 +224,7 @@ void TestVisitLine::ansiRoundTrip()
 
 void TestVisitLine::writeThenRead()
 {
-    TestEnvironment env;
+    CoreEnvironment env;
     const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
     const QString open =
         VisitLine::Compose({"09:05", QString::fromUtf8("Nicolò Rossi"), "7", "", ""});
@@ -241,7 +243,7 @@ void TestVisitLine::writeThenRead()
 
 void TestVisitLine::readFailures()
 {
-    TestEnvironment env;
+    CoreEnvironment env;
     QVERIFY(!DayFile::Read(env.file("missing.acx")).has_value());
     QVERIFY(QDir(env.folder()).mkdir("folder.acx"));
     QVERIFY(!DayFile::Read(env.file("folder.acx")).has_value());
@@ -249,7 +251,7 @@ void TestVisitLine::readFailures()
 
 void TestVisitLine::writeFailureKeepsOldFile()
 {
-    TestEnvironment env;
+    CoreEnvironment env;
     QVERIFY(QDir(env.folder()).mkdir("folder.acx"));
     QVERIFY(!DayFile::Write(env.file("folder.acx"), {"a"}));
     QVERIFY(QFileInfo(env.file("folder.acx")).isDir());
@@ -265,7 +267,7 @@ void TestVisitLine::writeFailureKeepsOldFile()
 
 void TestVisitLine::moveAsideNeverOverwrites()
 {
-    TestEnvironment env;
+    CoreEnvironment env;
     env.writeFile("d.acx", "one");
     const QString first = DayFile::MoveAside(env.file("d.acx"));
     QCOMPARE(first, env.file("d.acx.illeggibile"));
@@ -280,6 +282,7 @@ void TestVisitLine::moveAsideNeverOverwrites()
 void TestVisitLine::shortDateForm()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     FormatSettings::Apply();
     QCOMPARE(FormatSettings::DateToStr(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     QCOMPARE(FormatSettings::StrToDate("05/03/2024"), QDate(2024, 3, 5));
@@ -289,8 +292,7 @@ void TestVisitLine::shortDateForm()
                             "01/01/0000", "aa/bb/cccc", ""})
         QVERIFY2(!FormatSettings::StrToDate(bad).isValid(), bad);
     QCOMPARE(FormatSettings::StrToDate("29/02/2000"), QDate(2000, 2, 29));
-    QLocale::setDefault(QLocale::c());
 }
 
-QTEST_MAIN(TestVisitLine)
+QTEST_GUILESS_MAIN(TestVisitLine)
 #include "tst_visitline.moc"

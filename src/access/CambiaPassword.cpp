@@ -232,7 +232,7 @@ void TfrmCambiaPassword::cmdOKClick()
     }
 
     ui->lblMemory->setText(Crypt::Encode(newPassword));
-    if (!PasswordStore::WriteValue(PasswordStore::Path(), Text::Trim(ui->lblMemory->text()))) {
+    if (!PasswordStore::WritePassword(PasswordStore::Path(), newPassword)) {
         MsgBox::Show(ModifyError);
         return;
     }

@@ -1,11 +1,12 @@
 #include "PasswordStore.h"
 
 #include "access/Crypt.h"
+#include "platform/FileAccess.h"
+#include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "platform/Text.h"
 
-#include <QFile>
 
 // The Debian header needs the implementation switched on; the store is plain
 // bytes, so no character conversion is wanted.
@@ -24,17 +25,28 @@ bool& writeFailure()
     return fail;
 }
 
-std::optional<QByteArray> ReadBytes(const QString& path)
+// The store is small: anything near this size is not a store.
+constexpr qint64 MaxStoreSize = 1024 * 1024;
+
+std::optional<QByteArray> ReadBytes(const QString& path, QString* error = nullptr)
 {
-    QFile file(path);
-    if (!file.exists())
+    FileAccess::ReadResult file = FileAccess::ReadWhole(path, MaxStoreSize);
+    if (file.status == FileAccess::ReadResult::Missing)
         return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.ok()) {
+        if (error)
+            *error = file.error;
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    }
+    return std::move(file.bytes);
+}
+
+bool Fail(QString* error, const QString& path, const QString& reason)
+{
+    const QString logged = Log::Failure(QStringLiteral("Cannot store the password in"), path, reason);
+    if (error)
+        *error = logged;
+    return false;
 }
 
 std::optional<QByteArray> ValueIn(const QByteArray& bytes)
@@ -191,28 +203,28 @@ bool Storable(QStringView password)
     return true;
 }
 
-bool WriteValue(const QString& path, const QString& value)
+bool WriteValue(const QString& path, const QString& value, QString* error)
 {
-    const std::optional<QByteArray> original = ReadBytes(path);
+    const std::optional<QByteArray> original = ReadBytes(path, error);
     if (!original)
         return false;
     const QByteArray bytes = value.toLatin1();
     const QByteArray updated = WithValue(*original, bytes);
     // Never write a file from which the new value would not be read back.
-    if (QString::fromLatin1(bytes) != value || ValueIn(updated) != bytes)
-        return false;
+    if (bytes.isEmpty() || QString::fromLatin1(bytes) != value || ValueIn(updated) != bytes)
+        return Fail(error, path, QStringLiteral("the new value would not read back"));
 
     if (writeFailure())
-        return false;
-    return SafeWrite::Replace(path, updated);
+        return Fail(error, path, QStringLiteral("refused for a test"));
+    return SafeWrite::Replace(path, updated, error);
 }
 
-bool WritePassword(const QString& path, QStringView typed)
+bool WritePassword(const QString& path, QStringView typed, QString* error)
 {
     const QString password = Typed(typed);
     if (password.isEmpty() || !Storable(password))
-        return false;
-    return WriteValue(path, Text::Trim(Crypt::Encode(password)));
+        return Fail(error, path, QStringLiteral("the password is empty or not storable"));
+    return WriteValue(path, Text::Trim(Crypt::Encode(password)), error);
 }
 
 void setWriteFailureForTests(bool fail)

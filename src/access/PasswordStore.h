@@ -26,10 +26,11 @@ bool Storable(QStringView password);
 
 // Replaces the value and nothing else: other sections, keys, comments, blank
 // lines and line ends stay byte for byte. The section and the key are added
-// when missing. A failed write leaves the old file whole.
-bool WriteValue(const QString& path, const QString& value);
+// when missing. A failed write leaves the old file whole; error then holds
+// the reason, which has been logged.
+bool WriteValue(const QString& path, const QString& value, QString* error = nullptr);
 // Stores a typed password; refuses one that would be empty or not storable.
-bool WritePassword(const QString& path, QStringView typed);
+bool WritePassword(const QString& path, QStringView typed, QString* error = nullptr);
 
 // Makes every write fail at its last step, as a refused write would.
 void setWriteFailureForTests(bool fail);

@@ -1,8 +1,8 @@
 #include "app/Screens.h"
-#include "platform/Clock.h"
+#include "app/Startup.h"
+#include "platform/ProgramLock.h"
 #include "platform/TForm.h"
 #include "platform/Translations.h"
-#include "register/Recovery.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
 
-    Recovery::RestoreOtherDays(Clock::today());
+    ProgramLock lock;
+    if (!Startup::Begin(lock))
+        return 0;
     TScreens screens;
     screens.CreateAll();
     screens.MainForm()->show();

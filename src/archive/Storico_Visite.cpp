@@ -11,6 +11,7 @@
 #include "platform/Navigation.h"
 #include "platform/Text.h"
 #include "register/DayFile.h"
+#include "register/ListFind.h"
 #include "register/ListLineLook.h"
 #include "report/DaySummary.h"
 
@@ -117,7 +118,7 @@ void TfrmStorico_Visite::btnStampaRiepilogoClick()
 
 void TfrmStorico_Visite::btnTrovaClick()
 {
-    m_search.Find(ui->lstRecords, ui->txtTrova->text());
+    ListFind::Press(m_search, ui->lstRecords, ui->txtTrova->text());
 }
 
 void TfrmStorico_Visite::txtTrovaKeyDown()

@@ -10,4 +10,12 @@ namespace AnsiCodec {
 QString decode(QByteArrayView bytes);
 QByteArray encode(QStringView text);
 
+// Whether every character of the text has a byte in the code page.
+bool fits(QStringView text);
+
+// The character of one byte, and the byte of a character (-1 when the code
+// page has none): the table behind decode and encode.
+char16_t charOf(unsigned char byte);
+int byteOf(char16_t c);
+
 } // namespace AnsiCodec

@@ -1,48 +1,116 @@
 #include "SafeWrite.h"
 
-#include <QFileInfo>
+#include "FileAccess.h"
+#include "Log.h"
+
+#include <QFile>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-// The rename itself is made durable by syncing the folder that holds it.
-void syncFolder(const QString& path)
+bool fail(QString* error, const QString& path, const QString& reason)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
-#endif
+    const QString logged = Log::Failure(QStringLiteral("Cannot save"), path, reason);
+    if (error)
+        *error = logged;
+    return false;
 }
 
 } // namespace
 
 namespace SafeWrite {
 
-bool Replace(const QString& path, const QByteArray& bytes)
+QString TemporaryFor(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    return path + QStringLiteral(".accolix-tmp");
+}
+
+#ifdef Q_OS_UNIX
+
+bool Replace(const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (FileAccess::KindOf(path) == FileAccess::Kind::Other)
+        return fail(error, path, QStringLiteral("not a regular file"));
+    const QString temporary = TemporaryFor(path);
+    const QByteArray tmp = QFile::encodeName(temporary);
+    if (FileAccess::KindOf(temporary) == FileAccess::Kind::Other)
+        return fail(error, temporary, QStringLiteral("not a regular file"));
+
+    const int fd = ::open(tmp.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(error, temporary, Log::SystemReason(errno));
+    const auto abandon = [&](const QString& reason) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return fail(error, path, reason);
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return abandon(QStringLiteral("the temporary file is not a regular file"));
+
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(Log::SystemReason(errno));
+        }
+        if (n == 0)
+            return abandon(QStringLiteral("nothing could be written"));
+        data += n;
+        left -= n;
     }
-    // commit() flushes the data to the disk before renaming.
-    if (!file.commit())
-        return false;
-    syncFolder(path);
+    if (::fdatasync(fd) != 0)
+        return abandon(Log::SystemReason(errno));
+    if (::close(fd) != 0) {
+        const int closeError = errno;
+        ::unlink(tmp.constData());
+        return fail(error, path, Log::SystemReason(closeError));
+    }
+    if (::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(tmp.constData());
+        return fail(error, path, Log::SystemReason(renameError));
+    }
+    QString syncError;
+    if (!FileAccess::SyncFolderOf(path, &syncError)) {
+        // The new content is in place; only its name may not survive a power
+        // cut, and the old content would then be found whole.
+        qCWarning(lcAccolix).noquote() << "Saved" << path << "but the folder was not synced";
+    }
     return true;
 }
+
+#else
+
+bool Replace(const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (FileAccess::KindOf(path) == FileAccess::Kind::Other)
+        return fail(error, path, QStringLiteral("not a regular file"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, path, file.errorString());
+    // commit() renames even when the last flush failed: check it first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, path, reason);
+    }
+    if (!file.commit())
+        return fail(error, path, file.errorString());
+    return true;
+}
+
+#endif
 
 } // namespace SafeWrite

@@ -5,9 +5,16 @@
 
 namespace SafeWrite {
 
+// The name of the temporary file a save writes before it takes the file's
+// place; one left by an interrupted save is removed at the next start.
+QString TemporaryFor(const QString& path);
+
 // Replaces the file with the bytes: they go to a temporary file beside it,
-// reach the disk, and only then take the file's place. The old content stays
-// whole until the new one is complete, whatever happens in between.
-bool Replace(const QString& path, const QByteArray& bytes);
+// every byte reaches the disk, and only then the temporary file takes the
+// file's place. The old content stays whole until the new one is complete,
+// whatever happens in between. Anything but a regular file in the file's
+// place is a failure, never followed. On failure, error holds the reason,
+// which has been logged.
+bool Replace(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace SafeWrite

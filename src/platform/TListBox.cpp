@@ -85,16 +85,21 @@ void TListBox::setItems(QStringList items)
 void TListBox::addItem(const QString& text)
 {
     m_model->append(text);
+    emit itemAdded(count() - 1);
 }
 
 void TListBox::setItem(int index, const QString& text)
 {
+    const QString old = item(index);
     m_model->replace(index, text);
+    emit itemChanged(index, old);
 }
 
 void TListBox::removeItem(int index)
 {
+    const QString old = item(index);
     m_model->remove(index);
+    emit itemRemoved(index, old);
 }
 
 int TListBox::itemIndex() const

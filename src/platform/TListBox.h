@@ -57,6 +57,13 @@ public:
     // Height of every row.
     void setItemHeight(int height);
 
+signals:
+    // One item changed by addItem, setItem or removeItem; a list set whole
+    // or cleared tells nothing.
+    void itemAdded(int index);
+    void itemChanged(int index, const QString& old);
+    void itemRemoved(int index, const QString& old);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,40 +1,21 @@
 #include "DayFile.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/Checksum.h"
 #include "platform/SafeWrite.h"
 #include "platform/Text.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
-QString decode(QByteArrayView bytes)
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+
+// Cuts decoded text into trimmed lines at CR LF, CR or LF.
+QStringList splitLines(QStringView all)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8).decode(bytes.sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
-    return AnsiCodec::decode(bytes);
-}
-
-} // namespace
-
-namespace DayFile {
-
-QStringList Parse(QByteArrayView bytes)
-{
-    QString text = decode(bytes);
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
-        text.truncate(nul);
-
     QStringList lines;
-    const QStringView all(text);
     qsizetype start = 0;
     const qsizetype size = all.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -51,40 +32,132 @@ QStringList Parse(QByteArrayView bytes)
     return lines;
 }
 
+// The code page's bytes decoded by table straight into trimmed lines: no
+// intermediate text of the whole file.
+QStringList splitAnsi(QByteArrayView bytes)
+{
+    QStringList lines;
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    lines.reserve(size / 96 + 1);
+    const auto add = [&](qsizetype begin, qsizetype end) {
+        // The code page keeps the characters up to U+0020 at their own
+        // values, so trimming can work on the bytes.
+        while (begin < end && static_cast<unsigned char>(data[begin]) <= 0x20)
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(data[end - 1]) <= 0x20)
+            --end;
+        QString line(end - begin, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(line.data());
+        for (qsizetype i = begin; i < end; ++i)
+            *out++ = AnsiCodec::charOf(static_cast<unsigned char>(data[i]));
+        lines.append(std::move(line));
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        add(start, i);
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        add(start, size);
+    return lines;
+}
+
+} // namespace
+
+namespace DayFile {
+
+QStringList Parse(QByteArrayView bytes, bool* whole)
+{
+    QString text;
+    if (bytes.startsWith(Utf8Mark))
+        text = QStringDecoder(QStringConverter::Utf8).decode(bytes.sliced(3));
+    else if (bytes.startsWith("\xFF\xFE"))
+        text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.sliced(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
+    else {
+        // A NUL byte is a NUL character in the code page.
+        const void* nul = std::memchr(bytes.data(), 0, size_t(bytes.size()));
+        if (whole)
+            *whole = nul == nullptr;
+        if (nul)
+            bytes = bytes.first(static_cast<const char*>(nul) - bytes.data());
+        return splitAnsi(bytes);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (whole)
+        *whole = nul < 0;
+    if (nul >= 0)
+        text.truncate(nul);
+    return splitLines(text);
+}
+
 QByteArray Format(const QStringList& lines)
 {
     if (lines.isEmpty())
         return {};
-    QString text = lines.join(QStringLiteral("\r\n"));
-    text.append(QStringLiteral("\r\n"));
-    return AnsiCodec::encode(text);
+    bool ansi = true;
+    qsizetype size = 0;
+    for (const QString& line : lines) {
+        size += line.size() + 2;
+        if (ansi && !AnsiCodec::fits(line))
+            ansi = false;
+    }
+    if (!ansi) {
+        QString text = lines.join(QStringLiteral("\r\n"));
+        text.append(QStringLiteral("\r\n"));
+        return QByteArray(Utf8Mark) + text.toUtf8();
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QString& line : lines) {
+        for (const QChar c : line) {
+            const char16_t u = c.unicode();
+            *out++ = u < 0x80 ? char(u) : char(AnsiCodec::byteOf(u));
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return bytes;
+}
+
+Content Load(const QString& path)
+{
+    Content content;
+    FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+    content.status = file.status;
+    content.stamp = file.stamp;
+    content.error = file.error;
+    if (!file.ok())
+        return content;
+    content.size = file.bytes.size();
+    content.checksum = Checksum::Of(file.bytes);
+    content.lines = Parse(file.bytes, &content.whole);
+    return content;
 }
 
 std::optional<QStringList> Read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    Content content = Load(path);
+    if (!content.read())
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return Parse(bytes);
+    return std::move(content.lines);
 }
 
-bool Write(const QString& path, const QStringList& lines)
+bool Write(const QString& path, const QStringList& lines, QString* error)
 {
-    return SafeWrite::Replace(path, Format(lines));
+    return SafeWrite::Replace(path, Format(lines), error);
 }
 
-QString MoveAside(const QString& path)
+QString MoveAside(const QString& path, QString* error)
 {
-    const QString base = path + QStringLiteral(".illeggibile");
-    QString target = base;
-    for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
-        target = base + QLatin1Char('.') + QString::number(n);
-    if (!QDir().rename(path, target))
-        return {};
-    return target;
+    return FileAccess::MoveAside(path, QStringLiteral(".illeggibile"), error);
 }
 
 } // namespace DayFile

@@ -1,27 +1,48 @@
 #pragma once
 
+#include "platform/FileAccess.h"
+
 #include <QStringList>
 #include <optional>
 
 // A day file: the visit lines of one day, each ended by CR LF, in the ANSI
-// code page, without a byte-order mark.
+// code page without a byte-order mark; a day whose lines hold a character the
+// code page lacks is written in UTF-8 with its byte-order mark instead.
 namespace DayFile {
 
-// The lines of the file, each trimmed, in file order; nothing when the file is
-// missing or cannot be opened or read.
+struct Content
+{
+    FileAccess::ReadResult::Status status = FileAccess::ReadResult::Missing;
+    // The lines, each trimmed, in file order, up to a NUL character if any.
+    QStringList lines;
+    // Read to its end with no NUL before it: only such a file may be replaced.
+    bool whole = false;
+    qint64 size = 0;
+    quint64 checksum = 0;
+    FileAccess::Stamp stamp;
+    QString error;
+
+    bool read() const { return status == FileAccess::ReadResult::Read; }
+    bool exists() const { return status != FileAccess::ReadResult::Missing; }
+};
+
+// Everything known of a day file after reading it.
+Content Load(const QString& path);
+
+// The lines of the file; nothing when the file is missing or cannot be read.
 std::optional<QStringList> Read(const QString& path);
 
 // Replaces the file with the lines as they stand. The old file stays whole
 // until the new one is complete on disk.
-bool Write(const QString& path, const QStringList& lines);
+bool Write(const QString& path, const QStringList& lines, QString* error = nullptr);
 
-// Moves a day file that could not be read out of the way, under a name of its
-// own beside it, so that it is never replaced. Returns the new path, empty when
-// the move failed.
-QString MoveAside(const QString& path);
+// Moves a day file that must not be replaced out of the way, under a name of
+// its own beside it. Returns the new path, empty when the move failed.
+QString MoveAside(const QString& path, QString* error = nullptr);
 
-// Decoding and line cutting of a file's bytes, byte-order marks included.
-QStringList Parse(QByteArrayView bytes);
+// Decoding and line cutting of a file's bytes, byte-order marks included;
+// whole tells whether no NUL cut the text short.
+QStringList Parse(QByteArrayView bytes, bool* whole = nullptr);
 QByteArray Format(const QStringList& lines);
 
 } // namespace DayFile

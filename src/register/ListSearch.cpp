@@ -1,7 +1,5 @@
 #include "ListSearch.h"
 
-#include "platform/MsgBox.h"
-#include "platform/TListBox.h"
 #include "platform/Text.h"
 
 namespace {
@@ -23,9 +21,11 @@ bool TListSearch::Contains(QStringView line, QStringView text)
     const char16_t* hay = line.utf16();
     const char16_t* needle = text.utf16();
     const char16_t first = needle[0];
+    const char16_t firstUpper = first >= u'a' && first <= u'z' ? char16_t(first - 0x20) : first;
     const qsizetype last = line.size() - n;
     for (qsizetype i = 0; i <= last; ++i) {
-        if (lowerAscii(hay[i]) != first)
+        const char16_t c = hay[i];
+        if (c != first && c != firstUpper)
             continue;
         qsizetype k = 1;
         while (k < n && lowerAscii(hay[i + k]) == needle[k])
@@ -36,17 +36,13 @@ bool TListSearch::Contains(QStringView line, QStringView text)
     return false;
 }
 
-void TListSearch::Find(TListBox* list, const QString& text)
+int TListSearch::Find(const QStringList& lines, int selected, const QString& text)
 {
-    const QStringList& lines = list->items();
     const int n = int(lines.size());
-    if (n == 0) {
-        MsgBox::Show(
-            QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
-        return;
-    }
-    if (list->itemIndex() < 0)
-        list->setItemIndex(0);
+    if (n == 0)
+        return -1;
+    if (selected < 0 || selected >= n)
+        selected = 0;
 
     const QString t = Text::LowerAscii(text);
     int start = 0;
@@ -54,7 +50,7 @@ void TListSearch::Find(TListBox* list, const QString& text)
     if (t != m_remembered)
         found = Contains(lines[0], t);
     else
-        start = list->itemIndex();
+        start = selected;
 
     // Every line is tested once; with a new text line 0, tested first, is
     // reached again as the last one.
@@ -66,7 +62,6 @@ void TListSearch::Find(TListBox* list, const QString& text)
         if (i == start)
             break;
     }
-
-    list->setItemIndex(found ? i : -1);
     m_remembered = t;
+    return found ? i : -1;
 }

@@ -5,9 +5,26 @@
 
 namespace {
 
+// A line break or tab typed or pasted into a field would break the line
+// apart in the file, or cut it short in print.
+QString clean(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    // An edit field's limit may have cut a character in two.
+    if (!result.isEmpty() && result.back().isHighSurrogate())
+        result.chop(1);
+    return Text::Trim(result);
+}
+
 QString fill(const QString& text, int width)
 {
-    QString result = Text::Trim(text);
+    QString result = clean(text);
+    // Never half a character: one outside the basic plane takes two places.
+    if (result.size() > width && result[width - 1].isHighSurrogate())
+        result.truncate(width - 1);
     result.append(QString(width, QLatin1Char(' ')));
     result.truncate(width);
     return result;
@@ -29,7 +46,7 @@ QString Compose(const VisitFields& f)
     return QStringLiteral("Ingresso: ") + fill(f.entryTime, EntryTimeLength) +
            QStringLiteral("   ") + fill(f.visitor, VisitorLength) + QStringLiteral("   Pass n. ") +
            fill(f.pass, PassLength) + QStringLiteral("   Uscita: ") +
-           fill(f.exitTime, ExitTimeLength) + QStringLiteral("   ") + Text::Trim(f.note);
+           fill(f.exitTime, ExitTimeLength) + QStringLiteral("   ") + clean(f.note);
 }
 
 VisitFields Split(const QString& line)

@@ -12,10 +12,10 @@
 #include "platform/Navigation.h"
 #include "platform/Text.h"
 #include "register/Aggiungi_Voce.h"
-#include "register/DayFile.h"
+#include "register/ListFind.h"
 #include "register/ListLineLook.h"
 #include "register/Modifica_Voce.h"
-#include "register/Recovery.h"
+#include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
 
@@ -74,6 +74,17 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     for (QWidget* widget : passive)
         MouseMove::Stop(widget);
 
+    TListBox* list = ui->lstRecords;
+    connect(list, &TListBox::itemAdded, this, [this, list](int index) {
+        RecoveryWritten(m_register.Added(list->item(index), list->items()));
+    });
+    connect(list, &TListBox::itemChanged, this, [this, list](int index, const QString& old) {
+        RecoveryWritten(m_register.Replaced(index, old, list->item(index), list->items()));
+    });
+    connect(list, &TListBox::itemRemoved, this, [this, list](int index, const QString& old) {
+        RecoveryWritten(m_register.Removed(index, old, list->items()));
+    });
+
     FormCreate();
 }
 
@@ -100,19 +111,14 @@ void TfrmVisite_Giornaliere::FormShow()
     ui->lblFile->setText(VisitLine::DayFilePath(today));
     ui->lstRecords->clear();
 
-    // A recovery file holds what a run that did not end well had in its list.
-    const QString path = Text::Trim(ui->lblFile->text());
-    std::optional<QStringList> lines = DayFile::Read(Recovery::PathFor(path));
-    if (lines)
-        m_dayFileUnread = QFileInfo(path).exists() && !QFile(path).open(QIODevice::ReadOnly);
-    else {
-        lines = DayFile::Read(path);
-        m_dayFileUnread = !lines && QFileInfo(path).exists();
-    }
-    if (!lines)
+    TodayRegister::Loaded loaded = m_register.Load(Text::Trim(ui->lblFile->text()));
+    m_recoveryWarned = false;
+    for (const TodayRegister::Kept& kept : std::as_const(loaded.kept))
+        TellKept(kept, FormatSettings::DateToStr(today));
+    if (!loaded.read)
         return;
 
-    ui->lstRecords->setItems(std::move(*lines));
+    ui->lstRecords->setItems(std::move(loaded.lines));
     ui->lstRecords->setItemIndex(0);
     ListLineLook::ShowWide(ui->lstRecords);
     ui->txtTrova->clear();
@@ -121,7 +127,11 @@ void TfrmVisite_Giornaliere::FormShow()
 
 bool TfrmVisite_Giornaliere::FormClose()
 {
-    if (!SaveRegister()) {
+    QList<TodayRegister::Kept> kept;
+    const bool saved = m_register.Save(ui->lstRecords->items(), &kept);
+    for (const TodayRegister::Kept& k : std::as_const(kept))
+        TellKept(k, {});
+    if (!saved) {
         MsgBox::Show(QStringLiteral("Attenzione: il sistema non permette di salvare i dati.\n\r\n\r"
                                     "Accertarsi che il file non sia già aperto."));
         return false;
@@ -130,29 +140,38 @@ bool TfrmVisite_Giornaliere::FormClose()
     return true;
 }
 
-bool TfrmVisite_Giornaliere::SaveRegister()
+void TfrmVisite_Giornaliere::TellKept(const TodayRegister::Kept& kept, const QString& day)
 {
-    const QString path = Text::Trim(ui->lblFile->text());
-    if (m_dayFileUnread && QFileInfo(path).exists()) {
-        if (DayFile::MoveAside(path).isEmpty())
-            return false;
-    }
-    m_dayFileUnread = false;
-    if (!DayFile::Write(path, ui->lstRecords->items()))
-        return false;
-    Recovery::Remove(path);
-    return true;
+    const QString name = QFileInfo(kept.path).fileName();
+    if (kept.why == TodayRegister::Kept::Unread)
+        MsgBox::Show(QStringLiteral("Attenzione: il registro del giorno %1 non è stato letto per "
+                                    "intero ed è stato conservato a parte con il nome %2.")
+                         .arg(day, name));
+    else
+        MsgBox::Show(QStringLiteral("Attenzione: il registro del giorno è stato modificato da un "
+                                    "altro programma mentre era aperto; quella versione è stata "
+                                    "conservata con il nome %1.")
+                         .arg(name));
 }
 
-void TfrmVisite_Giornaliere::KeepRecovery()
+// Every change reaches the recovery file before the operator goes on.
+void TfrmVisite_Giornaliere::RecoveryWritten(bool written)
 {
-    Recovery::Write(Text::Trim(ui->lblFile->text()), ui->lstRecords->items());
+    if (written) {
+        m_recoveryWarned = false;
+        return;
+    }
+    if (m_recoveryWarned)
+        return;
+    m_recoveryWarned = true;
+    MsgBox::Show(QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del "
+                                "registro. Se il programma si interrompe prima della chiusura di "
+                                "questa schermata, le voci inserite da ora in poi andranno perse."));
 }
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()
 {
-    if (Nav::OpenDialog<TfrmAggiungi_Voce>(this) == QDialog::Accepted)
-        KeepRecovery();
+    Nav::OpenDialog<TfrmAggiungi_Voce>(this);
 }
 
 void TfrmVisite_Giornaliere::cmdModificaClick()
@@ -168,11 +187,9 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
         return;
     }
     const VisitFields fields = VisitLine::Split(list->item(list->itemIndex()));
-    const int result = Nav::OpenDialog<TfrmModifica_Voce>(this, [&](TfrmModifica_Voce& dialog) {
+    Nav::OpenDialog<TfrmModifica_Voce>(this, [&](TfrmModifica_Voce& dialog) {
         dialog.Fill(FormatSettings::DateToStr(Clock::today()), fields);
     });
-    if (result == QDialog::Accepted)
-        KeepRecovery();
 }
 
 void TfrmVisite_Giornaliere::cmdEliminaClick()
@@ -195,7 +212,6 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
     if (selected >= 0)
         list->removeItem(selected);
     list->setItemIndex(-1);
-    KeepRecovery();
 }
 
 void TfrmVisite_Giornaliere::cmdStampaClick()
@@ -210,7 +226,7 @@ void TfrmVisite_Giornaliere::cmdApplicaClick()
 
 void TfrmVisite_Giornaliere::btnTrovaClick()
 {
-    m_search.Find(ui->lstRecords, ui->txtTrova->text());
+    ListFind::Press(m_search, ui->lstRecords, ui->txtTrova->text());
 }
 
 // Enter only leads to "Trova"; the search waits for the button.

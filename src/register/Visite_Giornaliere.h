@@ -2,6 +2,7 @@
 
 #include "platform/TForm.h"
 #include "register/ListSearch.h"
+#include "register/TodayRegister.h"
 
 class TListBox;
 class TScreens;
@@ -42,14 +43,14 @@ private:
     void txtTrovaKeyDown();
     void btnGuidaClick();
     void setStatus(const QString& text);
-    bool SaveRegister();
-    void KeepRecovery();
+    void TellKept(const TodayRegister::Kept& kept, const QString& day);
+    void RecoveryWritten(bool written);
 
     Ui::TfrmVisite_Giornaliere* ui;
     TScreens& m_screens;
-    // Today's day file existed at showing but could not be read: it is moved
-    // aside before the list replaces it.
-    bool m_dayFileUnread = false;
+    TodayRegister m_register;
+    // The operator was told that the recovery file is not being updated.
+    bool m_recoveryWarned = false;
     Report::TReport* frxReport;
     TListSearch m_search;
 };

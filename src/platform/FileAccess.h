@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and moving the program's own files. Only regular files are read:
+// a symbolic link, a folder, a pipe or a device in a file's place is never
+// followed, opened for long or waited on.
+namespace FileAccess {
+
+// Reads larger than this are refused: no day file or store comes near it.
+inline constexpr qint64 MaxReadSize = qint64(512) * 1024 * 1024;
+
+// What stands at a path, without following a link.
+enum class Kind { Missing, Regular, Other };
+Kind KindOf(const QString& path);
+
+// The size and modification time of a regular file, to tell whether it
+// changed between two moments.
+struct Stamp
+{
+    Kind kind = Kind::Missing;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+
+    bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const QString& path);
+
+struct ReadResult
+{
+    enum Status { Read, Missing, Unreadable };
+    Status status = Missing;
+    QByteArray bytes;
+    Stamp stamp;
+    QString error;
+
+    bool ok() const { return status == Read; }
+};
+
+// The whole content of a regular file, read to its end; Unreadable, with the
+// reason, for anything else that stands at the path.
+ReadResult ReadWhole(const QString& path, qint64 maxSize = MaxReadSize);
+
+// Moves whatever stands at path (a link as a link) to path + suffix, or
+// path + suffix + ".2", ".3", … when that name is taken. Returns the new path;
+// empty, with the reason, when the move failed.
+QString MoveAside(const QString& path, const QString& suffix, QString* error = nullptr);
+
+// Removes a file; a missing file is no failure.
+bool Remove(const QString& path, QString* error = nullptr);
+
+// Syncs the folder that holds path, so that a rename or a new file in it
+// survives a power cut.
+bool SyncFolderOf(const QString& path, QString* error = nullptr);
+
+} // namespace FileAccess

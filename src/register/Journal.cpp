@@ -1,0 +1,394 @@
+#include "Journal.h"
+
+#include "platform/Checksum.h"
+#include "platform/FileAccess.h"
+#include "platform/Log.h"
+#include "platform/SafeWrite.h"
+#include "register/DayFile.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr char Magic[] = "ACXJRNL1";
+constexpr qsizetype MagicSize = 8;
+// A record: payload length (4 bytes), checksum of the payload (8), payload.
+constexpr qsizetype RecordHead = 12;
+
+enum Kind : char { Header = 'H', Snapshot = 'S', Committed = 'C' };
+
+class Writer
+{
+public:
+    explicit Writer(char kind) { m_bytes.append(kind); }
+    Writer& u32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        m_bytes.append(b, 4);
+        return *this;
+    }
+    Writer& u64(quint64 v)
+    {
+        char b[8];
+        qToLittleEndian(v, b);
+        m_bytes.append(b, 8);
+        return *this;
+    }
+    Writer& text(const QString& s)
+    {
+        const QByteArray utf8 = s.toUtf8();
+        u32(quint32(utf8.size()));
+        m_bytes.append(utf8);
+        return *this;
+    }
+    Writer& base(const Journal::Base& b)
+    {
+        m_bytes.append(char(b.exists ? 1 : 0));
+        return u64(quint64(b.size)).u64(b.checksum);
+    }
+    QByteArray record() const
+    {
+        QByteArray r(RecordHead, Qt::Uninitialized);
+        qToLittleEndian(quint32(m_bytes.size()), r.data());
+        qToLittleEndian(Checksum::Of(m_bytes), r.data() + 4);
+        return r + m_bytes;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+    char kind() { return take(1) ? m_bytes[m_at - 1] : 0; }
+    quint32 u32() { return take(4) ? qFromLittleEndian<quint32>(m_bytes.data() + m_at - 4) : 0; }
+    quint64 u64() { return take(8) ? qFromLittleEndian<quint64>(m_bytes.data() + m_at - 8) : 0; }
+    QString text()
+    {
+        const quint32 n = u32();
+        if (!take(n))
+            return {};
+        return QString::fromUtf8(m_bytes.sliced(m_at - n, n));
+    }
+    Journal::Base base()
+    {
+        Journal::Base b;
+        b.exists = take(1) && m_bytes[m_at - 1] != 0;
+        b.size = qint64(u64());
+        b.checksum = u64();
+        return b;
+    }
+
+private:
+    bool take(quint64 n)
+    {
+        if (!m_ok || n > quint64(m_bytes.size() - m_at)) {
+            m_ok = false;
+            return false;
+        }
+        m_at += qsizetype(n);
+        return true;
+    }
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+QByteArray headerBytes(const Journal::Base& base)
+{
+    return QByteArray(Magic, MagicSize) + Writer(Header).base(base).record();
+}
+
+} // namespace
+
+QString Journal::PathFor(const QString& dayFilePath)
+{
+    return dayFilePath + QStringLiteral(".recovery");
+}
+
+Journal::Content Journal::Read(const QString& path)
+{
+    Content content;
+    const FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+    if (file.status == FileAccess::ReadResult::Missing)
+        return content;
+    if (!file.ok()) {
+        content.status = Content::Unusable;
+        content.error = file.error;
+        return content;
+    }
+    const QByteArrayView bytes(file.bytes);
+    if (!bytes.startsWith(QByteArrayView(Magic, MagicSize))) {
+        content.status = Content::Read;
+        content.legacy = true;
+        content.hasSnapshot = true;
+        content.snapshot = DayFile::Parse(bytes);
+        // The day file it was made from is unknown: no real file matches.
+        content.base = {true, -1, 0};
+        return content;
+    }
+
+    qsizetype at = MagicSize;
+    bool first = true;
+    while (at + RecordHead <= bytes.size()) {
+        const quint32 length = qFromLittleEndian<quint32>(bytes.data() + at);
+        const quint64 check = qFromLittleEndian<quint64>(bytes.data() + at + 4);
+        if (length == 0 || quint64(length) > quint64(bytes.size() - at - RecordHead))
+            break;
+        const QByteArrayView payload = bytes.sliced(at + RecordHead, length);
+        if (Checksum::Of(payload) != check)
+            break;
+        Reader r(payload);
+        const char kind = r.kind();
+        if (first != (kind == Header))
+            break;
+        Change change;
+        bool known = true;
+        switch (kind) {
+        case Header:
+            content.base = r.base();
+            break;
+        case Snapshot: {
+            const quint32 n = r.u32();
+            QStringList lines;
+            for (quint32 i = 0; i < n && r.ok(); ++i)
+                lines.append(r.text());
+            content.hasSnapshot = true;
+            content.snapshot = std::move(lines);
+            content.changes.clear();
+            content.committed = false;
+            break;
+        }
+        case Committed:
+            content.committed = true;
+            content.saved = r.base();
+            break;
+        case Change::Append:
+            change.kind = Change::Append;
+            change.line = r.text();
+            break;
+        case Change::Replace:
+            change.kind = Change::Replace;
+            change.index = int(r.u32());
+            change.line = r.text();
+            change.old = r.text();
+            break;
+        case Change::Remove:
+            change.kind = Change::Remove;
+            change.index = int(r.u32());
+            change.old = r.text();
+            break;
+        default:
+            known = false;
+        }
+        if (!known || !r.ok() || !r.atEnd())
+            break;
+        if (kind == Change::Append || kind == Change::Replace || kind == Change::Remove) {
+            content.changes.append(change);
+            content.committed = false;
+        }
+        first = false;
+        at += RecordHead + length;
+    }
+    if (first) {
+        content.status = Content::Unusable;
+        content.error = Log::Failure(QStringLiteral("Cannot use the recovery file"), path,
+                                     QStringLiteral("no valid header"));
+        return content;
+    }
+    if (at != bytes.size())
+        qCWarning(lcAccolix).noquote() << "Recovery file" << path << "ends with a damaged record at"
+                                       << at << "of" << bytes.size() << "bytes; ignored";
+    content.status = Content::Read;
+    content.validSize = at;
+    return content;
+}
+
+QStringList Journal::Apply(QStringList lines, const QList<Change>& changes)
+{
+    const auto find = [&](int index, const QString& old) -> int {
+        if (index >= 0 && index < lines.size() && lines[index] == old)
+            return index;
+        return int(lines.indexOf(old));
+    };
+    for (const Change& c : changes) {
+        switch (c.kind) {
+        case Change::Append:
+            lines.append(c.line);
+            break;
+        case Change::Replace: {
+            const int at = find(c.index, c.old);
+            if (at >= 0)
+                lines[at] = c.line;
+            else
+                lines.append(c.line);
+            break;
+        }
+        case Change::Remove: {
+            const int at = find(c.index, c.old);
+            if (at >= 0)
+                lines.removeAt(at);
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+Journal::Journal(QString path) : m_path(std::move(path)) {}
+
+Journal::~Journal()
+{
+    Close();
+}
+
+void Journal::setPath(const QString& path)
+{
+    Close();
+    m_path = path;
+    m_started = false;
+    m_size = 0;
+}
+
+void Journal::Close()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+    m_fd = -1;
+}
+
+bool Journal::Replace(const QByteArray& bytes, QString* error)
+{
+    Close();
+    if (!SafeWrite::Replace(m_path, bytes, error))
+        return false;
+    m_started = true;
+    m_size = bytes.size();
+    return true;
+}
+
+bool Journal::Start(const Base& base, QString* error)
+{
+    return Replace(headerBytes(base), error);
+}
+
+void Journal::Continue(qint64 size)
+{
+    Close();
+    m_started = true;
+    m_size = size;
+}
+
+bool Journal::Compact(const Base& base, const QStringList& lines, QString* error)
+{
+    Writer snapshot(Snapshot);
+    snapshot.u32(quint32(lines.size()));
+    for (const QString& line : lines)
+        snapshot.text(line);
+    return Replace(headerBytes(base) + snapshot.record(), error);
+}
+
+bool Journal::Record(const Change& change, QString* error)
+{
+    Writer w(change.kind);
+    if (change.kind != Change::Append)
+        w.u32(quint32(change.index));
+    if (change.kind != Change::Remove)
+        w.text(change.line);
+    if (change.kind != Change::Append)
+        w.text(change.old);
+    return Append(w.record(), error);
+}
+
+bool Journal::Commit(const Base& saved, QString* error)
+{
+    return Append(Writer(Committed).base(saved).record(), error);
+}
+
+bool Journal::Remove(QString* error)
+{
+    Close();
+    m_started = false;
+    m_size = 0;
+    return FileAccess::Remove(m_path, error);
+}
+
+#ifdef Q_OS_UNIX
+
+bool Journal::Append(const QByteArray& record, QString* error)
+{
+    const auto fail = [&](const QString& reason) {
+        Close();
+        const QString logged =
+            Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason);
+        if (error)
+            *error = logged;
+        return false;
+    };
+    if (m_fd < 0) {
+        m_fd = ::open(QFile::encodeName(m_path).constData(),
+                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            return fail(Log::SystemReason(errno));
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return fail(QStringLiteral("not a regular file"));
+    }
+    // Written at the journal's known end, so that a record torn by an earlier
+    // failure is overwritten instead of followed.
+    const char* data = record.constData();
+    qsizetype left = record.size();
+    off_t at = off_t(m_size);
+    while (left > 0) {
+        const ssize_t n = ::pwrite(m_fd, data, size_t(left), at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(Log::SystemReason(errno));
+        }
+        if (n == 0)
+            return fail(QStringLiteral("nothing could be written"));
+        data += n;
+        left -= n;
+        at += n;
+    }
+    if (::fdatasync(m_fd) != 0)
+        return fail(Log::SystemReason(errno));
+    m_size += record.size();
+    return true;
+}
+
+#else
+
+bool Journal::Append(const QByteArray& record, QString* error)
+{
+    QFile file(m_path);
+    if (FileAccess::KindOf(m_path) != FileAccess::Kind::Regular || !file.open(QIODevice::ReadWrite) ||
+        !file.seek(m_size) || file.write(record) != record.size() || !file.flush()) {
+        const QString logged = Log::Failure(QStringLiteral("Cannot update the recovery file"),
+                                            m_path, file.errorString());
+        if (error)
+            *error = logged;
+        return false;
+    }
+    m_size += record.size();
+    return true;
+}
+
+#endif

@@ -1,0 +1,228 @@
+#include "TodayRegister.h"
+
+#include "platform/Checksum.h"
+#include "platform/Log.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeWrite.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr qint64 SmallestCompaction = 4096;
+
+Journal::Base baseOf(const DayFile::Content& file)
+{
+    if (!file.exists())
+        return {};
+    return {true, file.size, file.checksum};
+}
+
+QString suffixFor(TodayRegister::Kept::Why why)
+{
+    return why == TodayRegister::Kept::Outside ? QStringLiteral(".esterno")
+                                               : QStringLiteral(".illeggibile");
+}
+
+const QString DayFilePattern = QStringLiteral("Registro_Visite_del_(\\d\\d)_(\\d\\d)_(\\d\\d\\d\\d)\\.acx");
+
+} // namespace
+
+bool TodayRegister::KeepAside(Kept::Why why, QList<Kept>* kept, QString* error)
+{
+    const QString moved = FileAccess::MoveAside(m_path, suffixFor(why), error);
+    if (moved.isEmpty()) {
+        m_mustKeep = true;
+        m_mustKeepWhy = why;
+        return false;
+    }
+    m_mustKeep = false;
+    if (kept)
+        kept->append({why, moved});
+    return true;
+}
+
+TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
+{
+    m_path = dayFilePath;
+    m_journal.setPath(Journal::PathFor(dayFilePath));
+    m_mustKeep = false;
+    m_journalBehind = false;
+    Loaded out;
+
+    Journal::Content journal = Journal::Read(m_journal.path());
+    if (journal.status == Journal::Content::Unusable) {
+        // Not ours to read, and maybe someone's data: kept, never removed.
+        FileAccess::MoveAside(m_journal.path(), QStringLiteral(".illeggibile"));
+        journal = {};
+    }
+    DayFile::Content day = DayFile::Load(dayFilePath);
+    const Journal::Base current = baseOf(day);
+    const bool dayWhole = day.read() && day.whole;
+
+    if (journal.status == Journal::Content::Read && journal.committed && dayWhole &&
+        current == journal.saved) {
+        // The last save went through; only its journal was left behind.
+        m_journal.Remove();
+        journal = {};
+    }
+
+    if (journal.status == Journal::Content::Read) {
+        const bool sameDay = current == journal.base && (!day.exists() || dayWhole);
+        // Without a copy of its own, the journal applies to the day file it
+        // was started from, or to what stands there now if that changed.
+        QStringList base;
+        if (journal.hasSnapshot)
+            base = journal.snapshot;
+        else if (journal.base.exists)
+            base = day.lines;
+        out.lines = Journal::Apply(std::move(base), journal.changes);
+        out.read = true;
+        out.recovered = true;
+        m_base = journal.base;
+        if (!sameDay && day.exists()) {
+            KeepAside(dayWhole ? Kept::Outside : Kept::Unread, &out.kept, nullptr);
+            m_base = {};
+        }
+        m_stamp = FileAccess::StampOf(dayFilePath);
+        if (journal.legacy || !sameDay) {
+            QString error;
+            if (!m_journal.Compact(m_base, out.lines, &error))
+                m_journalBehind = true;
+        } else {
+            m_journal.Continue(journal.validSize);
+        }
+        m_compactAt = m_journal.size() + qMax(SmallestCompaction, m_journal.size());
+        return out;
+    }
+
+    m_base = current;
+    m_stamp = day.stamp;
+    out.read = day.read();
+    out.lines = std::move(day.lines);
+    if (day.exists() && !dayWhole) {
+        KeepAside(Kept::Unread, &out.kept, nullptr);
+        m_base = {};
+        m_stamp = FileAccess::StampOf(dayFilePath);
+    }
+    m_compactAt = qMax(SmallestCompaction, day.size);
+    return out;
+}
+
+bool TodayRegister::Record(const Journal::Change& change, const QStringList& list, QString* error)
+{
+    if (m_journalBehind || (m_journal.started() && m_journal.size() > m_compactAt)) {
+        if (!m_journal.Compact(m_base, list, error))
+            return false;
+        m_journalBehind = false;
+        m_compactAt = m_journal.size() * 2 + SmallestCompaction;
+        return true;
+    }
+    if (!m_journal.started()) {
+        if (!m_journal.Start(m_base, error)) {
+            m_journalBehind = true;
+            return false;
+        }
+        m_compactAt += m_journal.size();
+    }
+    if (!m_journal.Record(change, error)) {
+        m_journalBehind = true;
+        return false;
+    }
+    return true;
+}
+
+bool TodayRegister::Added(const QString& line, const QStringList& list, QString* error)
+{
+    return Record({Journal::Change::Append, -1, line, {}}, list, error);
+}
+
+bool TodayRegister::Replaced(int index, const QString& old, const QString& line,
+                             const QStringList& list, QString* error)
+{
+    return Record({Journal::Change::Replace, index, line, old}, list, error);
+}
+
+bool TodayRegister::Removed(int index, const QString& old, const QStringList& list, QString* error)
+{
+    return Record({Journal::Change::Remove, index, {}, old}, list, error);
+}
+
+bool TodayRegister::Save(const QStringList& lines, QList<Kept>* kept, QString* error)
+{
+    if (m_mustKeep) {
+        if (!KeepAside(m_mustKeepWhy, kept, error))
+            return false;
+    } else {
+        const FileAccess::Stamp now = FileAccess::StampOf(m_path);
+        if (now.kind != FileAccess::Kind::Missing && now != m_stamp) {
+            qCInfo(lcAccolix).noquote() << "Changed by another program while open:" << m_path;
+            if (!KeepAside(Kept::Outside, kept, error))
+                return false;
+        }
+    }
+    const QByteArray bytes = DayFile::Format(lines);
+    const Journal::Base saved{true, bytes.size(), Checksum::Of(bytes)};
+    // Should the journal outlive the save, it must not be applied twice.
+    if (m_journal.started() && !m_journal.Commit(saved, error))
+        return false;
+    if (!SafeWrite::Replace(m_path, bytes, error))
+        return false;
+    m_journal.Remove();
+    m_base = saved;
+    m_stamp = FileAccess::StampOf(m_path);
+    m_journalBehind = false;
+    return true;
+}
+
+void TodayRegister::StartUp(const QDate& today)
+{
+    RemoveStrayTemporaries();
+    RestoreOtherDays(today);
+}
+
+void TodayRegister::RemoveStrayTemporaries()
+{
+    // Only the names this program's saves give their temporary files: the
+    // file's own name and a fixed ending, or, from earlier versions, six
+    // random letters and digits.
+    static const QRegularExpression temporary(
+        QStringLiteral("^(?:%1(?:\\.recovery)?|unins000\\.dll)\\.(?:accolix-tmp|[A-Za-z0-9]{6})$")
+            .arg(DayFilePattern));
+    const QDir folder(ProgramFolder::path());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        if (FileAccess::KindOf(path) == FileAccess::Kind::Regular && FileAccess::Remove(path))
+            qCInfo(lcAccolix).noquote() << "Removed the temporary file of an interrupted save:"
+                                        << path;
+    }
+}
+
+void TodayRegister::RestoreOtherDays(const QDate& today)
+{
+    static const QRegularExpression name(QStringLiteral("^%1\\.recovery$").arg(DayFilePattern));
+    const QDir folder(ProgramFolder::path());
+    const QStringList found =
+        folder.entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::System);
+    for (const QString& file : found) {
+        const QRegularExpressionMatch match = name.match(file);
+        if (!match.hasMatch())
+            continue;
+        const QDate day(match.captured(3).toInt(), match.captured(2).toInt(),
+                        match.captured(1).toInt());
+        if (!day.isValid() || day == today)
+            continue;
+        TodayRegister other;
+        const Loaded loaded = other.Load(VisitLine::DayFilePath(day));
+        for (const Kept& kept : loaded.kept)
+            qCInfo(lcAccolix).noquote() << "Kept aside at start-up:" << kept.path;
+        if (loaded.recovered && other.Save(loaded.lines))
+            qCInfo(lcAccolix).noquote() << "Restored from its recovery file:" << other.path();
+    }
+}

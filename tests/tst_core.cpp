@@ -1,0 +1,504 @@
+// The register's files without any window: reading, writing, the recovery
+// journal, the program lock.
+#include "CoreSupport.h"
+
+#include "access/PasswordStore.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Checksum.h"
+#include "platform/FileAccess.h"
+#include "platform/ProgramLock.h"
+#include "platform/SafeWrite.h"
+#include "register/DayFile.h"
+#include "register/Journal.h"
+#include "register/TodayRegister.h"
+#include "register/VisitLine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Today = QStringLiteral("Registro_Visite_del_05_03_2024.acx");
+const QString Yesterday = QStringLiteral("Registro_Visite_del_04_03_2024.acx");
+
+// Runs f in a child process whose files may not grow past limit bytes;
+// true when f returned true there.
+bool inChildWithLimit(qint64 limit, const std::function<bool()>& f)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r;
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &r);
+        _exit(f() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QByteArray lines(int count, const char* what)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += QByteArray("Ingresso: 09:05   ") + what + ' ' + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+QStringList journalList(const CoreEnvironment& env, const QString& day)
+{
+    const Journal::Content j = Journal::Read(env.file(day + ".recovery"));
+    const auto base = DayFile::Read(env.file(day));
+    if (j.hasSnapshot)
+        return Journal::Apply(j.snapshot, j.changes);
+    return Journal::Apply(j.base.exists ? base.value_or(QStringList()) : QStringList(), j.changes);
+}
+
+} // namespace
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codePageTableIsWindows1252();
+    void dayFileEncoding_data();
+    void dayFileEncoding();
+    void writeStopsAtTheFileSizeLimit_data();
+    void writeStopsAtTheFileSizeLimit();
+    void onlyRegularFiles_data();
+    void onlyRegularFiles();
+    void unreadDayFileIsKeptAside_data();
+    void unreadDayFileIsKeptAside();
+    void journalSurvivesATornRecord();
+    void journalAppliesByText();
+    void recoveryAndDayFile_data();
+    void recoveryAndDayFile();
+    void outsideChangeIsKeptAside();
+    void compactionKeepsTheList();
+    void startUpRestoresOtherDays();
+    void strayTemporariesAreRemoved();
+    void oneProgramPerFolder();
+};
+
+void TestCore::codePageTableIsWindows1252()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QCOMPARE(AnsiCodec::decode(all), QStringDecoder("windows-1252").decode(all));
+    QCOMPARE(AnsiCodec::encode(AnsiCodec::decode(all)), all);
+    QVERIFY(AnsiCodec::fits(AnsiCodec::decode(all)));
+    QVERIFY(!AnsiCodec::fits(u"\u2116"));
+}
+
+void TestCore::dayFileEncoding_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("code page") << QStringList{u"Ingresso: 09:05   Niccolò €"_qs, u"x"_qs}
+                               << QByteArray("Ingresso: 09:05   Niccol\xF2 \x80\r\nx\r\n");
+    QTest::newRow("chinese name") << QStringList{u"李小龙"_qs, u"è"_qs}
+                                  << QByteArray("\xEF\xBB\xBF\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99"
+                                                "\r\n\xC3\xA8\r\n");
+    QTest::newRow("numero sign") << QStringList{u"\u21167"_qs}
+                                 << QByteArray("\xEF\xBB\xBF\xE2\x84\x96" "7\r\n");
+    QTest::newRow("emoji") << QStringList{u"\U0001F600"_qs}
+                           << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n");
+}
+
+// A day whose characters fit the code page is written as always; any other
+// character makes the whole file UTF-8, which reads back the same.
+void TestCore::dayFileEncoding()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(DayFile::Format(lines), bytes);
+    bool whole = false;
+    QCOMPARE(DayFile::Parse(bytes, &whole), lines);
+    QVERIFY(whole);
+}
+
+void TestCore::writeStopsAtTheFileSizeLimit_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("size");
+    for (const char* what : {"safe write", "day file", "recovery file", "password store"}) {
+        QTest::addRow("%s below the write buffer", what) << QString::fromLatin1(what) << 230;
+        QTest::addRow("%s above the write buffer", what) << QString::fromLatin1(what) << 100000;
+    }
+}
+
+// A write that does not reach the disk whole is a failure, and the old file
+// stays as it was.
+void TestCore::writeStopsAtTheFileSizeLimit()
+{
+    QFETCH(QString, what);
+    QFETCH(int, size);
+    CoreEnvironment env;
+    const QByteArray old = "[Accesso]\r\nValore=0A1B\r\n";
+    const QString name = what == "password store" ? u"unins000.dll"_qs : Today;
+    env.writeFile(name, old);
+    const QString path = env.file(name);
+    const QString text(size / 2, QLatin1Char('x'));
+
+    const std::function<bool()> write = [&]() -> bool {
+        if (what == "safe write")
+            return SafeWrite::Replace(path, QByteArray(size, 'x'));
+        if (what == "day file")
+            return DayFile::Write(path, {text, text});
+        if (what == "recovery file") {
+            TodayRegister reg;
+            reg.Load(path);
+            return reg.Added(text + text, {text + text});
+        }
+        return PasswordStore::WriteValue(path, QString(size, QLatin1Char('A')));
+    };
+    QVERIFY(!inChildWithLimit(100, write));
+    QCOMPARE(env.readFile(name), old);
+    QCOMPARE(env.files(), QStringList{name} + (what == "recovery file"
+                                                   ? QStringList{name + ".recovery"}
+                                                   : QStringList{}));
+    // Given room, the same write goes through.
+    QVERIFY(inChildWithLimit(10 * 1024 * 1024, write));
+}
+
+void TestCore::onlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"symlink out", "dangling symlink", "symlink to /dev/zero", "fifo",
+                             "folder", "oversized"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Nothing but a regular file is read or written in the place of the
+// program's files: no hang, nothing written outside the folder.
+void TestCore::onlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    CoreEnvironment env;
+    QTemporaryDir outside;
+    const QString target = outside.filePath("target");
+    QFile t(target);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("outside\r\n");
+    t.close();
+
+    for (const QString& name : {Today, Today + ".recovery", u"unins000.dll"_qs}) {
+        const QString path = env.file(name);
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "symlink out")
+            QVERIFY(QFile::link(target, path));
+        else if (kind == "dangling symlink")
+            QVERIFY(QFile::link(outside.filePath("none"), path));
+        else if (kind == "symlink to /dev/zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "fifo")
+            QCOMPARE(mkfifo(native.constData(), 0644), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir(env.folder()).mkdir(name));
+        else
+            QCOMPARE(truncate((env.writeFile(name, "x"), native.constData()),
+                              FileAccess::MaxReadSize + 1),
+                     0);
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto read = FileAccess::ReadWhole(env.file(Today));
+    QCOMPARE(int(read.status), int(FileAccess::ReadResult::Unreadable));
+    QVERIFY(!read.error.isEmpty());
+    QVERIFY(!PasswordStore::ReadValue(env.file("unins000.dll")));
+    QVERIFY(!PasswordStore::WriteValue(env.file("unins000.dll"), "0A1B"));
+    if (kind != "oversized")
+        QVERIFY(!DayFile::Write(env.file(Today), {"a"}));
+
+    // The register keeps whatever stands there aside and starts anew.
+    TodayRegister reg;
+    const TodayRegister::Loaded loaded = reg.Load(env.file(Today));
+    QVERIFY(loaded.lines.isEmpty());
+    QCOMPARE(loaded.kept.size(), 1);
+    QVERIFY(reg.Added("b", {"b"}));
+    QVERIFY(reg.Save({"b"}));
+    QCOMPARE(env.readFile(Today), QByteArray("b\r\n"));
+    QVERIFY(timer.elapsed() < 60000);
+
+    QFile again(target);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), QByteArray("outside\r\n"));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{"target"});
+}
+
+void TestCore::unreadDayFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shown");
+    QByteArray nul = lines(51, "a") + '\0' + lines(49, "b");
+    QByteArray utf16;
+    for (char c : lines(20, "x"))
+        utf16 += QByteArray(1, c) + '\0';
+    QByteArray binary(1024 * 1024, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) >> 3);
+    QTest::newRow("NUL after line 51") << nul << 51;
+    QTest::newRow("UTF-16 without mark") << utf16 << 1;
+    QTest::newRow("binary") << binary << -1;
+}
+
+// A day file that was not read whole is never written over: it is kept
+// aside byte for byte as soon as it is opened.
+void TestCore::unreadDayFileIsKeptAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shown);
+    CoreEnvironment env;
+    env.writeFile(Today, bytes);
+
+    TodayRegister reg;
+    TodayRegister::Loaded loaded = reg.Load(env.file(Today));
+    QCOMPARE(loaded.kept.size(), 1);
+    QCOMPARE(int(loaded.kept[0].why), int(TodayRegister::Kept::Unread));
+    QCOMPARE(loaded.kept[0].path, env.file(Today + ".illeggibile"));
+    if (shown >= 0)
+        QCOMPARE(int(loaded.lines.size()), shown);
+    QCOMPARE(env.readFile(Today + ".illeggibile"), bytes);
+
+    loaded.lines.append("new");
+    QVERIFY(reg.Added("new", loaded.lines));
+    QVERIFY(reg.Save(loaded.lines));
+    QCOMPARE(env.readFile(Today + ".illeggibile"), bytes);
+    QCOMPARE(DayFile::Read(env.file(Today)), std::optional(loaded.lines));
+}
+
+void TestCore::journalSurvivesATornRecord()
+{
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    {
+        TodayRegister reg;
+        reg.Load(env.file(Today));
+        QVERIFY(reg.Added("b", {"a", "b"}));
+        QVERIFY(reg.Added("c", {"a", "b", "c"}));
+    }
+    const QByteArray whole = env.readFile(Today + ".recovery");
+    for (int cut = 1; cut < 14; ++cut) {
+        env.writeFile(Today + ".recovery", whole.chopped(cut));
+        QCOMPARE(journalList(env, Today), (QStringList{"a", "b"}));
+    }
+    // A damaged byte inside the last record is the same as a torn one.
+    QByteArray damaged = whole;
+    damaged[damaged.size() - 1] = 'x';
+    env.writeFile(Today + ".recovery", damaged);
+    QCOMPARE(journalList(env, Today), (QStringList{"a", "b"}));
+
+    // The next run goes on from the last sound record.
+    TodayRegister reg;
+    TodayRegister::Loaded loaded = reg.Load(env.file(Today));
+    QCOMPARE(loaded.lines, (QStringList{"a", "b"}));
+    QVERIFY(reg.Added("d", {"a", "b", "d"}));
+    QCOMPARE(journalList(env, Today), (QStringList{"a", "b", "d"}));
+}
+
+void TestCore::journalAppliesByText()
+{
+    using C = Journal::Change;
+    const QStringList base{"a", "b", "c"};
+    QCOMPARE(Journal::Apply(base, {{C::Replace, 1, "B", "b"}, {C::Remove, 0, {}, "a"}}),
+             (QStringList{"B", "c"}));
+    // The line moved: found by its text. Not there at all: nothing is lost.
+    QCOMPARE(Journal::Apply({"x", "a", "b"}, {{C::Replace, 1, "B", "b"}}),
+             (QStringList{"x", "a", "B"}));
+    QCOMPARE(Journal::Apply({"x"}, {{C::Replace, 1, "B", "b"}, {C::Remove, 0, {}, "zz"}}),
+             (QStringList{"x", "B"}));
+}
+
+void TestCore::recoveryAndDayFile_data()
+{
+    QTest::addColumn<QString>("dayFileLater");
+    QTest::addColumn<QStringList>("listShown");
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("as loaded") << "" << QStringList{"a", "b"} << "";
+    QTest::newRow("unreadable at load, readable now")
+        << "unreadable" << QStringList{"b"} << ".esterno";
+    QTest::newRow("changed outside") << "changed" << QStringList{"a", "z", "b"} << ".esterno";
+    QTest::newRow("already saved") << "saved" << QStringList{"a", "b"} << "";
+}
+
+// After a crash the list comes back from the recovery file; a day file that
+// is not the one the list was made from is kept aside, never replaced.
+void TestCore::recoveryAndDayFile()
+{
+    QFETCH(QString, dayFileLater);
+    QFETCH(QStringList, listShown);
+    QFETCH(QString, keptAs);
+    CoreEnvironment env;
+    if (dayFileLater == "unreadable")
+        QVERIFY(QDir(env.folder()).mkdir(Today));
+    else
+        env.writeFile(Today, "a\r\n");
+    {
+        TodayRegister reg;
+        TodayRegister::Loaded loaded = reg.Load(env.file(Today));
+        loaded.lines.append("b");
+        QVERIFY(reg.Added("b", loaded.lines));
+        if (dayFileLater == "saved") {
+            // The save went through; only the journal's removal did not.
+            const QByteArray journal = env.readFile(Today + ".recovery");
+            QVERIFY(reg.Save(loaded.lines));
+            env.writeFile(Today + ".recovery", journal);
+            Journal j(env.file(Today + ".recovery"));
+            j.Continue(journal.size());
+            const QByteArray bytes = DayFile::Format(loaded.lines);
+            QVERIFY(j.Commit({true, bytes.size(), Checksum::Of(bytes)}));
+        }
+    }
+    if (dayFileLater == "unreadable") {
+        QVERIFY(QDir(env.folder()).rmdir(Today + ".illeggibile"));
+        env.writeFile(Today, "a\r\nreadable again\r\n");
+    } else if (dayFileLater == "changed") {
+        env.writeFile(Today, "a\r\nz\r\n");
+    }
+    const QByteArray dayBefore = env.readFile(Today);
+
+    TodayRegister reg;
+    const TodayRegister::Loaded loaded = reg.Load(env.file(Today));
+    QCOMPARE(loaded.lines, listShown);
+    if (keptAs.isEmpty()) {
+        QVERIFY(loaded.kept.isEmpty());
+    } else {
+        QCOMPARE(loaded.kept.size(), 1);
+        QCOMPARE(env.readFile(Today + keptAs), dayBefore);
+    }
+    QVERIFY(reg.Save(loaded.lines));
+    QCOMPARE(DayFile::Read(env.file(Today)), std::optional(listShown));
+    QVERIFY(!QFile::exists(env.file(Today + ".recovery")));
+}
+
+void TestCore::outsideChangeIsKeptAside()
+{
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+    env.writeFile(Today, "a\r\nfrom another program\r\n");
+    QList<TodayRegister::Kept> kept;
+    QVERIFY(reg.Save({"a", "mine"}, &kept));
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(int(kept[0].why), int(TodayRegister::Kept::Outside));
+    QCOMPARE(env.readFile(Today + ".esterno"), QByteArray("a\r\nfrom another program\r\n"));
+    QCOMPARE(env.readFile(Today), QByteArray("a\r\nmine\r\n"));
+    // Unchanged since this save: the next one replaces it without a word.
+    kept.clear();
+    QVERIFY(reg.Save({"a"}, &kept));
+    QVERIFY(kept.isEmpty());
+}
+
+void TestCore::compactionKeepsTheList()
+{
+    CoreEnvironment env;
+    QStringList list;
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+    qint64 largest = 0;
+    for (int i = 0; i < 600; ++i) {
+        const QString line = QStringLiteral("Ingresso: 09:%1   visitor %2").arg(i % 60).arg(i);
+        if (i % 3 == 2 && i / 3 < list.size()) {
+            const QString old = list[i / 3];
+            list[i / 3] = line;
+            QVERIFY(reg.Replaced(i / 3, old, line, list));
+        } else if (i % 7 == 6 && !list.isEmpty()) {
+            const QString old = list.takeAt(0);
+            QVERIFY(reg.Removed(0, old, list));
+        } else {
+            list.append(line);
+            QVERIFY(reg.Added(line, list));
+        }
+        largest = qMax(largest, QFileInfo(env.file(Today + ".recovery")).size());
+        QCOMPARE(journalList(env, Today), list);
+    }
+    // Compacted along the way: never far past the size of the list itself.
+    QVERIFY(largest < 3 * DayFile::Format(list).size() + 8192);
+}
+
+void TestCore::startUpRestoresOtherDays()
+{
+    CoreEnvironment env;
+    env.writeFile(Yesterday, "old\r\n");
+    {
+        TodayRegister reg;
+        reg.Load(env.file(Yesterday));
+        QVERIFY(reg.Added("new", {"old", "new"}));
+    }
+    env.writeFile(Today + ".recovery", "today\r\n");
+    env.writeFile("Registro_Visite_del_03_03_2024.acx.recovery", "earlier version\r\n");
+    env.writeFile("Registro_Visite_del_03_03_2024.acx", "unrelated\r\n");
+    env.writeFile("notes.recovery", "x");
+
+    // The restore of a day whose file cannot be written leaves everything.
+    QVERIFY(!inChildWithLimit(4, [] {
+        TodayRegister::StartUp(QDate(2024, 3, 5));
+        return false;
+    }));
+    QCOMPARE(env.readFile(Yesterday), QByteArray("old\r\n"));
+
+    TodayRegister::StartUp(QDate(2024, 3, 5));
+    QCOMPARE(env.readFile(Yesterday), QByteArray("old\r\nnew\r\n"));
+    QVERIFY(!QFile::exists(env.file(Yesterday + ".recovery")));
+    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), QByteArray("earlier version\r\n"));
+    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx.esterno"), QByteArray("unrelated\r\n"));
+    QCOMPARE(env.readFile(Today + ".recovery"), QByteArray("today\r\n"));
+    QCOMPARE(env.readFile("notes.recovery"), QByteArray("x"));
+}
+
+void TestCore::strayTemporariesAreRemoved()
+{
+    CoreEnvironment env;
+    const QStringList stray{Today + ".accolix-tmp", Today + ".recovery.accolix-tmp",
+                            Today + ".aB3xY9", "unins000.dll.accolix-tmp"};
+    const QStringList kept{Today, Today + ".illeggibile", "notes.accolix-tmp", Today + ".abc",
+                           "unins000.dll"};
+    for (const QString& name : stray + kept)
+        env.writeFile(name, "x");
+    TodayRegister::RemoveStrayTemporaries();
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(env.files(), expected);
+}
+
+void TestCore::oneProgramPerFolder()
+{
+    CoreEnvironment env;
+    {
+        ProgramLock first, second;
+        QCOMPARE(first.Acquire(), ProgramLock::Acquired);
+        QCOMPARE(second.Acquire(), ProgramLock::HeldElsewhere);
+    }
+    // A program killed while it held the lock leaves it to the next one.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ProgramLock lock;
+        if (lock.Acquire() == ProgramLock::Acquired)
+            raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    QVERIFY(WIFSIGNALED(status));
+    QVERIFY(QFile::exists(ProgramLock::Path()));
+    ProgramLock next;
+    QCOMPARE(next.Acquire(), ProgramLock::Acquired);
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"
