@@ -322,6 +322,10 @@ void TestAccessibility::everyControlSpeaks()
         QVERIFY(w->isVisible());
         QAccessibleInterface* iface = accessible(w);
         QVERIFY(iface);
+        // A screen reader announces the window by its caption.
+        QCOMPARE(iface->role(),
+                 qobject_cast<QDialog*>(w) ? QAccessible::Dialog : QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), w->windowTitle());
         QStringList faults;
         QStringList seen;
         walk(iface, faults, seen);

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "TForm.h"
 #include "THiddenLabel.h"
 #include "TImage.h"
 #include "TPasswordEdit.h"
@@ -127,6 +128,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
+    // A screen is a plain widget to Qt, which would make it a nameless pane.
+    if (className == QLatin1String("TForm"))
+        return new QAccessibleWidget(static_cast<TForm*>(object), QAccessible::Window);
     if (className == QLatin1String("TImage"))
         return new ClickableAccessible<TImage>(static_cast<TImage*>(object), QAccessible::Button,
                                                QAccessible::Graphic);
