@@ -44,9 +44,8 @@ void CoreEnvironment::writeFile(const QString& name, const QByteArray& bytes) co
 
 QStringList CoreEnvironment::files() const
 {
-    return QDir(folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                        QDir::NoDotAndDotDot,
-                                    QDir::Name);
+    return QDir(folder()).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

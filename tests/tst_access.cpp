@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QProcess>
 #include <QtTest>
 
 namespace {

@@ -131,7 +131,8 @@ void TestBadInput::splitAnyText()
         QVERIFY(line.size() >= 110);
         const VisitFields back = VisitLine::Split(line);
         QCOMPARE(VisitLine::Compose(back), line);
-        for (const QString& field : {back.entryTime, back.visitor, back.pass, back.exitTime, back.note})
+        for (const QString& field :
+             {back.entryTime, back.visitor, back.pass, back.exitTime, back.note})
             for (QChar c : field)
                 QVERIFY(c.unicode() >= 0x20);
     }

@@ -113,7 +113,8 @@ void TestCore::dayFileEncoding_data()
                                   << QByteArray("\xEF\xBB\xBF\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99"
                                                 "\r\n\xC3\xA8\r\n");
     QTest::newRow("numero sign") << QStringList{u"\u21167"_qs}
-                                 << QByteArray("\xEF\xBB\xBF\xE2\x84\x96" "7\r\n");
+                                 << QByteArray("\xEF\xBB\xBF\xE2\x84\x96"
+                                               "7\r\n");
     QTest::newRow("emoji") << QStringList{u"\U0001F600"_qs}
                            << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n");
 }
@@ -167,9 +168,9 @@ void TestCore::writeStopsAtTheFileSizeLimit()
     };
     QVERIFY(!inChildWithLimit(100, write));
     QCOMPARE(env.readFile(name), old);
-    QCOMPARE(env.files(), QStringList{name} + (what == "recovery file"
-                                                   ? QStringList{name + ".recovery"}
-                                                   : QStringList{}));
+    QCOMPARE(env.files(),
+             QStringList{name} +
+                 (what == "recovery file" ? QStringList{name + ".recovery"} : QStringList{}));
     // Given room, the same write goes through.
     QVERIFY(inChildWithLimit(10 * 1024 * 1024, write));
 }
@@ -177,8 +178,8 @@ void TestCore::writeStopsAtTheFileSizeLimit()
 void TestCore::onlyRegularFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"symlink out", "dangling symlink", "symlink to /dev/zero", "fifo",
-                             "folder", "oversized"})
+    for (const char* kind :
+         {"symlink out", "dangling symlink", "symlink to /dev/zero", "fifo", "folder", "oversized"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -456,7 +457,8 @@ void TestCore::startUpRestoresOtherDays()
     QCOMPARE(env.readFile(Yesterday), QByteArray("old\r\nnew\r\n"));
     QVERIFY(!QFile::exists(env.file(Yesterday + ".recovery")));
     QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), QByteArray("earlier version\r\n"));
-    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx.esterno"), QByteArray("unrelated\r\n"));
+    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx.esterno"),
+             QByteArray("unrelated\r\n"));
     QCOMPARE(env.readFile(Today + ".recovery"), QByteArray("today\r\n"));
     QCOMPARE(env.readFile("notes.recovery"), QByteArray("x"));
 }

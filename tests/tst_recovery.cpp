@@ -17,8 +17,9 @@ namespace {
 
 const QString Today = QStringLiteral("Registro_Visite_del_05_03_2024.acx");
 const QString Recovered = Today + QStringLiteral(".recovery");
-const QString SaveFailed = QStringLiteral("Attenzione: il sistema non permette di salvare i "
-                                          "dati.\n\r\n\rAccertarsi che il file non sia già aperto.");
+const QString SaveFailed =
+    QStringLiteral("Attenzione: il sistema non permette di salvare i "
+                   "dati.\n\r\n\rAccertarsi che il file non sia già aperto.");
 const QString NoSafetyNet =
     QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del registro. Se il "
                    "programma si interrompe prima della chiusura di questa schermata, le voci "
@@ -35,8 +36,8 @@ QStringList recovered(const TestEnvironment& env)
     const Journal::Content j = Journal::Read(env.file(Recovered));
     if (j.hasSnapshot)
         return Journal::Apply(j.snapshot, j.changes);
-    const QStringList base = j.base.exists ? DayFile::Read(env.file(Today)).value_or(QStringList())
-                                           : QStringList();
+    const QStringList base =
+        j.base.exists ? DayFile::Read(env.file(Today)).value_or(QStringList()) : QStringList();
     return Journal::Apply(base, j.changes);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/SafeWrite.h"
 #include "platform/Text.h"
 
-
 // The Debian header needs the implementation switched on; the store is plain
 // bytes, so no character conversion is wanted.
 #define SI_NO_CONVERSION
@@ -43,7 +42,8 @@ std::optional<QByteArray> ReadBytes(const QString& path, QString* error = nullpt
 
 bool Fail(QString* error, const QString& path, const QString& reason)
 {
-    const QString logged = Log::Failure(QStringLiteral("Cannot store the password in"), path, reason);
+    const QString logged =
+        Log::Failure(QStringLiteral("Cannot store the password in"), path, reason);
     if (error)
         *error = logged;
     return false;

@@ -19,6 +19,9 @@ TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
     ui->setupUi(this);
     setWindowState(Qt::WindowMaximized);
     setBackgroundGradient(Look::argb(0xFF6792B7), Look::argb(0xFFFFFFFF));
+    ui->imgSito->setAccessibleName(QString::fromUtf8(BuildSettings::CreditLine) +
+                                   QStringLiteral(", ") +
+                                   QString::fromUtf8(BuildSettings::WebsiteHost));
 
     connect(ui->imgOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);
     connect(ui->btnOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);

@@ -17,7 +17,8 @@ struct Table
     {
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
-            const QString s = QStringDecoder(QStringConverter::System).decode(QByteArrayView(&byte, 1));
+            const QString s =
+                QStringDecoder(QStringConverter::System).decode(QByteArrayView(&byte, 1));
             chars[b] = s.size() == 1 ? s[0].unicode() : char16_t(0xFFFD);
         }
     }
@@ -31,10 +32,9 @@ struct Table
     Table()
     {
         static constexpr char16_t high[32] = {
-            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
         for (int b = 0; b < 256; ++b)
             chars[b] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b);
     }
@@ -100,7 +100,8 @@ QByteArray encode(QStringView text)
         const int b = byteOf(c);
         *out++ = b >= 0 ? char(b) : replacementChar;
         // A character outside the basic plane is one character: one '?'.
-        if (b < 0 && QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (b < 0 && QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            text[i + 1].isLowSurrogate())
             ++i;
     }
     bytes.truncate(out - bytes.data());

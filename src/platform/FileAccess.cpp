@@ -108,7 +108,8 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
                 break;
             result.bytes.resize(qMin<qint64>(qint64(done) * 2 + 4096, maxSize + 1));
         }
-        const ssize_t n = ::read(fd, result.bytes.data() + done, size_t(result.bytes.size() - done));
+        const ssize_t n =
+            ::read(fd, result.bytes.data() + done, size_t(result.bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -180,8 +181,8 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
         return result;
     result.status = ReadResult::Unreadable;
     if (kind != Kind::Regular) {
-        result.error = Log::Failure(QStringLiteral("Cannot read"), path,
-                                    QStringLiteral("not a regular file"));
+        result.error =
+            Log::Failure(QStringLiteral("Cannot read"), path, QStringLiteral("not a regular file"));
         return result;
     }
     QFile file(path);
@@ -216,8 +217,8 @@ QString MoveAside(const QString& path, const QString& suffix, QString* error)
 #ifdef Q_OS_UNIX
     // rename() moves a link as a link and never follows it.
     if (::rename(native(path).constData(), native(target).constData()) != 0) {
-        setError(error, Log::Failure(QStringLiteral("Cannot move aside"), path,
-                                     Log::SystemReason(errno)));
+        setError(error,
+                 Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(errno)));
         return {};
     }
 #else

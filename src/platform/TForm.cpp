@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "Accessibility.h"
 #include "Look.h"
 #include "Windows.h"
 
@@ -7,7 +8,10 @@
 #include <QPainter>
 #include <QShowEvent>
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent)
+{
+    Accessibility::InstallFactory();
+}
 
 void TForm::setBackgroundGradient(const QColor& top, const QColor& bottom)
 {

@@ -1,11 +1,15 @@
 #include "TImage.h"
 
+#include "Accessibility.h"
+
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
+    Accessibility::InstallFactory();
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -41,4 +45,16 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp();
     if (release == ClickState::Release::Click)
         emit clicked();
+}
+
+bool TImage::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked));
+}
+
+void TImage::click()
+{
+    emit mouseDown();
+    emit mouseUp();
+    emit clicked();
 }

@@ -20,6 +20,12 @@ public:
     QString picture() const { return m_picture; }
     void setPicture(const QString& resource);
 
+    // True while a handler listens to its clicks: the picture is a button.
+    bool reactsToClick() const;
+    // A click that does not come from the mouse (a screen reader's press):
+    // the same signals, in the same order, as a click with the mouse.
+    void click();
+
 signals:
     void clicked();
     void mouseDown();

@@ -1,11 +1,14 @@
 #include "TText.h"
 
+#include "Accessibility.h"
 #include "Look.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 TText::TText(QWidget* parent) : QLabel(parent)
 {
+    Accessibility::InstallFactory();
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
@@ -56,4 +59,16 @@ void TText::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp();
     if (release == ClickState::Release::Click)
         emit clicked();
+}
+
+bool TText::reactsToClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TText::clicked));
+}
+
+void TText::click()
+{
+    emit mouseDown();
+    emit mouseUp();
+    emit clicked();
 }

@@ -22,6 +22,11 @@ public:
     static QColor LinkPressed();
     void setLinkLook();
 
+    // True while a handler listens to its clicks: the text is a link.
+    bool reactsToClick() const;
+    // A click that does not come from the mouse, as TImage::click.
+    void click();
+
 signals:
     void clicked();
     void mouseDown();

@@ -379,8 +379,9 @@ bool Journal::Append(const QByteArray& record, QString* error)
 bool Journal::Append(const QByteArray& record, QString* error)
 {
     QFile file(m_path);
-    if (FileAccess::KindOf(m_path) != FileAccess::Kind::Regular || !file.open(QIODevice::ReadWrite) ||
-        !file.seek(m_size) || file.write(record) != record.size() || !file.flush()) {
+    if (FileAccess::KindOf(m_path) != FileAccess::Kind::Regular ||
+        !file.open(QIODevice::ReadWrite) || !file.seek(m_size) ||
+        file.write(record) != record.size() || !file.flush()) {
         const QString logged = Log::Failure(QStringLiteral("Cannot update the recovery file"),
                                             m_path, file.errorString());
         if (error)

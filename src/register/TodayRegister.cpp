@@ -27,7 +27,8 @@ QString suffixFor(TodayRegister::Kept::Why why)
                                                : QStringLiteral(".illeggibile");
 }
 
-const QString DayFilePattern = QStringLiteral("Registro_Visite_del_(\\d\\d)_(\\d\\d)_(\\d\\d\\d\\d)\\.acx");
+const QString DayFilePattern =
+    QStringLiteral("Registro_Visite_del_(\\d\\d)_(\\d\\d)_(\\d\\d\\d\\d)\\.acx");
 
 } // namespace
 
@@ -199,8 +200,8 @@ void TodayRegister::RemoveStrayTemporaries()
             continue;
         const QString path = folder.filePath(name);
         if (FileAccess::KindOf(path) == FileAccess::Kind::Regular && FileAccess::Remove(path))
-            qCInfo(lcAccolix).noquote() << "Removed the temporary file of an interrupted save:"
-                                        << path;
+            qCInfo(lcAccolix).noquote()
+                << "Removed the temporary file of an interrupted save:" << path;
     }
 }
 

@@ -164,9 +164,10 @@ void TfrmVisite_Giornaliere::RecoveryWritten(bool written)
     if (m_recoveryWarned)
         return;
     m_recoveryWarned = true;
-    MsgBox::Show(QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del "
-                                "registro. Se il programma si interrompe prima della chiusura di "
-                                "questa schermata, le voci inserite da ora in poi andranno perse."));
+    MsgBox::Show(
+        QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del "
+                       "registro. Se il programma si interrompe prima della chiusura di "
+                       "questa schermata, le voci inserite da ora in poi andranno perse."));
 }
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()
