@@ -10,6 +10,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     poppler-utils
     xvfb xauth
+    patchelf x11-utils
 )
 
 missing=()

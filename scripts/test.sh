@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Accolix and runs every test: once as
-# shipped, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# shipped, then the test of the package, once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
+
+# The package, unpacked and started where the system's Qt is hidden.
+bash scripts/package.sh
+bash scripts/test-package.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON
 cmake --build build-asan

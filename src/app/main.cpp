@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "app/Startup.h"
+#include "platform/ProgramFonts.h"
 #include "platform/ProgramLock.h"
 #include "platform/TForm.h"
 #include "platform/Translations.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
+    ProgramFonts::Load();
 
     ProgramLock lock;
     if (!Startup::Begin(lock))

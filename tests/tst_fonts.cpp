@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+
+#include "platform/Look.h"
+#include "platform/ProgramFonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Puts the fonts of the build's program folder into the test's program folder.
+void copyBuiltFonts(const TestEnvironment& env)
+{
+    const QDir built(QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR "fonts"));
+    const QStringList fonts = built.entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    QVERIFY2(fonts.size() >= 3, qPrintable(built.path()));
+    QVERIFY(QDir(env.folder()).mkpath(QStringLiteral("fonts")));
+    for (const QString& name : fonts)
+        QVERIFY(QFile::copy(built.filePath(name), env.file(QStringLiteral("fonts/") + name)));
+}
+
+} // namespace
+
+class TestFonts : public QObject
+{
+    Q_OBJECT
+
+    // The folder whose fonts are loaded; it outlives the tests, since Qt
+    // reads a loaded font's file again whenever it draws with it.
+    std::unique_ptr<TestEnvironment> m_withFonts;
+
+private slots:
+    void withoutFontsFolderTheSystemsAreUsed();
+    void fontsOfTheProgramFolderAreLoaded();
+    void windowFamiliesGetTheFolderFonts_data();
+    void windowFamiliesGetTheFolderFonts();
+};
+
+void TestFonts::withoutFontsFolderTheSystemsAreUsed()
+{
+    TestEnvironment env;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^No fonts folder .*fonts - ")));
+    QVERIFY(ProgramFonts::Load().isEmpty());
+}
+
+void TestFonts::fontsOfTheProgramFolderAreLoaded()
+{
+    m_withFonts = std::make_unique<TestEnvironment>();
+    TestEnvironment& env = *m_withFonts;
+    copyBuiltFonts(env);
+    if (QTest::currentTestFailed())
+        return;
+    // A damaged file is passed over, with its path in the log.
+    env.writeFile(QStringLiteral("fonts/Rotta.ttf"), "not a font");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Cannot load the font .*Rotta\\.ttf")));
+
+    const QStringList families = ProgramFonts::Load();
+    for (const char* family : {"Liberation Mono", "Liberation Sans", "DejaVu Sans"})
+        QVERIFY2(families.contains(QLatin1String(family)), family);
+}
+
+void TestFonts::windowFamiliesGetTheFolderFonts_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("drawnWith");
+    QTest::addColumn<bool>("fixedPitch");
+    QTest::newRow("visit lines") << "Courier New"
+                                 << "Liberation Mono" << true;
+    QTest::newRow("guide") << "Arial"
+                           << "Liberation Sans" << false;
+    QTest::newRow("windows") << "Verdana"
+                             << "DejaVu Sans" << false;
+    QTest::newRow("status lines") << "Tahoma"
+                                  << "DejaVu Sans" << false;
+}
+
+void TestFonts::windowFamiliesGetTheFolderFonts()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, drawnWith);
+    QFETCH(bool, fixedPitch);
+    QVERIFY2(m_withFonts, "the fonts are loaded by the test before");
+    if (QFontDatabase::hasFamily(asked))
+        QSKIP("this machine has the family itself");
+    const QFontInfo info(Look::font(asked, 13));
+    QCOMPARE(info.family(), drawnWith);
+    QCOMPARE(info.fixedPitch(), fixedPitch);
+}
+
+QTEST_MAIN(TestFonts)
+#include "tst_fonts.moc"
