@@ -157,9 +157,12 @@ struct SaveAnswer
     ~SaveAnswer() { SaveDialog::setAnswerForTests({}); }
 };
 
+// The name offered in the user's documents folder (the home folder when
+// there is none).
 QString documents(const QString& name)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(QDir(folder).exists() ? folder : QDir::homePath()).filePath(name);
 }
 
 const QByteArray CsvHeader = "\xEF\xBB\xBF"
@@ -541,6 +544,7 @@ void TestCercaStorico::cancelledLongSearch()
         QVERIFY(annulla->isVisible());
         QVERIFY(s.progress()->isVisible());
         QVERIFY(s.progress()->value() < days);
+        QVERIFY2(s.total().startsWith("Visite trovate: "), qPrintable(s.total()));
         QVERIFY(!s.button("btnStampa")->isEnabled());
         QTest::mouseClick(annulla, Qt::LeftButton);
 

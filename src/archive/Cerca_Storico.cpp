@@ -92,7 +92,7 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
         {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
     };
     for (const auto& [widget, hint] : hints)
-        MouseMove::Connect(widget, [this, hint] { setStatus(hint); });
+        MouseMove::Connect(widget, [this, hint = hint] { setStatus(hint); });
     const QList<QWidget*> surfaces = {
         this,        ui->panContainer,  ui->shpContainer, ui->shpSezione01,
         ui->shpInfo, ui->sfoIstruzioni, ui->bkgTitolo,    ui->lstRisultati};
@@ -178,6 +178,7 @@ void TfrmCerca_Storico::SearchSlice()
         m_search->SearchDay();
     while (!m_search->atEnd() && slice.elapsed() < SliceMs);
     ui->prgRicerca->setValue(int(m_search->daysSearched()));
+    ShowTotal();
     if (m_search->atEnd())
         EndSearch();
 }
@@ -194,12 +195,7 @@ void TfrmCerca_Storico::EndSearch()
     const QStringList& rows = m_search->rows();
     ui->lstRisultati->setItems(rows);
     ListLineLook::ShowWide(ui->lstRisultati);
-    const int days = m_search->daysFound();
-    ui->lblTotale->setText(
-        QStringLiteral("Visite trovate: %1 in %2 %3")
-            .arg(rows.size())
-            .arg(days)
-            .arg(days == 1 ? QStringLiteral("giorno") : QStringLiteral("giorni")));
+    ShowTotal();
     ui->prgRicerca->hide();
     ui->btnAnnulla->hide();
     SetSearching(false);
@@ -207,6 +203,16 @@ void TfrmCerca_Storico::EndSearch()
         ui->txtTesto->setFocus();
     else
         ui->lstRisultati->setFocus();
+}
+
+void TfrmCerca_Storico::ShowTotal()
+{
+    const int days = m_search->daysFound();
+    ui->lblTotale->setText(
+        QStringLiteral("Visite trovate: %1 in %2 %3")
+            .arg(m_search->rows().size())
+            .arg(days)
+            .arg(days == 1 ? QStringLiteral("giorno") : QStringLiteral("giorni")));
 }
 
 void TfrmCerca_Storico::SetSearching(bool searching)

@@ -46,6 +46,8 @@ private:
     // One slice of the running search, short enough to keep the window alive.
     void SearchSlice();
     void EndSearch();
+    // The count of what was found, so far or in all.
+    void ShowTotal();
     void SetSearching(bool searching);
     void setStatus(const QString& text);
 

@@ -14,9 +14,16 @@ std::function<QString(const QString&)>& answerSeam()
 
 namespace SaveDialog {
 
+QString Folder()
+{
+    // A user without a documents folder is offered the home folder instead.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 QString Exec(QWidget* parent, const QString& name)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = Folder();
     const QString offered = QDir(folder).filePath(name);
     if (answerSeam())
         return answerSeam()(offered);
@@ -29,7 +36,7 @@ QString Exec(QWidget* parent, const QString& name)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(offered);
+    dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

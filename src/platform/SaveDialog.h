@@ -9,8 +9,11 @@ class QWidget;
 namespace SaveDialog {
 
 // The path chosen, or an empty text when the user cancelled. The dialog opens
-// in the user's documents folder, offering name there.
+// in Folder(), offering name there.
 QString Exec(QWidget* parent, const QString& name);
+
+// The user's documents folder.
+QString Folder();
 
 // The answer receives the full path offered.
 void setAnswerForTests(std::function<QString(const QString&)> answer);
