@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/accolix_bench
 #include "../tests/RegisterFixture.h"
 
+#include "archive/ArchiveSearch.h"
 #include "platform/AnsiCodec.h"
 #include "platform/PrintDialog.h"
 #include "register/DayFile.h"
@@ -170,6 +171,39 @@ int main(int argc, char* argv[])
     report->Print(nullptr);
     std::printf("%-44s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
                 printing.nsecsElapsed() / 1e6);
+
+    // A year of registers searched for a visitor who came on some days.
+    const QDate yearStart(2023, 1, 1);
+    const QStringList dayLines = items.mid(0, 1000);
+    QStringList yearPaths;
+    for (int d = 0; d < 365; ++d) {
+        const QDate date = yearStart.addDays(d);
+        QStringList day = dayLines;
+        if (d % 3 == 0)
+            day[(d * 37) % 1000] =
+                VisitLine::Compose({QStringLiteral("09:00"), QStringLiteral("Consulente Esterno"),
+                                    QStringLiteral("C1"), QString(), QString()});
+        yearPaths.append(VisitLine::DayFilePath(date));
+        if (!DayFile::Write(yearPaths.last(), day))
+            return 1;
+    }
+    int yearFound = 0;
+    const double year = medianMs([&] {
+        ArchiveSearch search(QStringLiteral("consulente esterno"), yearStart,
+                             yearStart.addDays(364));
+        search.Run();
+        yearFound = int(search.rows().size());
+    });
+    const double yearFloor = medianMs([&] {
+        for (const QString& dayPath : yearPaths) {
+            QFile file(dayPath);
+            file.open(QIODevice::ReadOnly);
+            file.readAll();
+        }
+    });
+    if (yearFound != 122)
+        std::printf("(the year's search found %d visits instead of 122)\n", yearFound);
+    row("search a year of 1,000-line days", year, yearFloor, "under 1 s");
 
     std::printf("\n%-44s %10.1f MB for a %.1f MB day file (%.1fx)\n",
                 "memory of 100,000 lines shown", (shown - before) / 1024.0, fileSize / 1e6,

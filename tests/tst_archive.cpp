@@ -147,6 +147,7 @@ void TestArchive::dateSelectionLayout()
         {"txtGiornoInizio", {450, 280, 80, 24}}, {"txtMeseInizio", {542, 280, 200, 24}},
         {"txtAnno", {754, 280, 93, 24}},         {"btnRiepiloga", {446, 374, 404, 44}},
         {"imgGuida", {26, 596, 141, 67}},        {"imgEsci", {826, 596, 140, 67}},
+        {"imgCerca", {427, 596, 141, 67}},
     };
     for (const auto& [name, rect] : places)
         QVERIFY2(child<QWidget>(a.menu, name)->geometry() == rect, name);
@@ -576,9 +577,9 @@ void TestArchive::viewerLayout()
         {"txtTrova", {28, 150, 810, 22}},      {"btnTrova", {846, 146, 120, 30}},
         {"lstRecords", {24, 208, 946, 382}},   {"btnStampaRiepilogo", {24, 596, 200, 30}},
         {"btnChiudi", {770, 596, 200, 30}},    {"btnGuida", {944, 58, 29, 28}},
-        {"shpInfo", {16, 642, 962, 32}},       {"shpSezione01", {16, 200, 962, 434}},
-        {"shpContainer", {8, 8, 978, 675}},    {"sfoIstruzioni", {130, 52, 848, 72}},
-        {"icoIstruzioni", {142, 70, 709, 39}},
+        {"btnEsporta", {236, 596, 200, 30}},   {"shpInfo", {16, 642, 962, 32}},
+        {"shpSezione01", {16, 200, 962, 434}}, {"shpContainer", {8, 8, 978, 675}},
+        {"sfoIstruzioni", {130, 52, 848, 72}}, {"icoIstruzioni", {142, 70, 709, 39}},
     };
     for (const auto& [name, rect] : places)
         QVERIFY2(child<QWidget>(a.viewer, name)->geometry() == rect, name);
@@ -586,6 +587,7 @@ void TestArchive::viewerLayout()
     QCOMPARE(child<QPushButton>(a.viewer, "btnStampaRiepilogo")->text(),
              QStringLiteral("Stampa riepilogo"));
     QCOMPARE(child<QPushButton>(a.viewer, "btnChiudi")->text(), QStringLiteral("Chiudi"));
+    QCOMPARE(child<QPushButton>(a.viewer, "btnEsporta")->text(), QStringLiteral("Esporta CSV..."));
     QCOMPARE(child<QPushButton>(a.viewer, "btnTrova")->text(), QStringLiteral("Trova"));
     QCOMPARE(child<QLabel>(a.viewer, "lblTitolo")->palette().color(QPalette::WindowText),
              QColor(255, 255, 0));
@@ -594,10 +596,11 @@ void TestArchive::viewerLayout()
     QVERIFY(a.search()->font().bold());
     QCOMPARE(a.status(), QStringLiteral("Pronto per aggiungere una nuova voce..."));
 
-    // The tab order: search field, Trova, Stampa riepilogo, Chiudi, list.
-    const char* order[] = {"txtTrova", "btnTrova", "btnStampaRiepilogo", "btnChiudi", "lstRecords"};
+    // The tab order: search field, Trova, Stampa riepilogo, Esporta CSV..., Chiudi, list.
+    const char* order[] = {"txtTrova",   "btnTrova",  "btnStampaRiepilogo",
+                           "btnEsporta", "btnChiudi", "lstRecords"};
     a.activate(a.viewer);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         auto* from = child<QWidget>(a.viewer, order[i]);
         from->setFocus();
         QTest::keyClick(from, Qt::Key_Tab);
@@ -719,6 +722,9 @@ void TestArchive::viewerStatusLine_data()
                                         << "Stampa il presente riepilogo giornaliero.";
     QTest::newRow("btnTrova") << "btnTrova"
                               << "Trova la voce in elenco contenente il testo indicato.";
+    QTest::newRow("btnEsporta") << "btnEsporta"
+                                << "Salva il presente riepilogo giornaliero in un file da aprire "
+                                   "con un foglio di calcolo.";
     for (const char* surface : {"lstRecords", "shpContainer", "shpSezione01", "shpInfo",
                                 "sfoIstruzioni", "icoIstruzioni", "bkgTitolo", "panContainer"})
         QTest::newRow(surface) << surface << "";

@@ -158,7 +158,7 @@ void TestHelp::topicBodies_data()
     row("register", HelpTopics::Register(), 5,
         "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
         "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona.");
-    row("archive", HelpTopics::Archive(), 4,
+    row("archive", HelpTopics::Archive(), 6,
         "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
         "nel quale è possibile visualizzare il registro delle visite con riferimento a una "
         "qualsiasi data.");
@@ -192,7 +192,10 @@ void TestHelp::topicsShareTheStartMenuParagraphs()
     const QString separator = QStringLiteral("\r\n\r\n");
     QCOMPARE(HelpTopics::StartMenu().body, paragraphs.join(separator));
     QCOMPARE(HelpTopics::Register().body, paragraphs.mid(2, 5).join(separator));
-    QCOMPARE(HelpTopics::Archive().body, paragraphs.mid(7, 4).join(separator));
+    // The archive adds its search and its export after the start menu's four.
+    QCOMPARE(HelpTopics::ArchiveSearchParagraphs().size(), 2);
+    QCOMPARE(HelpTopics::Archive().body,
+             (paragraphs.mid(7, 4) + HelpTopics::ArchiveSearchParagraphs()).join(separator));
     QCOMPARE(HelpTopics::StartMenu().title, QStringLiteral("Uno sguardo a Accolix."));
     QCOMPARE(HelpTopics::Register().title, QStringLiteral("Applicazione Registro visite odierne."));
     QCOMPARE(HelpTopics::Archive().title, QStringLiteral("Applicazione Archivio storico visite."));
@@ -479,6 +482,8 @@ void TestHelp::guideIsBuiltWithText()
           QStringLiteral("Eliminare una visita"), QStringLiteral("Cercare un visitatore"),
           QStringLiteral("Stampa del riepilogo"), QStringLiteral("Archivio storico visite"),
           QStringLiteral("Copia di sicurezza"), QStringLiteral("Dove si trovano i file"),
+          QStringLiteral("Cercare un visitatore in tutto l'archivio"),
+          QStringLiteral("Esportare in un foglio di calcolo"),
           QLatin1Char('"') + QString::fromUtf8(BuildSettings::InitialPassword) + QLatin1Char('"')})
         QVERIFY2(text.contains(expected), qPrintable(expected));
 }

@@ -3,6 +3,7 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "archive/Cerca_Storico.h"
 #include "archive/Storico_Visite.h"
 #include "help/Guida.h"
 #include "platform/Clock.h"
@@ -125,6 +126,7 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
     connect(ui->btnRiepiloga, &QPushButton::clicked, this, &TfrmMenuStorico::btnRiepilogaClick);
     connect(ui->imgEsci, &TImage::clicked, this, &TfrmMenuStorico::imgEsciClick);
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmMenuStorico::imgGuidaClick);
+    connect(ui->imgCerca, &TImage::clicked, this, &TfrmMenuStorico::imgCercaClick);
 
     FormCreate();
 }
@@ -190,6 +192,11 @@ void TfrmMenuStorico::imgEsciClick()
 void TfrmMenuStorico::imgGuidaClick()
 {
     TfrmGuida::ShowTopic(this, HelpTopics::Archive());
+}
+
+void TfrmMenuStorico::imgCercaClick()
+{
+    Nav::OpenDialog<TfrmCerca_Storico>(this);
 }
 
 void TfrmMenuStorico::btnRiepilogaClick()

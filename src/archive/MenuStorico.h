@@ -38,6 +38,7 @@ private:
     void FormCreate();
     void imgEsciClick();
     void imgGuidaClick();
+    void imgCercaClick();
     void btnRiepilogaClick();
     bool txtGiornoInizioKeyDown(const QKeyEvent* key);
     bool txtMeseInizioKeyDown(const QKeyEvent* key);

@@ -3,6 +3,7 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "archive/ExportCsv.h"
 #include "archive/MenuStorico.h"
 #include "help/Guida.h"
 #include "platform/FormatSettings.h"
@@ -25,7 +26,8 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
     ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
     Look::setTextColor(ui->lblTitolo, Look::argb(0xFFFFFF00));
     ui->txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
-    for (QPushButton* button : {ui->btnTrova, ui->btnStampaRiepilogo, ui->btnChiudi})
+    for (QPushButton* button :
+         {ui->btnTrova, ui->btnStampaRiepilogo, ui->btnEsporta, ui->btnChiudi})
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
     ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
     Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
@@ -35,13 +37,15 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
 
     setTabOrder(ui->txtTrova, ui->btnTrova);
     setTabOrder(ui->btnTrova, ui->btnStampaRiepilogo);
-    setTabOrder(ui->btnStampaRiepilogo, ui->btnChiudi);
+    setTabOrder(ui->btnStampaRiepilogo, ui->btnEsporta);
+    setTabOrder(ui->btnEsporta, ui->btnChiudi);
     setTabOrder(ui->btnChiudi, ui->lstRecords);
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmStorico_Visite::btnChiudiClick);
     connect(ui->btnTrova, &QPushButton::clicked, this, &TfrmStorico_Visite::btnTrovaClick);
     connect(ui->btnStampaRiepilogo, &QPushButton::clicked, this,
             &TfrmStorico_Visite::btnStampaRiepilogoClick);
+    connect(ui->btnEsporta, &QPushButton::clicked, this, &TfrmStorico_Visite::btnEsportaClick);
     connect(ui->txtTrova, &QLineEdit::returnPressed, this, &TfrmStorico_Visite::txtTrovaKeyDown);
     connect(ui->btnGuida, &TImage::clicked, this, &TfrmStorico_Visite::btnGuidaClick);
 
@@ -49,6 +53,8 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
         {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
         {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
         {ui->btnStampaRiepilogo, QStringLiteral("Stampa il presente riepilogo giornaliero.")},
+        {ui->btnEsporta, QStringLiteral("Salva il presente riepilogo giornaliero in un file da "
+                                        "aprire con un foglio di calcolo.")},
         {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
     };
     for (const auto& [widget, hint] : hints)
@@ -114,6 +120,18 @@ void TfrmStorico_Visite::btnChiudiClick()
 void TfrmStorico_Visite::btnStampaRiepilogoClick()
 {
     DaySummary::Print(frxReport, ui->lstRecords, ui->lblTitolo, this);
+}
+
+void TfrmStorico_Visite::btnEsportaClick()
+{
+    const QDate day = FormatSettings::StrToDate(Text::Trim(m_screens.frmMenuStorico->DataInizio()));
+    QList<CsvExport::Row> rows;
+    for (const QString& line : ui->lstRecords->items())
+        rows.append({day, line});
+    ExportCsv::Run(this,
+                   QStringLiteral("Registro_visite_del_%1.csv")
+                       .arg(day.toString(QStringLiteral("dd_MM_yyyy"))),
+                   rows);
 }
 
 void TfrmStorico_Visite::btnTrovaClick()

@@ -33,6 +33,7 @@ private:
     void FormCreate();
     void btnChiudiClick();
     void btnStampaRiepilogoClick();
+    void btnEsportaClick();
     void btnTrovaClick();
     void txtTrovaKeyDown();
     void btnGuidaClick();

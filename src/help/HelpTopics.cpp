@@ -86,6 +86,28 @@ QStringList StartMenuParagraphs()
     };
 }
 
+QStringList ArchiveSearchParagraphs()
+{
+    return {
+        QStringLiteral(
+            "Per sapere in quali giorni un visitatore è stato presente non occorre aprire le "
+            "giornate una per una: nella schermata di scelta della data basta premere Cerca. "
+            "Nella finestra che si apre occorre digitare il testo da cercare (ad esempio il "
+            "nominativo del visitatore o il numero del pass), indicare il primo e l'ultimo giorno "
+            "del periodo, al massimo dieci anni, e premere Cerca: compaiono tutte le visite che "
+            "contengono il testo, ciascuna preceduta dalla data del giorno, con il numero delle "
+            "visite e dei giorni trovati. Una ricerca lunga mostra una barra di avanzamento e si "
+            "può interrompere con Annulla, conservando le visite trovate fino a quel momento; il "
+            "pulsante Stampa mette su carta l'elenco delle visite trovate."),
+        QStringLiteral(
+            "Il pulsante Esporta CSV... permette di salvare le visite della giornata visualizzata, "
+            "oppure quelle trovate con la ricerca, in un file che si apre direttamente con un "
+            "foglio di calcolo. Il programma propone un nome per il file nella cartella Documenti; "
+            "nel file ogni visita occupa una riga, con la data, l'ora di ingresso, il nominativo, "
+            "il numero del pass, l'ora di uscita e le note in colonne separate."),
+    };
+}
+
 QString Join(const QStringList& paragraphs)
 {
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
@@ -105,7 +127,7 @@ Topic Register()
 Topic Archive()
 {
     return {QStringLiteral("Applicazione Archivio storico visite."),
-            Join(StartMenuParagraphs().mid(7, 4))};
+            Join(StartMenuParagraphs().mid(7, 4) + ArchiveSearchParagraphs())};
 }
 
 } // namespace HelpTopics

@@ -15,6 +15,9 @@ struct Topic
 
 // The start menu's paragraphs, which the other topics take theirs from.
 QStringList StartMenuParagraphs();
+// The archive's own paragraphs after the start menu's: the search across
+// the registers and the export for a spreadsheet.
+QStringList ArchiveSearchParagraphs();
 QString Join(const QStringList& paragraphs);
 
 Topic StartMenu();

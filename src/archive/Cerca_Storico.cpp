@@ -1,0 +1,287 @@
+#include "Cerca_Storico.h"
+#include "ui_Cerca_Storico.h"
+
+#include "archive/ArchiveSearch.h"
+#include "archive/ExportCsv.h"
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/MouseMove.h"
+#include "platform/MsgBox.h"
+#include "register/ListLineLook.h"
+#include "report/SearchReport.h"
+
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+namespace {
+
+// A search that lasts longer than this shows its progress and can be stopped.
+constexpr qint64 ProgressAfterMs = 500;
+// How long one slice may keep the window from reacting.
+constexpr qint64 SliceMs = 15;
+
+QString periodDate(const QDate& date, QChar separator)
+{
+    return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(separator));
+}
+
+} // namespace
+
+TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
+    : TDialog(owner), ui(std::make_unique<Ui::TfrmCerca_Storico>())
+{
+    ui->setupUi(this);
+    setFixedLook(QSize(1016, 713));
+    setBackgroundGradient(Look::argb(0xFF6495ED), Look::argb(0xFFFFFFFF));
+
+    ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    Look::setTextColor(ui->lblTitolo, Look::argb(0xFFFFFF00));
+    ui->lblIstruzioni->setFont(Look::font(QStringLiteral("Verdana"), 13));
+    Look::setTextColor(ui->lblIstruzioni, Look::argb(0xFF1F3F66));
+    for (QLabel* caption : {ui->titTesto, ui->titDal, ui->titAl})
+        caption->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
+    ui->txtTesto->setFont(field);
+    ui->lblTotale->setFont(field);
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    for (QDateEdit* date : {ui->dtDal, ui->dtAl}) {
+        date->setFont(field);
+        date->setLocale(italian);
+        date->calendarWidget()->setLocale(italian);
+        date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+        date->installEventFilter(this);
+    }
+    const QList<QPushButton*> buttons = {ui->btnCerca, ui->btnAnnulla, ui->btnStampa,
+                                         ui->btnEsporta, ui->btnChiudi};
+    for (QPushButton* button : buttons) {
+        button->setFont(Look::font(QStringLiteral("Verdana"), 12));
+        button->setDefault(false);
+        button->installEventFilter(this);
+    }
+    ui->txtTesto->installEventFilter(this);
+    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
+    ui->panInfo->adjustSize();
+    ListLineLook::Apply(ui->lstRisultati);
+    ListLineLook::ShowWide(ui->lstRisultati);
+    frxReport = SearchReport::CreateTemplate(this);
+
+    setTabOrder(ui->txtTesto, ui->dtDal);
+    setTabOrder(ui->dtDal, ui->dtAl);
+    setTabOrder(ui->dtAl, ui->btnCerca);
+    setTabOrder(ui->btnCerca, ui->btnStampa);
+    setTabOrder(ui->btnStampa, ui->btnEsporta);
+    setTabOrder(ui->btnEsporta, ui->btnChiudi);
+    setTabOrder(ui->btnChiudi, ui->lstRisultati);
+
+    connect(ui->btnCerca, &QPushButton::clicked, this, &TfrmCerca_Storico::btnCercaClick);
+    connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCerca_Storico::btnAnnullaClick);
+    connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmCerca_Storico::btnStampaClick);
+    connect(ui->btnEsporta, &QPushButton::clicked, this, &TfrmCerca_Storico::btnEsportaClick);
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmCerca_Storico::btnChiudiClick);
+    connect(&m_slices, &QTimer::timeout, this, &TfrmCerca_Storico::SearchSlice);
+
+    const std::pair<QWidget*, QString> hints[] = {
+        {ui->btnCerca, QStringLiteral("Cerca il testo indicato nelle visite del periodo scelto.")},
+        {ui->btnAnnulla, QStringLiteral("Interrompe la ricerca in corso.")},
+        {ui->btnStampa, QStringLiteral("Stampa l'elenco delle visite trovate.")},
+        {ui->btnEsporta,
+         QStringLiteral("Salva le visite trovate in un file da aprire con un foglio di calcolo.")},
+        {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
+    };
+    for (const auto& [widget, hint] : hints)
+        MouseMove::Connect(widget, [this, hint = hint] { setStatus(hint); });
+    const QList<QWidget*> surfaces = {
+        this,        ui->panContainer,  ui->shpContainer, ui->shpSezione01,
+        ui->shpInfo, ui->sfoIstruzioni, ui->bkgTitolo,    ui->lstRisultati};
+    for (QWidget* surface : surfaces)
+        MouseMove::Connect(surface, [this] { setStatus(QString()); });
+    const QList<QWidget*> passive = {ui->lblTitolo, ui->lblIstruzioni, ui->shpTrova,   ui->icoLogo,
+                                     ui->panInfo,   ui->lblTotale,     ui->prgRicerca, ui->titTesto,
+                                     ui->titDal,    ui->titAl};
+    for (QWidget* widget : passive)
+        MouseMove::Stop(widget);
+
+    FormCreate();
+}
+
+TfrmCerca_Storico::~TfrmCerca_Storico() = default;
+
+void TfrmCerca_Storico::FormCreate()
+{
+    FormatSettings::Apply();
+}
+
+void TfrmCerca_Storico::FormShow()
+{
+    const QDate today = Clock::today();
+    ui->dtDal->setDate(QDate(today.year(), today.month(), 1));
+    ui->dtAl->setDate(today);
+    ui->txtTesto->setFocus();
+}
+
+void TfrmCerca_Storico::done(int result)
+{
+    // Closing stops a running search; nothing of it is kept.
+    m_slices.stop();
+    TDialog::done(result);
+}
+
+void TfrmCerca_Storico::btnCercaClick()
+{
+    const QString text = ui->txtTesto->text();
+    const QDate first = ui->dtDal->date();
+    const QDate last = ui->dtAl->date();
+    if (text.isEmpty()) {
+        MsgBox::Warning(QStringLiteral("Attenzione: indicare il testo da cercare."));
+        ui->txtTesto->setFocus();
+        return;
+    }
+    if (first > last) {
+        MsgBox::Warning(
+            QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."));
+        ui->dtDal->setFocus();
+        return;
+    }
+    if (last >= first.addYears(10)) {
+        MsgBox::Warning(
+            QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."));
+        ui->dtAl->setFocus();
+        return;
+    }
+
+    m_search = std::make_unique<ArchiveSearch>(text, first, last);
+    m_searchText = text;
+    m_started = Clock::now();
+    ui->lstRisultati->clear();
+    ui->lblTotale->clear();
+    ui->prgRicerca->setRange(0, int(m_search->daysInPeriod()));
+    ui->prgRicerca->setValue(0);
+    SetSearching(true);
+    m_slices.start(0);
+}
+
+void TfrmCerca_Storico::SearchSlice()
+{
+    if (!m_search)
+        return;
+    if (!ui->prgRicerca->isVisible() && m_started.msecsTo(Clock::now()) >= ProgressAfterMs) {
+        ui->prgRicerca->show();
+        ui->btnAnnulla->show();
+        ui->btnAnnulla->setFocus();
+    }
+    QElapsedTimer slice;
+    slice.start();
+    do
+        m_search->SearchDay();
+    while (!m_search->atEnd() && slice.elapsed() < SliceMs);
+    ui->prgRicerca->setValue(int(m_search->daysSearched()));
+    ShowTotal();
+    if (m_search->atEnd())
+        EndSearch();
+}
+
+void TfrmCerca_Storico::btnAnnullaClick()
+{
+    // What was found up to the day reached stays in the results.
+    EndSearch();
+}
+
+void TfrmCerca_Storico::EndSearch()
+{
+    m_slices.stop();
+    const QStringList& rows = m_search->rows();
+    ui->lstRisultati->setItems(rows);
+    ListLineLook::ShowWide(ui->lstRisultati);
+    ShowTotal();
+    ui->prgRicerca->hide();
+    ui->btnAnnulla->hide();
+    SetSearching(false);
+    if (rows.isEmpty())
+        ui->txtTesto->setFocus();
+    else
+        ui->lstRisultati->setFocus();
+}
+
+void TfrmCerca_Storico::ShowTotal()
+{
+    const int days = m_search->daysFound();
+    ui->lblTotale->setText(
+        QStringLiteral("Visite trovate: %1 in %2 %3")
+            .arg(m_search->rows().size())
+            .arg(days)
+            .arg(days == 1 ? QStringLiteral("giorno") : QStringLiteral("giorni")));
+}
+
+void TfrmCerca_Storico::SetSearching(bool searching)
+{
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui->txtTesto), static_cast<QWidget*>(ui->dtDal),
+          static_cast<QWidget*>(ui->dtAl), static_cast<QWidget*>(ui->btnCerca),
+          static_cast<QWidget*>(ui->btnStampa), static_cast<QWidget*>(ui->btnEsporta)})
+        widget->setEnabled(!searching);
+}
+
+QString TfrmCerca_Storico::PeriodTitle() const
+{
+    return QStringLiteral("dal %1 al %2")
+        .arg(periodDate(m_search->first(), QLatin1Char('/')),
+             periodDate(m_search->lastSearched(), QLatin1Char('/')));
+}
+
+void TfrmCerca_Storico::btnStampaClick()
+{
+    const QString title =
+        m_search ? QStringLiteral("Ricerca di \"%1\" %2").arg(m_searchText, PeriodTitle())
+                 : QString();
+    SearchReport::Print(frxReport, ui->lstRisultati, title, this);
+}
+
+void TfrmCerca_Storico::btnEsportaClick()
+{
+    QList<CsvExport::Row> rows;
+    for (const QString& row : ui->lstRisultati->items())
+        rows.append({ArchiveSearch::RowDate(row), ArchiveSearch::RowLine(row)});
+    const QString name = m_search ? QStringLiteral("Ricerca_visite_dal_%1_al_%2.csv")
+                                        .arg(periodDate(m_search->first(), QLatin1Char('_')),
+                                             periodDate(m_search->lastSearched(), QLatin1Char('_')))
+                                  : QString();
+    ExportCsv::Run(this, name, rows);
+}
+
+void TfrmCerca_Storico::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmCerca_Storico::setStatus(const QString& text)
+{
+    ui->panInfo->setText(text);
+    ui->panInfo->adjustSize();
+}
+
+bool TfrmCerca_Storico::KeyDown(QObject* watched, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    // Enter moves on through the fields to "Cerca" and presses a button only
+    // when the button holds the focus.
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        button->click();
+        return true;
+    }
+    if (watched == ui->txtTesto || watched == ui->dtAl)
+        ui->btnCerca->setFocus(Qt::TabFocusReason);
+    else if (watched == ui->dtDal)
+        ui->dtAl->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool TfrmCerca_Storico::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && KeyDown(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    return TDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/TDialog.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <memory>
+
+class ArchiveSearch;
+class QKeyEvent;
+
+namespace Report {
+class TReport;
+}
+
+namespace Ui {
+class TfrmCerca_Storico;
+}
+
+// Finds a text in the registers of a period: every visit line that holds it,
+// day by day, to print or to hand to a spreadsheet. A dialog of the date
+// selection window; it only reads the day files.
+class TfrmCerca_Storico : public TDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmCerca_Storico(QWidget* owner);
+    ~TfrmCerca_Storico() override;
+
+    void done(int result) override;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void btnCercaClick();
+    void btnAnnullaClick();
+    void btnStampaClick();
+    void btnEsportaClick();
+    void btnChiudiClick();
+    bool KeyDown(QObject* watched, const QKeyEvent* key);
+
+    // One slice of the running search, short enough to keep the window alive.
+    void SearchSlice();
+    void EndSearch();
+    // The count of what was found, so far or in all.
+    void ShowTotal();
+    void SetSearching(bool searching);
+    void setStatus(const QString& text);
+
+    // The period searched, as the title and the file name give it.
+    QString PeriodTitle() const;
+
+    std::unique_ptr<Ui::TfrmCerca_Storico> ui;
+    Report::TReport* frxReport;
+    std::unique_ptr<ArchiveSearch> m_search;
+    QString m_searchText;
+    QTimer m_slices;
+    QDateTime m_started;
+};

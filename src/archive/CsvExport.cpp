@@ -1,0 +1,74 @@
+#include "CsvExport.h"
+
+#include "platform/SafeWrite.h"
+#include "platform/Text.h"
+#include "register/VisitLine.h"
+
+
+namespace {
+
+const QString Separator = QStringLiteral(";");
+const QString RowEnd = QStringLiteral("\r\n");
+
+// A line that a window composed: its literals in their places and a note
+// within the limit. Any other line is kept whole rather than cut into
+// meaningless or shortened fields.
+bool isVisitLine(const QString& line)
+{
+    if (line.size() > 110 + VisitLine::NoteLength)
+        return false;
+    const QString padded = line + QString(120, QLatin1Char(' '));
+    const QStringView view(padded);
+    return view.sliced(0, 10) == QLatin1String("Ingresso: ") &&
+           view.sliced(15, 3) == QLatin1String("   ") &&
+           view.sliced(68, 11) == QLatin1String("   Pass n. ") &&
+           view.sliced(91, 11) == QLatin1String("   Uscita: ") &&
+           view.sliced(107, 3) == QLatin1String("   ");
+}
+
+QStringList fields(const CsvExport::Row& row)
+{
+    const QString date = row.date.toString(QStringLiteral("dd/MM/yyyy"));
+    if (!isVisitLine(row.line))
+        return {date, {}, {}, {}, {}, Text::Trim(row.line)};
+    const VisitFields f = VisitLine::Split(row.line);
+    return {date, f.entryTime, f.visitor, f.pass, f.exitTime, f.note};
+}
+
+} // namespace
+
+namespace CsvExport {
+
+QString Field(const QString& text)
+{
+    QString field = text;
+    if (field.startsWith(QLatin1Char('=')) || field.startsWith(QLatin1Char('+')) ||
+        field.startsWith(QLatin1Char('-')) || field.startsWith(QLatin1Char('@')))
+        field.prepend(QLatin1Char('\''));
+    if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) ||
+        field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'))) {
+        field.replace(QLatin1String("\""), QLatin1String("\"\""));
+        field = QLatin1Char('"') + field + QLatin1Char('"');
+    }
+    return field;
+}
+
+QByteArray Format(const QList<Row>& rows)
+{
+    QString text = QStringLiteral("Data;Ingresso;Visitatore;Pass n.;Uscita;Note") + RowEnd;
+    for (const Row& row : rows) {
+        QStringList quoted;
+        for (const QString& field : fields(row))
+            quoted.append(Field(field));
+        text += quoted.join(Separator) + RowEnd;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+bool Write(const QString& path, const QList<Row>& rows)
+{
+    // A failure is logged with its reason by the write itself.
+    return SafeWrite::Replace(path, Format(rows));
+}
+
+} // namespace CsvExport

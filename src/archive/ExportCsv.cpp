@@ -1,0 +1,21 @@
+#include "ExportCsv.h"
+
+#include "platform/MsgBox.h"
+#include "platform/SaveDialog.h"
+
+namespace ExportCsv {
+
+void Run(QWidget* window, const QString& name, const QList<CsvExport::Row>& rows)
+{
+    if (rows.isEmpty()) {
+        MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da esportare."));
+        return;
+    }
+    const QString path = SaveDialog::Exec(window, name);
+    if (path.isEmpty())
+        return;
+    if (!CsvExport::Write(path, rows))
+        MsgBox::Warning(QStringLiteral("Attenzione: impossibile salvare il file."));
+}
+
+} // namespace ExportCsv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+class QWidget;
+class TListBox;
+
+namespace Report {
+class TReport;
+}
+
+// The results of a search in the archive on paper: its title, every row as
+// the results show it, and the number of visits with the date of printing.
+namespace SearchReport {
+
+Report::TReport* CreateTemplate(QObject* owner);
+
+// Prints the rows of the list under the title; the print dialog decides
+// where. An empty list is only told.
+void Print(Report::TReport* frxReport, const TListBox* list, const QString& title, QWidget* window);
+
+} // namespace SearchReport

@@ -1,0 +1,214 @@
+#include "archive/ArchiveSearch.h"
+#include "archive/CsvExport.h"
+#include "platform/ProgramFolder.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Rossi = VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"});
+
+} // namespace
+
+class TestArchiveSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void daysInOrderOneAtATime();
+    void rowsReadBack();
+    void field_data();
+    void field();
+    void fileBytes_data();
+    void fileBytes();
+    void writeGoesWholeOrNotAtAll();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestArchiveSearch::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setPathForTests(m_dir->path());
+}
+
+void TestArchiveSearch::cleanup()
+{
+    ProgramFolder::setPathForTests({});
+    m_dir.reset();
+}
+
+void TestArchiveSearch::daysInOrderOneAtATime()
+{
+    const QDate first(2024, 12, 30);
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(first), {Rossi, "rossi a mano", Rossi}));
+    // 31 December: no register.
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2025, 1, 1)), {"nessuno", Rossi}));
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2025, 1, 2)), {Rossi}));
+
+    ArchiveSearch search(QStringLiteral("ROSSI"), first, QDate(2025, 1, 1));
+    QCOMPARE(search.daysInPeriod(), 3);
+    QCOMPARE(search.daysSearched(), 0);
+    QVERIFY(!search.atEnd());
+    search.SearchDay();
+    QCOMPARE(search.lastSearched(), first);
+    QCOMPARE(search.rows().size(), 3);
+    QCOMPARE(search.daysFound(), 1);
+    search.SearchDay();
+    QCOMPARE(search.rows().size(), 3);
+    search.Run();
+    QVERIFY(search.atEnd());
+    QCOMPARE(search.daysSearched(), 3);
+    QCOMPARE(search.lastSearched(), QDate(2025, 1, 1));
+    QCOMPARE(search.rows(), (QStringList{"30/12/2024   " + Rossi, "30/12/2024   rossi a mano",
+                                         "30/12/2024   " + Rossi, "01/01/2025   " + Rossi}));
+    QCOMPARE(search.daysFound(), 2);
+    // A finished search stays finished.
+    search.SearchDay();
+    QCOMPARE(search.rows().size(), 4);
+}
+
+void TestArchiveSearch::rowsReadBack()
+{
+    const QString row = ArchiveSearch::Row(QDate(2024, 2, 29), QStringLiteral("  a  "));
+    QCOMPARE(row, QStringLiteral("29/02/2024     a  "));
+    QCOMPARE(ArchiveSearch::RowDate(row), QDate(2024, 2, 29));
+    QCOMPARE(ArchiveSearch::RowLine(row), QStringLiteral("  a  "));
+    QCOMPARE(ArchiveSearch::RowLine(ArchiveSearch::Row(QDate(2024, 1, 1), QString())), QString());
+}
+
+void TestArchiveSearch::field_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("plain") << "Mario Rossi"
+                           << "Mario Rossi";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("accents") << "Niccolò È"
+                             << "Niccolò È";
+    QTest::newRow("semicolon") << "a;b"
+                               << "\"a;b\"";
+    QTest::newRow("quote") << "Rossi \"Il Grande\""
+                           << "\"Rossi \"\"Il Grande\"\"\"";
+    QTest::newRow("line feed") << "a\nb"
+                               << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "\"a\rb\"";
+    QTest::newRow("equals") << "=SOMMA(A1:A9)"
+                            << "'=SOMMA(A1:A9)";
+    QTest::newRow("plus") << "+39 333"
+                          << "'+39 333";
+    QTest::newRow("minus") << "-12"
+                           << "'-12";
+    QTest::newRow("at") << "@casa"
+                        << "'@casa";
+    QTest::newRow("formula and semicolon") << "=A1;B1"
+                                           << "\"'=A1;B1\"";
+    QTest::newRow("formula and quote") << "=\"x\""
+                                       << "\"'=\"\"x\"\"\"";
+    QTest::newRow("sign inside") << "a=b-c+d@e"
+                                 << "a=b-c+d@e";
+    QTest::newRow("apostrophe") << "l'auto"
+                                << "l'auto";
+}
+
+void TestArchiveSearch::field()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(CsvExport::Field(text), field);
+}
+
+void TestArchiveSearch::fileBytes_data()
+{
+    QTest::addColumn<QList<CsvExport::Row>>("rows");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray head = "\xEF\xBB\xBF"
+                            "Data;Ingresso;Visitatore;Pass n.;Uscita;Note\r\n";
+    const QDate day(2024, 3, 5);
+    const auto visit = [&](const char* in, const QString& who, const char* pass, const char* out,
+                           const QString& note) {
+        return CsvExport::Row{day, VisitLine::Compose({in, who, pass, out, note})};
+    };
+
+    QTest::newRow("header only") << QList<CsvExport::Row>{} << head;
+    QTest::newRow("awkward fields")
+        << QList<CsvExport::Row>{visit("09:05", "Rossi \"Il Grande\"", "7", "10:30", "a;b"),
+                                 visit("09:10", "=HYPERLINK(\"x\")", "-12", "", "@casa"),
+                                 visit("09:15", QStringLiteral("Niccolò Èrcole"), "+3", "11:00",
+                                       QString()),
+                                 visit("09:20", "Anna Verdi", "8", "12:00", "-5 minuti")}
+        << head +
+               "05/03/2024;09:05;\"Rossi \"\"Il Grande\"\"\";7;10:30;\"a;b\"\r\n"
+               "05/03/2024;09:10;\"'=HYPERLINK(\"\"x\"\")\";'-12;;'@casa\r\n" +
+               QStringLiteral("05/03/2024;09:15;Niccolò Èrcole;'+3;11:00;\r\n").toUtf8() +
+               "05/03/2024;09:20;Anna Verdi;8;12:00;'-5 minuti\r\n";
+    // A line out of the layout goes whole into the note, trimmed; so does a
+    // line whose note is longer than a window writes, rather than losing its
+    // end.
+    const QString longNote =
+        VisitLine::Compose({"09:05", "Mario Rossi", "7", "", ""}) + QString(61, QLatin1Char('n'));
+    QTest::newRow("not visit lines") << QList<CsvExport::Row>{{day, "  scritto a mano; da Rossi  "},
+                                                              {day, QString()},
+                                                              {day, "Ingresso: 9:30 Rossi"},
+                                                              {QDate(2025, 1, 1), longNote}}
+                                     << head +
+                                            "05/03/2024;;;;;\"scritto a mano; da Rossi\"\r\n"
+                                            "05/03/2024;;;;;\r\n"
+                                            "05/03/2024;;;;;Ingresso: 9:30 Rossi\r\n"
+                                            "01/01/2025;;;;;" +
+                                            longNote.toUtf8() + "\r\n";
+    // Trimmed lines as the day file gives them back: an open visit ends at
+    // the colon of Uscita, a completed one without a note after its time.
+    QTest::newRow("trimmed visit lines")
+        << QList<CsvExport::Row>{{day, VisitLine::Compose({"9:30", "Mario Rossi", "7", "", ""})
+                                           .trimmed()},
+                                 {day, VisitLine::Compose({"09:30", " Mario ", "", "10:00", ""})
+                                           .trimmed()}}
+        << head + "05/03/2024;9:30;Mario Rossi;7;;\r\n"
+                  "05/03/2024;09:30;Mario;;10:00;\r\n";
+}
+
+void TestArchiveSearch::fileBytes()
+{
+    QFETCH(QList<CsvExport::Row>, rows);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(CsvExport::Format(rows), bytes);
+}
+
+void TestArchiveSearch::writeGoesWholeOrNotAtAll()
+{
+    const QList<CsvExport::Row> rows = {{QDate(2024, 3, 5), Rossi}};
+    const QString path = m_dir->filePath("visite.csv");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("vecchio");
+    }
+    QVERIFY(CsvExport::Write(path, rows));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), CsvExport::Format(rows));
+
+    // A folder in the file's place cannot be replaced; nothing is left beside it.
+    const QString folder = m_dir->filePath("cartella.csv");
+    QVERIFY(QDir().mkdir(folder));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cartella\\.csv"));
+    QVERIFY(!CsvExport::Write(folder, rows));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"visite.csv"});
+}
+
+QTEST_GUILESS_MAIN(TestArchiveSearch)
+#include "tst_archivesearch.moc"

@@ -1,0 +1,577 @@
+#include "TestSupport.h"
+
+#include "app/Avvio.h"
+#include "app/Screens.h"
+#include "archive/MenuStorico.h"
+#include "archive/Storico_Visite.h"
+#include "platform/PrintDialog.h"
+#include "platform/SaveDialog.h"
+#include "platform/TImage.h"
+#include "platform/TListBox.h"
+#include "platform/Text.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString Rossi = VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"});
+const QString Verdi = VisitLine::Compose({"11:00", "Anna Verdi", "8", "", ""});
+const QString Accents =
+    VisitLine::Compose({"14:10", "Niccolò Rossini", "12", "15:00", "È arrivato con l'auto"});
+const QString HandWritten = QStringLiteral("rossi è passato a ritirare le chiavi");
+// A note at its full length of 60 characters, which must print whole.
+const QString LongNote =
+    VisitLine::Compose({"16:00", "Luca ROSSI", "A-1234567890", "17:45",
+                        "Consegna documenti contratto annuale; ritiro badge n. 00042"});
+
+// A row of the results: the date and the line as read from its day file.
+QString row(const char* date, const QString& line)
+{
+    return QString::fromLatin1(date) + QStringLiteral("   ") + Text::Trim(line);
+}
+
+// The archive of a few days around a leap day: one day without a register,
+// one written by hand in UTF-8 with a byte-order mark.
+void writeFixture(const TestEnvironment& env)
+{
+    const auto day = [&](int d, int m, const QStringList& lines) {
+        QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, m, d)), lines));
+    };
+    day(28, 2, {Rossi});
+    day(29, 2, {Verdi, Rossi});
+    day(1, 3, {LongNote});
+    // 2 March: no register.
+    env.writeFile("Registro_Visite_del_03_03_2024.acx",
+                  "\xEF\xBB\xBF" + (Accents + "\r\n" + HandWritten + "\r\n").toUtf8());
+    day(4, 3, {Verdi});
+    day(5, 3, {Verdi, Rossi});
+    day(6, 3, {Rossi});
+}
+
+QStringList pdfRows(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts);
+}
+
+// The archive's date selection window, and the search window opened from it.
+struct Archive
+{
+    TestEnvironment& env;
+    TScreens screens;
+
+    explicit Archive(TestEnvironment& e) : env(e)
+    {
+        screens.CreateAll();
+        screens.frmAvvio->show();
+        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+    }
+
+    // Runs f in the search window while it is open; the window is closed
+    // afterwards if f left it open.
+    void inSearchWindow(std::function<void(QDialog*)> f)
+    {
+        bool ran = false;
+        OnModal([&](QDialog* dialog) {
+            ran = true;
+            QApplication::setActiveWindow(dialog);
+            f(dialog);
+        });
+        QTest::mouseClick(child<TImage>(screens.frmMenuStorico, "imgCerca"), Qt::LeftButton);
+        QVERIFY(ran);
+    }
+
+    // The archive viewer showing a day chosen in the date selection window.
+    void view(const char* day, const char* month, const char* year)
+    {
+        TfrmMenuStorico* menu = screens.frmMenuStorico;
+        child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText(day);
+        child<QComboBox>(menu, "txtMeseInizio")->lineEdit()->setText(month);
+        child<QLineEdit>(menu, "txtAnno")->setText(year);
+        QTest::mouseClick(child<QPushButton>(menu, "btnRiepiloga"), Qt::LeftButton);
+        QVERIFY(screens.frmStorico_Visite->isVisible());
+    }
+};
+
+// The search window's controls.
+struct Search
+{
+    QDialog* dialog;
+
+    QLineEdit* text() const { return child<QLineEdit>(dialog, "txtTesto"); }
+    QDateEdit* from() const { return child<QDateEdit>(dialog, "dtDal"); }
+    QDateEdit* to() const { return child<QDateEdit>(dialog, "dtAl"); }
+    QPushButton* button(const char* name) const { return child<QPushButton>(dialog, name); }
+    TListBox* results() const { return child<TListBox>(dialog, "lstRisultati"); }
+    QString total() const { return child<QLabel>(dialog, "lblTotale")->text(); }
+    QProgressBar* progress() const { return child<QProgressBar>(dialog, "prgRicerca"); }
+    bool running() const { return !button("btnCerca")->isEnabled(); }
+
+    void start(const QString& t, const QDate& first, const QDate& last)
+    {
+        text()->setText(t);
+        from()->setDate(first);
+        to()->setDate(last);
+        QTest::mouseClick(button("btnCerca"), Qt::LeftButton);
+    }
+    // A search to its end.
+    void run(const QString& t, const QDate& first, const QDate& last)
+    {
+        start(t, first, last);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 60000);
+    }
+};
+
+struct SaveAnswer
+{
+    QStringList offered;
+    QString answer;
+
+    explicit SaveAnswer(const QString& path) : answer(path)
+    {
+        SaveDialog::setAnswerForTests([this](const QString& name) {
+            offered.append(name);
+            return answer;
+        });
+    }
+    ~SaveAnswer() { SaveDialog::setAnswerForTests({}); }
+};
+
+// The name offered in the user's documents folder (the home folder when
+// there is none).
+QString documents(const QString& name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(QDir(folder).exists() ? folder : QDir::homePath()).filePath(name);
+}
+
+const QByteArray CsvHeader = "\xEF\xBB\xBF"
+                             "Data;Ingresso;Visitatore;Pass n.;Uscita;Note\r\n";
+
+} // namespace
+
+class TestCercaStorico : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowOpensFromTheDateSelection();
+    void matching_data();
+    void matching();
+    void checks_data();
+    void checks();
+    void enterMovesToCerca();
+    void printedResults();
+    void nothingToPrintOrExport();
+    void exportFromTheSearch();
+    void exportFromTheViewer();
+    void failedExportIsTold();
+    void cancelledLongSearch();
+};
+
+void TestCercaStorico::windowOpensFromTheDateSelection()
+{
+    TestEnvironment env;
+    Archive archive(env);
+    archive.inSearchWindow([](QDialog* dialog) {
+        Search s{dialog};
+        QCOMPARE(dialog->windowTitle(), QStringLiteral(" Accolix - Ricerca nello storico visite"));
+        // The current month up to today.
+        QCOMPARE(s.from()->date(), QDate(2024, 3, 1));
+        QCOMPARE(s.to()->date(), QDate(2024, 3, 5));
+        QCOMPARE(s.from()->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(s.from()->calendarPopup() && s.to()->calendarPopup());
+        QCOMPARE(s.from()->text(), QStringLiteral("01/03/2024"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.text()));
+        QCOMPARE(s.button("btnEsporta")->text(), QStringLiteral("Esporta CSV..."));
+        QVERIFY(!s.progress()->isVisible());
+        QVERIFY(!s.button("btnAnnulla")->isVisible());
+        child<QPushButton>(dialog, "btnChiudi")->click();
+        QVERIFY(!dialog->isVisible());
+    });
+    // A dialog: the date selection window is still there behind it.
+    QVERIFY(archive.screens.frmMenuStorico->isVisible());
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestCercaStorico::matching_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("total");
+
+    const QDate leap(2024, 2, 29), end(2024, 3, 5);
+    // Both ends of the period included, the days outside left out, the day
+    // without a register skipped, days in order and lines in file order.
+    QTest::newRow("ends included, case of A-Z folded")
+        << "rossi" << leap << end
+        << QStringList{row("29/02/2024", Rossi), row("01/03/2024", LongNote),
+                       row("03/03/2024", Accents), row("03/03/2024", HandWritten),
+                       row("05/03/2024", Rossi)}
+        << "Visite trovate: 5 in 4 giorni";
+    QTest::newRow("capitals find the same")
+        << "ROSSI" << leap << end
+        << QStringList{row("29/02/2024", Rossi), row("01/03/2024", LongNote),
+                       row("03/03/2024", Accents), row("03/03/2024", HandWritten),
+                       row("05/03/2024", Rossi)}
+        << "Visite trovate: 5 in 4 giorni";
+    QTest::newRow("one day") << "verdi" << end << end << QStringList{row("05/03/2024", Verdi)}
+                             << "Visite trovate: 1 in 1 giorno";
+    QTest::newRow("leap day alone")
+        << "rossi" << leap << leap << QStringList{row("29/02/2024", Rossi)}
+        << "Visite trovate: 1 in 1 giorno";
+    // Only A to Z fold: an accented capital is not its small letter.
+    QTest::newRow("accented capital")
+        << "è arrivato" << leap << end << QStringList{} << "Visite trovate: 0 in 0 giorni";
+    QTest::newRow("accents from a UTF-8 register")
+        << "niccolò" << leap << end << QStringList{row("03/03/2024", Accents)}
+        << "Visite trovate: 1 in 1 giorno";
+    // The text is not trimmed: a blank after it is part of it.
+    QTest::newRow("trailing blank")
+        << "rossi " << leap << end
+        << QStringList{row("29/02/2024", Rossi), row("01/03/2024", LongNote),
+                       row("03/03/2024", HandWritten), row("05/03/2024", Rossi)}
+        << "Visite trovate: 4 in 4 giorni";
+    QTest::newRow("a day without a register") << "rossi" << QDate(2024, 3, 2) << QDate(2024, 3, 2)
+                                              << QStringList{} << "Visite trovate: 0 in 0 giorni";
+}
+
+void TestCercaStorico::matching()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, total);
+
+    TestEnvironment env;
+    writeFixture(env);
+    const QByteArray before = env.readFile("Registro_Visite_del_03_03_2024.acx");
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.run(text, first, last);
+        QCOMPARE(s.results()->items(), rows);
+        QCOMPARE(s.total(), total);
+    });
+    QVERIFY(env.takeBoxes().isEmpty());
+    // The registers are only read.
+    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), before);
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files).size(), 7);
+}
+
+void TestCercaStorico::checks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("focus");
+
+    const QString noText = QStringLiteral("Attenzione: indicare il testo da cercare.");
+    const QString reversed =
+        QStringLiteral("Attenzione: la data iniziale è successiva alla data finale.");
+    const QString tooLong =
+        QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni.");
+    // One check at a time, in their order.
+    QTest::newRow("no text before the dates")
+        << "" << QDate(2024, 3, 5) << QDate(2000, 1, 1) << noText << "txtTesto";
+    QTest::newRow("reversed before too long")
+        << "rossi" << QDate(2040, 3, 5) << QDate(2024, 3, 4) << reversed << "dtDal";
+    QTest::newRow("ten years and a day")
+        << " " << QDate(2015, 1, 1) << QDate(2025, 1, 1) << tooLong << "dtAl";
+    QTest::newRow("ten years exactly") << "rossi" << QDate(2015, 1, 1) << QDate(2024, 12, 31) << ""
+                                       << "";
+    QTest::newRow("a blank is a text") << " " << QDate(2024, 3, 5) << QDate(2024, 3, 5) << ""
+                                       << "";
+}
+
+void TestCercaStorico::checks()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, warning);
+    QFETCH(QString, focus);
+
+    TestEnvironment env;
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.button("btnChiudi")->setFocus();
+        s.start(text, first, last);
+        const auto boxes = env.takeBoxes();
+        if (warning.isEmpty()) {
+            QVERIFY(boxes.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!s.running(), 60000);
+            QCOMPARE(s.total(), QStringLiteral("Visite trovate: 0 in 0 giorni"));
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+        QCOMPARE(boxes[0].text, warning);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(!s.running());
+        QCOMPARE(s.total(), QString());
+    });
+}
+
+void TestCercaStorico::enterMovesToCerca()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.from()->setDate(QDate(2024, 2, 29));
+        QTest::keyClicks(s.text(), "verdi");
+        QTest::keyClick(s.text(), Qt::Key_Return);
+        // Enter only moves on; the search starts from the button.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.button("btnCerca")));
+        QCOMPARE(s.total(), QString());
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(s.button("btnCerca"), Qt::Key_Return);
+        QTRY_VERIFY(!s.running());
+        QCOMPARE(s.total(), QStringLiteral("Visite trovate: 3 in 3 giorni"));
+    });
+}
+
+void TestCercaStorico::printedResults()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
+    TestEnvironment env;
+    env.setNow(QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
+    writeFixture(env);
+    const QString pdf = env.file("ricerca.pdf");
+    int dialogs = 0;
+    PrintDialog::setAnswerForTests([&](QPrinter* printer) {
+        ++dialogs;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.run("rossi", QDate(2024, 2, 28), QDate(2024, 3, 6));
+        // A text typed after the search does not change what is printed.
+        s.text()->setText("altro");
+        QTest::mouseClick(s.button("btnStampa"), Qt::LeftButton);
+    });
+    PrintDialog::setAnswerForTests({});
+    QCOMPARE(dialogs, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+
+    const QStringList rows = pdfRows(pdf);
+    const QStringList expected = {row("28/02/2024", Rossi),       row("29/02/2024", Rossi),
+                                  row("01/03/2024", LongNote),    row("03/03/2024", Accents),
+                                  row("03/03/2024", HandWritten), row("05/03/2024", Rossi),
+                                  row("06/03/2024", Rossi)};
+    QCOMPARE(rows.size(), expected.size() + 2);
+    QCOMPARE(rows.first().trimmed(),
+             QStringLiteral("Ricerca di \"rossi\" dal 28/02/2024 al 06/03/2024"));
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(rows[i + 1].simplified(), expected[i].simplified());
+    QCOMPARE(rows.last().trimmed(), QStringLiteral("Visite trovate: 7 - Stampato il 07/03/2024"));
+}
+
+void TestCercaStorico::nothingToPrintOrExport()
+{
+    TestEnvironment env;
+    int dialogs = 0;
+    PrintDialog::setAnswerForTests([&](QPrinter*) { return ++dialogs, false; });
+    SaveAnswer save(env.file("x.csv"));
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        // Before any search, and after one that found nothing.
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(s.button("btnStampa"), Qt::LeftButton);
+            QTest::mouseClick(s.button("btnEsporta"), Qt::LeftButton);
+            const auto boxes = env.takeBoxes();
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+            QCOMPARE(boxes[0].text, QStringLiteral("Attenzione: nessuna visita da stampare."));
+            QCOMPARE(boxes[1].kind, MsgBox::Kind::Warning);
+            QCOMPARE(boxes[1].text, QStringLiteral("Attenzione: nessuna visita da esportare."));
+            s.run("nessuno", QDate(2024, 1, 1), QDate(2024, 3, 5));
+        }
+    });
+    PrintDialog::setAnswerForTests({});
+    QCOMPARE(dialogs, 0);
+    QVERIFY(save.offered.isEmpty());
+    QVERIFY(!QFileInfo::exists(env.file("x.csv")));
+
+    // An archived day without visits has nothing to export either.
+    archive.view("02", "Marzo", "2024");
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+                      Qt::LeftButton);
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("Attenzione: nessuna visita da esportare."));
+    QVERIFY(save.offered.isEmpty());
+}
+
+void TestCercaStorico::exportFromTheSearch()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    SaveAnswer save(env.file("ricerca.csv"));
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.run("rossi", QDate(2024, 2, 29), QDate(2024, 3, 5));
+        QTest::mouseClick(s.button("btnEsporta"), Qt::LeftButton);
+    });
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(save.offered,
+             QStringList{documents("Ricerca_visite_dal_29_02_2024_al_05_03_2024.csv")});
+    // Accents intact in UTF-8; a line written by hand goes whole into the note.
+    QCOMPARE(env.readFile("ricerca.csv"),
+             CsvHeader +
+                 "29/02/2024;09:05;Mario Rossi;7;10:30;Ditta Bianchi\r\n"
+                 "01/03/2024;16:00;Luca ROSSI;A-1234567890;17:45;\"Consegna documenti "
+                 "contratto annuale; ritiro badge n. 00042\"\r\n" +
+                 QStringLiteral("03/03/2024;14:10;Niccolò Rossini;12;15:00;È arrivato con "
+                                "l'auto\r\n03/03/2024;;;;;rossi è passato a ritirare le "
+                                "chiavi\r\n")
+                     .toUtf8() +
+                 "05/03/2024;09:05;Mario Rossi;7;10:30;Ditta Bianchi\r\n");
+}
+
+void TestCercaStorico::exportFromTheViewer()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    SaveAnswer save(env.file("giorno.csv"));
+    Archive archive(env);
+    archive.view("29", "Febbraio", "2024");
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+                      Qt::LeftButton);
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(save.offered, QStringList{documents("Registro_visite_del_29_02_2024.csv")});
+    // The open visit keeps an empty exit time.
+    QCOMPARE(env.readFile("giorno.csv"), CsvHeader + "29/02/2024;11:00;Anna Verdi;8;;\r\n"
+                                                     "29/02/2024;09:05;Mario Rossi;7;10:30;"
+                                                     "Ditta Bianchi\r\n");
+
+    // Cancelling the save dialog writes nothing.
+    save.answer.clear();
+    QFile::remove(env.file("giorno.csv"));
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+                      Qt::LeftButton);
+    QCOMPARE(save.offered.size(), 2);
+    QVERIFY(!QFileInfo::exists(env.file("giorno.csv")));
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestCercaStorico::failedExportIsTold()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    // A folder in the file's place: the write cannot take it.
+    QVERIFY(QDir(env.folder()).mkdir("giorno.csv"));
+    env.writeFile("giorno.csv/dentro.txt", "resta");
+    SaveAnswer save(env.file("giorno.csv"));
+    Archive archive(env);
+    archive.view("05", "Marzo", "2024");
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+                      Qt::LeftButton);
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+    QCOMPARE(boxes[0].text, QStringLiteral("Attenzione: impossibile salvare il file."));
+    QCOMPARE(env.readFile("giorno.csv/dentro.txt"), QByteArray("resta"));
+    QCOMPARE(QDir(env.folder()).entryList({"*.csv*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList{"giorno.csv"});
+    QVERIFY(archive.screens.frmStorico_Visite->isVisible());
+}
+
+void TestCercaStorico::cancelledLongSearch()
+{
+    TestEnvironment env;
+    // A register of 1,000 lines for each of 200 days, one visit of Rossi in
+    // each, at a different place every day.
+    const int days = 200;
+    const QDate first(2023, 6, 1);
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines.append(VisitLine::Compose({"08:00", QStringLiteral("Visitatore %1").arg(i),
+                                         QString::number(i), "09:00", "Sala riunioni"}));
+    QStringList expected;
+    for (int d = 0; d < days; ++d) {
+        const QDate date = first.addDays(d);
+        QStringList day = lines;
+        day[(d * 7) % 1000] = Rossi;
+        QVERIFY(DayFile::Write(VisitLine::DayFilePath(date), day));
+        expected.append(date.toString("dd/MM/yyyy") + "   " + Rossi);
+    }
+
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        QPushButton* annulla = s.button("btnAnnulla");
+        s.start("rossi", first, first.addDays(days - 1));
+        QVERIFY(s.running());
+        // Half a second later the search shows its progress and can be
+        // stopped; in between the window goes on reacting.
+        env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 31)));
+        while (!annulla->isVisible() && s.running())
+            QCoreApplication::processEvents();
+        QVERIFY(annulla->isVisible());
+        QVERIFY(s.progress()->isVisible());
+        QVERIFY(s.progress()->value() < days);
+        QVERIFY2(s.total().startsWith("Visite trovate: "), qPrintable(s.total()));
+        QVERIFY(!s.button("btnStampa")->isEnabled());
+        QTest::mouseClick(annulla, Qt::LeftButton);
+
+        // What was found so far: the first days, in order.
+        QVERIFY(!s.running());
+        QVERIFY(!annulla->isVisible());
+        QVERIFY(!s.progress()->isVisible());
+        const QStringList found = s.results()->items();
+        QVERIFY(!found.isEmpty());
+        QVERIFY2(found.size() < days, "the search was stopped before its end");
+        QCOMPARE(found, expected.mid(0, found.size()));
+        QCOMPARE(s.total(), QStringLiteral("Visite trovate: %1 in %1 %2")
+                                .arg(found.size())
+                                .arg(found.size() == 1 ? "giorno" : "giorni"));
+        QVERIFY(s.button("btnStampa")->isEnabled());
+
+        // Closing the window in the middle of a search stops it.
+        env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 30)));
+        s.start("rossi", first, first.addDays(days - 1));
+        QVERIFY(s.running());
+        QCoreApplication::processEvents();
+        QTest::mouseClick(s.button("btnChiudi"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    });
+    QVERIFY(env.takeBoxes().isEmpty());
+    QVERIFY(archive.screens.frmMenuStorico->isVisible());
+}
+
+QTEST_MAIN(TestCercaStorico)
+#include "tst_cercastorico.moc"
