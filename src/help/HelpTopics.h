@@ -16,6 +16,9 @@ struct Topic
 // The start menu's paragraphs, which the other topics take theirs from.
 QStringList StartMenuParagraphs();
 QString Join(const QStringList& paragraphs);
+// Today's register topic ends with it: who is still inside, and the list to
+// take to the assembly point.
+QString PresentParagraph();
 
 Topic StartMenu();
 Topic Register();

@@ -41,6 +41,7 @@ private:
     void btnTrovaClick();
     void txtTrovaKeyDown();
     void btnGuidaClick();
+    void lblPresentiClick();
     void setStatus(const QString& text);
     bool SaveRegister();
     void KeepRecovery();
