@@ -138,6 +138,7 @@ private slots:
     void closingLeavesTheRegisterAlone();
     void evacuationListOnPaper();
     void longEvacuationListGoesOnOverPages();
+    void longNameAndNoteKeepEveryLetter();
     void cancelledPrintPrintsNothing();
     void fileNameOffered_data();
     void fileNameOffered();
@@ -507,6 +508,42 @@ void TestPresenti::longEvacuationListGoesOnOverPages()
                 printedRows.append(row);
     }
     QCOMPARE(printedRows, expected);
+}
+
+void TestPresenti::longNameAndNoteKeepEveryLetter()
+{
+    if (program("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
+    TestEnvironment env;
+    const QString name = QStringLiteral("Alessandro Maria Ferraris Della Valle Montefeltro");
+    const QString note =
+        QStringLiteral("Ditta Bianchi S.p.A., riunione al terzo piano, sala Verdi");
+    const QString word = QStringLiteral("Castelnuovoberardengasanquiricodorciamontepulciano");
+    QCOMPARE(name.size(), 49);
+    QCOMPARE(word.size(), 50);
+    env.writeFile(DayFile, dayFile({open("09:05", name, "7", note), open("09:06", word, "8")}));
+    PrintToPdf printed(env);
+    Register reg(env);
+    reg.open();
+    OnModal(
+        [&](QDialog* d) { QTest::mouseClick(child<QPushButton>(d, "btnStampa"), Qt::LeftButton); });
+    QTest::mouseClick(countLabel(reg), Qt::LeftButton);
+
+    // Too long for one line of their columns, they go on over a second one
+    // within the column, letter for letter.
+    QCOMPARE(pdfPages(printed.pdf).size(), 1);
+    const auto column = [&](double left, double width) {
+        const double pt = 72 / 25.4;
+        QString text =
+            run("pdftotext", {"-layout", "-x", QString::number(qRound(left * pt)), "-y", "0", "-W",
+                              QString::number(qRound(width * pt)), "-H", "842", printed.pdf, "-"});
+        return text.remove(QRegularExpression("\\s"));
+    };
+    const QString visitors = column(10 + 20, 60);
+    const QString notes = column(10 + 108, 64);
+    QVERIFY2(visitors.contains(QString(name).remove(' ')), qPrintable(visitors));
+    QVERIFY2(visitors.contains(word.simplified().remove(' ')), qPrintable(visitors));
+    QVERIFY2(notes.contains(QString(note).remove(' ')), qPrintable(notes));
 }
 
 void TestPresenti::cancelledPrintPrintsNothing()

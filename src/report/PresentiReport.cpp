@@ -3,6 +3,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
+#include "platform/Text.h"
 #include "register/VisitLine.h"
 #include "report/Report.h"
 
@@ -56,7 +57,7 @@ QStringList wrapped(const QString& text, const QFont& font, double width)
     const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut);
     if (blank > 0 && text.at(cut) != QLatin1Char(' '))
         cut = blank;
-    return {text.left(cut).trimmed(), text.mid(cut).trimmed()};
+    return {Text::Trim(QStringView(text).left(cut)), Text::Trim(QStringView(text).mid(cut))};
 }
 
 MemoView text(const QString& name, const Column& column, const QStringList& lines,
