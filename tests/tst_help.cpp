@@ -155,7 +155,7 @@ void TestHelp::topicBodies_data()
     row("start menu", HelpTopics::StartMenu(), 14,
         "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
         "quando lasciano la sede e per conservare un archivio storico delle visite.");
-    row("register", HelpTopics::Register(), 5,
+    row("register", HelpTopics::Register(), 6,
         "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
         "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona.");
     row("archive", HelpTopics::Archive(), 6,
@@ -191,7 +191,8 @@ void TestHelp::topicsShareTheStartMenuParagraphs()
     QCOMPARE(paragraphs.size(), 14);
     const QString separator = QStringLiteral("\r\n\r\n");
     QCOMPARE(HelpTopics::StartMenu().body, paragraphs.join(separator));
-    QCOMPARE(HelpTopics::Register().body, paragraphs.mid(2, 5).join(separator));
+    QCOMPARE(HelpTopics::Register().body,
+             (paragraphs.mid(2, 5) << HelpTopics::PresentParagraph()).join(separator));
     // The archive adds its search and its export after the start menu's four.
     QCOMPARE(HelpTopics::ArchiveSearchParagraphs().size(), 2);
     QCOMPARE(HelpTopics::Archive().body,
@@ -480,8 +481,9 @@ void TestHelp::guideIsBuiltWithText()
          {QStringLiteral("Guida all'utilizzo del software"), QStringLiteral("Cambiare la password"),
           QStringLiteral("Registrare un ingresso"), QStringLiteral("Registrare un'uscita"),
           QStringLiteral("Eliminare una visita"), QStringLiteral("Cercare un visitatore"),
-          QStringLiteral("Stampa del riepilogo"), QStringLiteral("Archivio storico visite"),
-          QStringLiteral("Copia di sicurezza"), QStringLiteral("Dove si trovano i file"),
+          QStringLiteral("Chi è presente in sede"), QStringLiteral("Stampa del riepilogo"),
+          QStringLiteral("Archivio storico visite"), QStringLiteral("Copia di sicurezza"),
+          QStringLiteral("Dove si trovano i file"),
           QStringLiteral("Cercare un visitatore in tutto l'archivio"),
           QStringLiteral("Esportare in un foglio di calcolo"),
           QLatin1Char('"') + QString::fromUtf8(BuildSettings::InitialPassword) + QLatin1Char('"')})

@@ -108,6 +108,19 @@ QStringList ArchiveSearchParagraphs()
     };
 }
 
+QString PresentParagraph()
+{
+    return QStringLiteral(
+        "In caso di emergenza è importante sapere in ogni momento chi si trova ancora all'interno "
+        "della sede. Il numero dei visitatori presenti, cioè di quelli di cui non è ancora stata "
+        "registrata l'uscita, compare in alto a destra, nella fascia del titolo, e si aggiorna a "
+        "ogni ingresso, uscita o eliminazione. Un clic su Presenti, oppure la combinazione di "
+        "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
+        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
+        "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
+        "casella da spuntare accanto a ogni persona.");
+}
+
 QString Join(const QStringList& paragraphs)
 {
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
@@ -121,7 +134,7 @@ Topic StartMenu()
 Topic Register()
 {
     return {QStringLiteral("Applicazione Registro visite odierne."),
-            Join(StartMenuParagraphs().mid(2, 5))};
+            Join(StartMenuParagraphs().mid(2, 5) << PresentParagraph())};
 }
 
 Topic Archive()

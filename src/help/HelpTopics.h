@@ -19,6 +19,9 @@ QStringList StartMenuParagraphs();
 // the registers and the export for a spreadsheet.
 QStringList ArchiveSearchParagraphs();
 QString Join(const QStringList& paragraphs);
+// Today's register topic ends with it: who is still inside, and the list to
+// take to the assembly point.
+QString PresentParagraph();
 
 Topic StartMenu();
 Topic Register();

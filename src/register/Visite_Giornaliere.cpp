@@ -15,11 +15,13 @@
 #include "register/ListFind.h"
 #include "register/ListLineLook.h"
 #include "register/Modifica_Voce.h"
+#include "register/Presenti.h"
 #include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
 
 #include <QFileInfo>
+#include <QShortcut>
 
 namespace {
 const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene nessuna voce.");
@@ -52,6 +54,10 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     connect(ui->btnGuida, &TImage::clicked, this, &TfrmVisite_Giornaliere::btnGuidaClick);
     connect(ui->txtTrova, &QLineEdit::returnPressed, this,
             &TfrmVisite_Giornaliere::txtTrovaKeyDown);
+    TfrmPresenti::ShowCount(ui->lblPresenti, ui->lblTitolo, ui->lstRecords);
+    connect(ui->lblPresenti, &TText::clicked, this, &TfrmVisite_Giornaliere::lblPresentiClick);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
+            &TfrmVisite_Giornaliere::lblPresentiClick);
 
     const std::pair<QWidget*, QString> hints[] = {
         {ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},
@@ -61,6 +67,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
         {ui->cmdApplica, QStringLiteral("Salva le voci in elenco e chiudi questa schermata.")},
         {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
         {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
+        {ui->lblPresenti, QStringLiteral("Mostra l'elenco dei visitatori ancora presenti.")},
     };
     for (const auto& [widget, hint] : hints)
         MouseMove::Connect(widget, [this, hint] { setStatus(hint); });
@@ -245,4 +252,11 @@ void TfrmVisite_Giornaliere::setStatus(const QString& text)
 void TfrmVisite_Giornaliere::btnGuidaClick()
 {
     TfrmGuida::ShowTopic(this, HelpTopics::Register());
+}
+
+void TfrmVisite_Giornaliere::lblPresentiClick()
+{
+    // The line chosen there is the one "Registra uscita" now applies to.
+    if (Nav::OpenDialog<TfrmPresenti>(this) == QDialog::Accepted)
+        ui->lstRecords->setFocus();
 }

@@ -42,6 +42,7 @@ private:
     void btnTrovaClick();
     void txtTrovaKeyDown();
     void btnGuidaClick();
+    void lblPresentiClick();
     void setStatus(const QString& text);
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     void RecoveryWritten(bool written);

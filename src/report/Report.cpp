@@ -137,9 +137,12 @@ bool TReport::Print(QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Accolix"));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      m_portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     printer.setFromTo(0, 0);
+    if (m_printerSetup)
+        m_printerSetup(printer);
     if (!PrintDialog::Exec(&printer, parent))
         return false;
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -84,8 +85,12 @@ class TReport : public QObject
 public:
     explicit TReport(QObject* parent = nullptr);
 
-    // A4 landscape with its margins.
-    QSizeF pageSize() const { return {mm(297), mm(210)}; }
+    // A4 with its margins, landscape unless set to portrait.
+    QSizeF pageSize() const
+    {
+        return m_portrait ? QSizeF(mm(210), mm(297)) : QSizeF(mm(297), mm(210));
+    }
+    void setPortrait(bool portrait) { m_portrait = portrait; }
     double margin() const { return mm(10); }
     QSizeF bandArea() const;
 
@@ -105,12 +110,20 @@ public:
     // The value of [DATE] in a memo's text.
     void setDateText(const QString& date) { m_date = date; }
 
+    // Runs on the printer before the print dialog shows it.
+    void setPrinterSetup(std::function<void(QPrinter&)> setup)
+    {
+        m_printerSetup = std::move(setup);
+    }
+
 private:
     void paintMemo(QPainter& painter, const MemoView& memo, const Placement& where) const;
 
     std::vector<std::unique_ptr<Band>> m_bands;
     std::vector<Page> m_pages;
     QString m_date;
+    bool m_portrait = false;
+    std::function<void(QPrinter&)> m_printerSetup;
 };
 
 } // namespace Report

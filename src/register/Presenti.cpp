@@ -1,0 +1,126 @@
+#include "Presenti.h"
+#include "ui_Presenti.h"
+
+#include "platform/Clock.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/TListBox.h"
+#include "platform/TText.h"
+#include "register/ListLineLook.h"
+#include "register/OpenVisits.h"
+#include "register/Visite_Giornaliere.h"
+#include "report/PresentiReport.h"
+
+#include <QKeyEvent>
+
+TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
+    : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner)
+{
+    ui->setupUi(this);
+    setFixedLook(QSize(960, 461));
+    setBackgroundGradient(Look::argb(0xFF4682B4), Look::argb(0xFFFFFFFF));
+
+    ui->lblIntestazione->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    Look::setTextColor(ui->lblIntestazione, Look::argb(0xFFFFFFFF));
+    ui->lblNessuno->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    for (QPushButton* button : {ui->btnStampa, ui->btnChiudi}) {
+        button->setFont(Look::font(QStringLiteral("Verdana"), 12));
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    ListLineLook::Apply(ui->lstPresenti);
+    ListLineLook::ShowWide(ui->lstPresenti);
+    ui->lstPresenti->installEventFilter(this);
+
+    connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmPresenti::btnStampaClick);
+    connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmPresenti::btnChiudiClick);
+    connect(ui->lstPresenti, &QAbstractItemView::doubleClicked, this,
+            &TfrmPresenti::lstPresentiDblClick);
+}
+
+TfrmPresenti::~TfrmPresenti() = default;
+
+void TfrmPresenti::FormShow()
+{
+    const QDateTime now = Clock::now();
+    const QStringList& all = m_register->lstRecords()->items();
+    m_rows = OpenVisits::Rows(all);
+    m_lines.clear();
+    for (qsizetype row : std::as_const(m_rows))
+        m_lines.append(all[row]);
+
+    ui->lblIntestazione->setText(QStringLiteral("Visitatori presenti alle %1 del %2: %3")
+                                     .arg(now.time().toString(QStringLiteral("HH:mm")),
+                                          FormatSettings::DateToStr(now.date()))
+                                     .arg(m_lines.size()));
+    ui->lstPresenti->setItems(m_lines);
+    const bool anyone = !m_lines.isEmpty();
+    ui->lstPresenti->setVisible(anyone);
+    ui->lblNessuno->setVisible(!anyone);
+    ui->btnStampa->setEnabled(anyone);
+    if (anyone) {
+        ui->lstPresenti->setItemIndex(0);
+        ui->lstPresenti->setFocus();
+    } else {
+        ui->btnChiudi->setFocus();
+    }
+}
+
+void TfrmPresenti::btnStampaClick()
+{
+    PresentiReport::Print(m_lines, Clock::now(), this);
+}
+
+void TfrmPresenti::btnChiudiClick()
+{
+    reject();
+}
+
+// The chosen visitor's line becomes the selected line of today's register.
+void TfrmPresenti::lstPresentiDblClick()
+{
+    const int chosen = ui->lstPresenti->itemIndex();
+    if (chosen < 0)
+        return;
+    m_register->lstRecords()->setItemIndex(int(m_rows[chosen]));
+    accept();
+}
+
+bool TfrmPresenti::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->lstPresenti && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lstPresentiDblClick();
+            return true;
+        }
+    }
+    return TDialog::eventFilter(watched, event);
+}
+
+void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TListBox* list)
+{
+    label->setFont(title->font());
+    const QColor colour = title->palette().color(QPalette::WindowText);
+    label->setColor(colour);
+    QObject::connect(label, &TText::mouseDown, label,
+                     [label] { label->setColor(TText::LinkPressed()); });
+    QObject::connect(label, &TText::mouseUp, label, [label, colour] { label->setColor(colour); });
+
+    const int right = label->geometry().right();
+    const auto update = [label, list, right] {
+        label->setText(QStringLiteral("Presenti: %1").arg(OpenVisits::Count(list->items())));
+        label->resize(label->sizeHint().width(), label->height());
+        label->move(right - label->width() + 1, label->y());
+    };
+    QAbstractItemModel* model = list->model();
+    QObject::connect(model, &QAbstractItemModel::modelReset, label, update);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, label, update);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, label, update);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, label,
+                     [update](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                             update();
+                     });
+    update();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/TDialog.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class TListBox;
+class TText;
+class TfrmVisite_Giornaliere;
+
+namespace Ui {
+class TfrmPresenti;
+}
+
+// The visitors still inside: the open visit lines of today's register, the
+// evacuation list printed from them, and the way back to a visitor's line.
+class TfrmPresenti : public TDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPresenti(TfrmVisite_Giornaliere* owner);
+    ~TfrmPresenti() override;
+
+    // "Presenti: N" on label, kept up to date with every change of the list;
+    // the label takes the title's font and colour and keeps its right edge.
+    static void ShowCount(TText* label, const QLabel* title, const TListBox* list);
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnStampaClick();
+    void btnChiudiClick();
+    void lstPresentiDblClick();
+
+    std::unique_ptr<Ui::TfrmPresenti> ui;
+    TfrmVisite_Giornaliere* m_register;
+    // The open lines shown, and where each stands in today's list.
+    QStringList m_lines;
+    QList<qsizetype> m_rows;
+};

@@ -1,0 +1,200 @@
+#include "PresentiReport.h"
+
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/MsgBox.h"
+#include "platform/Text.h"
+#include "register/VisitLine.h"
+#include "report/Report.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <new>
+
+namespace PresentiReport {
+
+using namespace Report;
+
+namespace {
+
+// Rows tall enough to tick the square by hand.
+constexpr double RowHeight = 10;
+constexpr double SquareSize = 6;
+
+struct Column
+{
+    const char* caption;
+    double left; // mm
+    double width;
+};
+constexpr Column Ingresso{"Ingresso", 2, 16};
+constexpr Column Visitatore{"Visitatore", 20, 60};
+constexpr Column Pass{"Pass n.", 82, 24};
+constexpr Column Note{"Note", 108, 64};
+constexpr double SquareLeft = 178;
+
+QFont verdana(double pixels, bool bold)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(qRound(pixels));
+    font.setBold(bold);
+    return font;
+}
+
+// A name or a note too long for its column goes on a second line, broken
+// between words where it can be; what does not fit there is cut at the edge.
+QStringList wrapped(const QString& text, const QFont& font, double width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    qsizetype cut = text.size();
+    while (cut > 1 && metrics.horizontalAdvance(text.left(cut)) > width)
+        --cut;
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut);
+    if (blank > 0 && text.at(cut) != QLatin1Char(' '))
+        cut = blank;
+    return {Text::Trim(QStringView(text).left(cut)), Text::Trim(QStringView(text).mid(cut))};
+}
+
+MemoView text(const QString& name, const Column& column, const QStringList& lines,
+              const QFont& font, double bandHeight)
+{
+    MemoView memo;
+    memo.name = name;
+    memo.font = font;
+    memo.lineHeight = QFontMetricsF(font).lineSpacing();
+    memo.lines = lines;
+    const double height = memo.lineHeight * lines.size();
+    memo.rect = QRectF(mm(column.left), (bandHeight - height) / 2, mm(column.width), height);
+    return memo;
+}
+
+MemoView filled(const QString& name, const QRectF& rect, const QColor& colour)
+{
+    MemoView memo;
+    memo.name = name;
+    memo.rect = rect;
+    memo.background = colour;
+    return memo;
+}
+
+QString timeText(const QDateTime& at)
+{
+    return at.time().toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& at)
+{
+    auto report = std::make_unique<TReport>();
+    report->setObjectName(QStringLiteral("frxPresenti"));
+    report->setPortrait(true);
+    const double width = report->bandArea().width();
+    const QColor slateGrey = Look::argb(0xFF708090);
+
+    Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, mm(10));
+    MemoView titolo =
+        filled(QStringLiteral("txtTitolo"), QRectF(mm(2), mm(1), width - mm(4), mm(7)), slateGrey);
+    titolo.font = verdana(12, true);
+    titolo.color = Qt::white;
+    titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    titolo.setText(QStringLiteral("Elenco dei visitatori presenti alle %1 del %2")
+                       .arg(timeText(at), FormatSettings::DateToStr(at.date())));
+    title.memos.push_back(titolo);
+
+    const double headHeight = mm(8);
+    Band& head = report->addBand(QStringLiteral("Intestazione"), BandKind::MasterData, headHeight);
+    for (const Column& column : {Ingresso, Visitatore, Pass, Note}) {
+        const QString caption = QString::fromLatin1(column.caption);
+        MemoView memo = text(QStringLiteral("tit") + caption, column, {caption},
+                             verdana(8 * 96.0 / 72, true), headHeight);
+        memo.rect.moveBottom(headHeight - mm(1));
+        head.memos.push_back(memo);
+    }
+    head.memos.push_back(filled(QStringLiteral("shpIntestazione"),
+                                QRectF(0, headHeight - mm(0.5), width, mm(0.5)), Qt::black));
+
+    const QFont rowFont = verdana(12, false);
+    // Smaller, so that a note of the full input limit fits on two lines.
+    const QFont noteFont = verdana(8 * 96.0 / 72, false);
+    const double rowHeight = mm(RowHeight);
+    for (qsizetype n = 0; n < openLines.size(); ++n) {
+        const VisitFields visit = VisitLine::Split(openLines[n]);
+        const QString number = QString::number(n + 1);
+        Band& row =
+            report->addBand(QStringLiteral("Riga") + number, BandKind::MasterData, rowHeight);
+        row.memos.push_back(text(QStringLiteral("txtIngresso") + number, Ingresso,
+                                 {visit.entryTime}, rowFont, rowHeight));
+        row.memos.push_back(text(QStringLiteral("txtVisitatore") + number, Visitatore,
+                                 wrapped(visit.visitor, rowFont, mm(Visitatore.width)), rowFont,
+                                 rowHeight));
+        row.memos.push_back(
+            text(QStringLiteral("txtPass") + number, Pass, {visit.pass}, rowFont, rowHeight));
+        row.memos.push_back(text(QStringLiteral("txtNote") + number, Note,
+                                 wrapped(visit.note, noteFont, mm(Note.width)), noteFont,
+                                 rowHeight));
+        // The square: a black one with a white one inside.
+        const QRectF square(mm(SquareLeft), (rowHeight - mm(SquareSize)) / 2, mm(SquareSize),
+                            mm(SquareSize));
+        row.memos.push_back(filled(QStringLiteral("shpSpunta") + number, square, Qt::black));
+        row.memos.push_back(filled(QStringLiteral("bkgSpunta") + number,
+                                   square.adjusted(mm(0.4), mm(0.4), -mm(0.4), -mm(0.4)),
+                                   Qt::white));
+        row.memos.push_back(filled(QStringLiteral("shpRiga") + number,
+                                   QRectF(0, rowHeight - mm(0.25), width, mm(0.25)), slateGrey));
+    }
+
+    Band& total = report->addBand(QStringLiteral("Footer"), BandKind::Footer, mm(8));
+    MemoView totale =
+        filled(QStringLiteral("txtTotale"), QRectF(mm(3), mm(2), width - mm(6), mm(5)), slateGrey);
+    totale.font = verdana(8 * 96.0 / 72, true);
+    totale.color = Qt::white;
+    totale.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    totale.setText(QStringLiteral("Totale presenti: %1").arg(openLines.size()));
+    total.memos.push_back(totale);
+    return report;
+}
+
+QString FileName(const QDateTime& at)
+{
+    return QStringLiteral("Presenti_%1_%2.pdf")
+        .arg(at.date().toString(QStringLiteral("dd_MM_yyyy")),
+             at.time().toString(QStringLiteral("HHmm")));
+}
+
+void OfferFileName(QPrinter& printer, const QDateTime& at)
+{
+    const QString name = FileName(at);
+    printer.setDocName(name.chopped(4));
+    // Qt's own print dialog offers the printer's file name for printing to a
+    // file; the native dialogs of Windows and macOS would print to it instead.
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    // A documents folder that is not there would make the dialog refuse the name.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    printer.setOutputFileName(QDir(folder).filePath(name));
+    printer.setOutputFormat(QPrinter::NativeFormat);
+#endif
+}
+
+void Print(const QStringList& openLines, const QDateTime& at, QWidget* window)
+{
+    try {
+        const std::unique_ptr<TReport> report = Create(openLines, at);
+        report->setPrinterSetup([at](QPrinter& printer) { OfferFileName(printer, at); });
+        report->Prepare();
+        report->Print(window);
+    } catch (const Error& error) {
+        MsgBox::Show(QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc&) {
+        MsgBox::Show(QStringLiteral("Memoria insufficiente per preparare l'elenco."));
+    }
+}
+
+} // namespace PresentiReport
