@@ -4,7 +4,6 @@
 #include "../tests/RegisterFixture.h"
 
 #include "platform/AnsiCodec.h"
-#include "platform/PrintDialog.h"
 #include "register/DayFile.h"
 #include "register/ListSearch.h"
 #include "register/VisitLine.h"
@@ -13,7 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -158,15 +157,11 @@ int main(int argc, char* argv[])
     });
     std::printf("%-44s %10.3f ms   (%zu pages)\n", "prepare the report of 10,000 lines", prepare,
                 report->pages().size());
-    const QString pdf = env.file(QStringLiteral("report.pdf"));
-    PrintDialog::setAnswerForTests([&pdf](QPrinter* printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    });
+    QPdfWriter pdf(env.file(QStringLiteral("report.pdf")));
+    pdf.setResolution(1200);
     QElapsedTimer printing;
     printing.start();
-    report->Print(nullptr);
+    report->Print(pdf);
     std::printf("%-44s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
                 printing.nsecsElapsed() / 1e6);
 
