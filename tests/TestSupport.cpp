@@ -2,6 +2,7 @@
 
 #include "app/OpenURL.h"
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Navigation.h"
 #include "platform/ProgramFolder.h"
 
@@ -16,6 +17,8 @@ TestEnvironment::TestEnvironment()
     : m_dir(QDir::tempPath() + QStringLiteral("/accolix test XXXXXX")),
       m_now(QDate(2024, 3, 5), QTime(9, 5, 30))
 {
+    // As the program sets itself up at start-up.
+    KeyboardFocus::Install();
     ProgramFolder::setPathForTests(m_dir.path());
     Clock::setSourceForTests([this] { return m_now; });
     MsgBox::interceptForTests(true);

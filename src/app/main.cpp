@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/TForm.h"
 #include "platform/Translations.h"
 #include "register/Recovery.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
+    KeyboardFocus::Install();
 
     Recovery::RestoreOtherDays(Clock::today());
     TScreens screens;
