@@ -9,7 +9,7 @@ packages=(
     libsimpleini-dev
     fonts-liberation fonts-dejavu-core
     poppler-utils
-    xvfb xauth
+    xvfb xauth openbox x11-utils xdotool
 )
 
 missing=()

@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
+# What only a real window manager shows: hints, centring, minimising.
+bash scripts/check-window-hints.sh build/Accolix
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON
 cmake --build build-asan

@@ -17,6 +17,14 @@ QRect frameOf(const QWidget* window)
                   : window->frameGeometry();
 }
 
+// QWidget::move() may still take the frame for absent when it has just come.
+void moveFrameTo(QWidget* window, const QPoint& topLeft)
+{
+    const QRect frame = frameOf(window);
+    const QPoint offset = window->geometry().topLeft() - frame.topLeft();
+    window->setGeometry(QRect(topLeft + offset, window->size()));
+}
+
 // Centres the window again once its frame is known, then goes away.
 class Recentre : public QObject
 {
@@ -34,7 +42,7 @@ protected:
         if (event->type() == QEvent::Hide) {
             finish();
         } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                   event->type() == QEvent::WindowActivate) {
+                   event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
             if (frameOf(m_window) != m_window->geometry()) {
                 finish();
                 if (m_other)
@@ -107,14 +115,14 @@ void CentreOnScreen(QWidget* window)
         return;
     QRect frame = frameOf(window);
     frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    moveFrameTo(window, frame.topLeft());
 }
 
 void CentreOn(QWidget* window, const QWidget* other)
 {
     QRect frame = frameOf(window);
     frame.moveCenter(frameOf(other).center());
-    window->move(frame.topLeft());
+    moveFrameTo(window, frame.topLeft());
 }
 
 void CentreAtShowing(QWidget* window, const QWidget* other)
