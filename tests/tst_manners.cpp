@@ -6,13 +6,18 @@
 #include "archive/Storico_Visite.h"
 #include "help/Guida.h"
 #include "help/HelpTopics.h"
+#include "platform/PrintDialog.h"
+#include "platform/Translations.h"
 #include "register/VisitLine.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -57,6 +62,7 @@ private slots:
     void eachShowingStartsAtTheLeft();
     void prefilledFieldsShowTheirBeginning();
     void minimisedFixedWindowComesBack();
+    void printDialogSpeaksItalian();
 };
 
 void TestManners::enterPressesTheFocusedButton_data()
@@ -378,6 +384,41 @@ void TestManners::minimisedFixedWindowComesBack()
     login->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!login->isMinimized());
     QVERIFY(login->isVisible());
+}
+
+void TestManners::printDialogSpeaksItalian()
+{
+    TestEnvironment env;
+    Translations::InstallItalian();
+    // Texts that Qt's own Italian catalogue leaves in English.
+    QCOMPARE(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"),
+             QStringLiteral("Avanzate"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Invalid Pages Definition"),
+             QStringLiteral("Definizione delle pagine non valida"));
+    // Qt's own catalogue still answers the rest.
+    QCOMPARE(QCoreApplication::translate("QPrintPropertiesWidget", "Page"),
+             QStringLiteral("Pagina"));
+
+    QStringList shown;
+    OnModal([&](QDialog* d) {
+        for (auto* button : d->findChildren<QAbstractButton*>())
+            shown.append(button->text());
+        for (auto* group : d->findChildren<QGroupBox*>())
+            shown.append(group->title());
+        for (auto* label : d->findChildren<QLabel*>())
+            shown.append(label->text());
+        for (auto* tabs : d->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                shown.append(tabs->tabText(i));
+        d->reject();
+    });
+    QPrinter printer;
+    QWidget owner;
+    PrintDialog::Exec(&printer, &owner);
+    QVERIFY(shown.contains(QStringLiteral("Pagine")));
+    for (const char* english : {"Pages", "Off", "Long side binding", "Short side binding",
+                                "Double Sided Printing", "Copies", "Options"})
+        QVERIFY2(!shown.contains(QString::fromLatin1(english)), english);
 }
 
 QTEST_MAIN(TestManners)
