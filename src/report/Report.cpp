@@ -11,9 +11,10 @@ namespace Report {
 
 namespace {
 
-// Text is laid out with its font this many times larger and drawn scaled down
-// by as much: whole pixel sizes would turn 8 points (10.667 px) into 11 px.
-constexpr double TextScale = 64;
+// Text is laid out with its font three times larger and drawn scaled down by
+// as much: whole pixel sizes would turn 8 points (10.667 px) into 11 px, while
+// three times any size in whole points is a whole number of pixels.
+constexpr double TextScale = 3;
 
 double pixelsOf(const QFont& font)
 {
