@@ -5,7 +5,6 @@
 
 #include "archive/ArchiveSearch.h"
 #include "platform/AnsiCodec.h"
-#include "platform/PrintDialog.h"
 #include "register/DayFile.h"
 #include "register/ListFind.h"
 #include "register/ListSearch.h"
@@ -15,7 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -160,15 +159,11 @@ int main(int argc, char* argv[])
     });
     std::printf("%-44s %10.3f ms   (%zu pages)\n", "prepare the report of 10,000 lines", prepare,
                 report->pages().size());
-    const QString pdf = env.file(QStringLiteral("report.pdf"));
-    PrintDialog::setAnswerForTests([&pdf](QPrinter* printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    });
+    QPdfWriter pdf(env.file(QStringLiteral("report.pdf")));
+    pdf.setResolution(1200);
     QElapsedTimer printing;
     printing.start();
-    report->Print(nullptr);
+    report->Print(pdf);
     std::printf("%-44s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
                 printing.nsecsElapsed() / 1e6);
 

@@ -9,8 +9,8 @@ packages=(
     libsimpleini-dev
     fonts-liberation fonts-dejavu-core
     poppler-utils
-    xvfb xauth
-    patchelf x11-utils
+    xvfb xauth openbox x11-utils xdotool
+    patchelf
 )
 
 missing=()

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2
+# What only a real window manager shows: hints, centring, minimising.
+bash scripts/check-window-hints.sh build/Accolix
 
 # The package, unpacked and started where the system's Qt is hidden.
 bash scripts/package.sh

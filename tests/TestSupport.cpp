@@ -2,6 +2,7 @@
 
 #include "app/OpenURL.h"
 #include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/Navigation.h"
 #include "platform/ProgramFolder.h"
 
@@ -14,6 +15,8 @@
 
 TestEnvironment::TestEnvironment()
 {
+    // As the program sets itself up at start-up.
+    KeyboardFocus::Install();
     MsgBox::interceptForTests(true);
     TMisc::setHandOverForTests([this](const QString& command, const QUrl& url) {
         opened.append(command);

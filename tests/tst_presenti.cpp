@@ -84,7 +84,7 @@ struct PrintToPdf
     {
         PrintDialog::setAnswerForTests([this](QPrinter* printer) {
             ++dialogs;
-            offeredFile = printer->outputFileName();
+            offeredFile = PrintDialog::OfferedFile(printer->docName());
             orientation = printer->pageLayout().orientation();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(pdf);

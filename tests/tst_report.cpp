@@ -7,9 +7,12 @@
 #include "report/Report.h"
 
 #include <QComboBox>
+#include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -27,6 +30,47 @@ QStringList pdfPages(const QString& pdf)
         pages.removeLast();
     return pages;
 }
+
+// One word of a printed PDF as pdftotext -bbox places it, in points.
+struct Word
+{
+    int page;
+    QRectF box;
+    QString text;
+};
+
+QList<Word> pdfWords(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    int page = -1;
+    for (auto it = item.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+         it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({page, QRectF(topLeft, bottomRight), m.captured(5)});
+    }
+    return words;
+}
+
+bool isPageNumber(const QString& row)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*Pagina \\d+ di \\d+\\s*$"));
+    return number.match(row).hasMatch();
+}
+
+constexpr double PtPerMm = 72 / 25.4;
 
 QString line(int n)
 {
@@ -69,6 +113,13 @@ private slots:
     void cancelledDialogPrintsNothing();
     void failedPrintIsToldAndTheProgramGoesOn();
     void archivedDayPrintsItsOwnDate();
+    void pageNumbers_data();
+    void pageNumbers();
+    void controlCharactersPrintAsOneBlank();
+    void bodyPrintsAtEightPoints();
+    void printedFileIsOfferedUnderTheDay();
+    void pagination_data();
+    void pagination();
 };
 
 void TestReport::initTestCase()
@@ -120,7 +171,8 @@ void TestReport::hundredLinesSplitOverPages()
     QCOMPARE(pages.size(), 2);
     QStringList printedLines;
     for (int p = 0; p < pages.size(); ++p) {
-        const QStringList rows = pages[p].split('\n', Qt::SkipEmptyParts);
+        QStringList rows = pages[p].split('\n', Qt::SkipEmptyParts);
+        QVERIFY(isPageNumber(rows.takeLast()));
         QCOMPARE(rows.first().contains("Registro visite del"), p == 0);
         QCOMPARE(rows.last().contains("Stampa eseguita in data"), p == pages.size() - 1);
         for (const QString& row : rows)
@@ -246,6 +298,213 @@ void TestReport::archivedDayPrintsItsOwnDate()
     QCOMPARE(rows[0].trimmed(), QStringLiteral("Registro visite del 04/03/2024"));
     QCOMPARE(rows[1].simplified(), line(7).simplified());
     QCOMPARE(rows[2].trimmed(), QStringLiteral("Stampa eseguita in data 05/03/2024"));
+}
+
+void TestReport::pageNumbers_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one page: no number") << 1 << 1;
+    QTest::newRow("three pages") << 120 << 3;
+}
+
+void TestReport::pageNumbers()
+{
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    TestEnvironment env;
+    QByteArray file;
+    for (int n = 1; n <= lines; ++n)
+        file += line(n).toLatin1() + "\r\n";
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", file);
+    PrintToPdf printed(env);
+    Register reg(env);
+    reg.open();
+    reg.click("cmdStampa");
+
+    const QList<Word> words = pdfWords(printed.pdf);
+    QVERIFY(!words.isEmpty());
+    QCOMPARE(words.last().page + 1, pages);
+    const double bandsFoot = (210 - 10) * PtPerMm;
+    const double rightMargin = (297 - 10) * PtPerMm;
+    for (int page = 0; page < pages; ++page) {
+        QStringList number;
+        QRectF numberBox;
+        for (const Word& word : words) {
+            if (word.page != page)
+                continue;
+            if (word.box.top() < bandsFoot) {
+                // Everything of the bands stays above the bottom margin.
+                QVERIFY2(word.box.bottom() <= bandsFoot + 0.5, qPrintable(word.text));
+                continue;
+            }
+            number.append(word.text);
+            numberBox = numberBox.isNull() ? word.box : numberBox.united(word.box);
+        }
+        if (pages == 1) {
+            QVERIFY2(number.isEmpty(), qPrintable(number.join(' ')));
+            continue;
+        }
+        QCOMPARE(number.join(' '), QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(pages));
+        QVERIFY(numberBox.bottom() < 210 * PtPerMm);
+        QVERIFY2(qAbs(numberBox.right() - rightMargin) < 1,
+                 qPrintable(QString::number(numberBox.right())));
+        // Small: smaller than the body's words.
+        for (const Word& word : words)
+            if (word.page == page && word.text == QStringLiteral("Ingresso:"))
+                QVERIFY(numberBox.height() < word.box.height());
+    }
+}
+
+void TestReport::controlCharactersPrintAsOneBlank()
+{
+    TestEnvironment env;
+    const QString tabbed =
+        VisitLine::Compose({"09:05", "Mario\tRossi", "7", "10:30", "Ditta\tBianchi fine"});
+    QString controls = line(2);
+    controls[40] = QChar(0x0B);
+    env.writeFile("Registro_Visite_del_05_03_2024.acx",
+                  (line(1) + "\r\n" + tabbed + "\r\n" + controls + "\r\n").toLatin1());
+    PrintToPdf printed(env);
+    Register reg(env);
+    reg.open();
+    reg.click("cmdStampa");
+
+    const QStringList rows = pdfPages(printed.pdf).join('\n').split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[2].simplified(), QString(tabbed).replace('\t', ' ').simplified());
+    // One blank per control character: the columns after it stay in place.
+    QCOMPARE(rows[2].indexOf("Pass n."), rows[1].indexOf("Pass n."));
+    QCOMPARE(rows[3].indexOf("Pass n."), rows[1].indexOf("Pass n."));
+    QVERIFY(rows[3].contains("Nota 2"));
+}
+
+void TestReport::bodyPrintsAtEightPoints()
+{
+    TestEnvironment env;
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", line(1).toLatin1() + "\r\n");
+    PrintToPdf printed(env);
+    Register reg(env);
+    reg.open();
+    reg.click("cmdStampa");
+
+    const QList<Word> words = pdfWords(printed.pdf);
+    const auto at = [&](const QString& text) {
+        for (const Word& word : words)
+            if (word.text == text)
+                return word.box;
+        return QRectF();
+    };
+    const QRectF ingresso = at("Ingresso:"), pass = at("Pass");
+    QVERIFY(!ingresso.isNull() && !pass.isNull());
+    // Courier New advances 0.6 of its size: 4.8 points a column at 8 points.
+    const int columns = int(line(1).indexOf("Pass"));
+    const double pitch = (pass.left() - ingresso.left()) / columns;
+    QVERIFY2(qAbs(pitch - 4.8) < 0.01, qPrintable(QString::number(pitch, 'f', 4)));
+}
+
+void TestReport::printedFileIsOfferedUnderTheDay()
+{
+    TestEnvironment env;
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", line(1).toLatin1() + "\r\n");
+    QString docName;
+    PrintDialog::setAnswerForTests([&](QPrinter* printer) {
+        docName = printer->docName();
+        return false;
+    });
+    Register reg(env);
+    reg.open();
+    reg.click("cmdStampa");
+    PrintDialog::setAnswerForTests({});
+    QCOMPARE(docName, QStringLiteral("Registro_visite_del_05_03_2024"));
+
+    // The real dialog offers that name in the documents folder.
+    QPrinter printer;
+    printer.setDocName(docName);
+    QString offered;
+    OnModal([&](QDialog* dialog) {
+        QVERIFY(qobject_cast<QPrintDialog*>(dialog));
+        if (auto* file = dialog->findChild<QLineEdit*>("filename"))
+            offered = file->text();
+        dialog->reject();
+    });
+    QVERIFY(!PrintDialog::Exec(&printer, reg.frm));
+    QCOMPARE(offered, PrintDialog::OfferedFile(docName));
+    QVERIFY(offered.endsWith("/Registro_visite_del_05_03_2024.pdf"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QDir(documents).exists())
+        QCOMPARE(QFileInfo(offered).absolutePath(), QDir(documents).absolutePath());
+}
+
+// The engine alone: a title band, a body that splits line by line, a footer,
+// on pages with room for exactly ten body lines.
+void TestReport::pagination_data()
+{
+    QTest::addColumn<int>("titleLines");
+    QTest::addColumn<int>("bodyLines");
+    QTest::addColumn<int>("footerLines");
+    QTest::addColumn<QList<int>>("linesPerPage");
+    QTest::addColumn<int>("footerPage");
+
+    QTest::newRow("exact fit") << 2 << 6 << 2 << QList<int>{6} << 0;
+    QTest::newRow("one line over") << 2 << 7 << 2 << QList<int>{7} << 1;
+    QTest::newRow("body one line over") << 2 << 9 << 0 << QList<int>{8, 1} << 1;
+    QTest::newRow("empty body") << 2 << 0 << 2 << QList<int>{0} << 0;
+    QTest::newRow("body taller than a page") << 2 << 25 << 2 << QList<int>{8, 10, 7} << 2;
+    QTest::newRow("footer taller than a page") << 2 << 3 << 14 << QList<int>{3} << 1;
+}
+
+void TestReport::pagination()
+{
+    QFETCH(int, titleLines);
+    QFETCH(int, bodyLines);
+    QFETCH(int, footerLines);
+    QFETCH(QList<int>, linesPerPage);
+    QFETCH(int, footerPage);
+
+    Report::TReport report;
+    const double step = report.bandArea().height() / 10;
+    report.addBand("Title", Report::BandKind::ReportTitle, titleLines * step);
+    Report::Band& body = report.addBand("Body", Report::BandKind::MasterData, bodyLines * step);
+    body.allowSplit = true;
+    Report::MemoView memo;
+    memo.name = "txtBody";
+    memo.rect = QRectF(0, 0, 100, bodyLines * step);
+    memo.lineHeight = step;
+    memo.splitsBand = true;
+    for (int n = 0; n < bodyLines; ++n)
+        memo.lines.append(QString::number(n));
+    body.memos.push_back(memo);
+    report.addBand("Footer", Report::BandKind::Footer, footerLines * step);
+    report.Prepare();
+
+    const auto& pages = report.pages();
+    QList<int> lines;
+    int foundFooter = -1;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        double used = 0;
+        for (const Report::Placement& placed : pages[p]) {
+            if (placed.band->name == "Body")
+                lines.append(placed.lineCount);
+            if (placed.band->name == "Footer")
+                foundFooter = int(p);
+            used = placed.top + placed.height;
+        }
+        QVERIFY(used <= report.bandArea().height() + 1e-6);
+    }
+    QCOMPARE(lines, linesPerPage);
+    QCOMPARE(foundFooter, footerPage);
+    QCOMPARE(int(pages.size()), std::max(int(linesPerPage.size()), footerPage + 1));
+
+    // Any paged device takes the pages; more than one page are numbered.
+    TestEnvironment env;
+    QPdfWriter pdf(env.file("engine.pdf"));
+    report.Print(pdf);
+    QStringList numbers;
+    for (const QString& row : pdfPages(env.file("engine.pdf")).join('\n').split('\n'))
+        if (isPageNumber(row))
+            numbers.append(row.trimmed());
+    QCOMPARE(numbers.size(), pages.size() > 1 ? int(pages.size()) : 0);
 }
 
 QTEST_MAIN(TestReport)

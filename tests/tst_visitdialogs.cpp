@@ -186,14 +186,14 @@ void TestVisitDialogs::entryChecks()
 
 void TestVisitDialogs::entryCancelled_data()
 {
-    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("byCloseRequest");
     QTest::newRow("Annulla") << false;
-    QTest::newRow("Escape") << true;
+    QTest::newRow("close request") << true;
 }
 
 void TestVisitDialogs::entryCancelled()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(bool, byCloseRequest);
     TestEnvironment env;
     Register reg(env);
     reg.open();
@@ -202,8 +202,8 @@ void TestVisitDialogs::entryCancelled()
         QObject::connect(d, &QDialog::finished, [&](int r) { result = r; });
         for (const char* name : {"txtOraIngresso", "txtVisitatore", "txtPass", "txtNote"})
             QTest::keyClicks(field(d, name), "x");
-        if (byEscape)
-            press(field(d, "txtNote"), Qt::Key_Escape);
+        if (byCloseRequest)
+            d->close();
         else
             QTest::mouseClick(child<QPushButton>(d, "btnAnnulla"), Qt::LeftButton);
         QVERIFY(!d->isVisible());

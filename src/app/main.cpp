@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "app/Startup.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/ProgramFonts.h"
 #include "platform/ProgramLock.h"
 #include "platform/TForm.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
     ProgramFonts::Load();
+    KeyboardFocus::Install();
 
     ProgramLock lock;
     if (!Startup::Begin(lock))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -8,8 +9,12 @@ class QWidget;
 // The print dialog: printer, pages, copies. Tests answer it in-process.
 namespace PrintDialog {
 
-// True when the user confirms; the printer is then set up as chosen.
+// True when the user confirms; the printer is then set up as chosen. Printing
+// to a file offers the printer's document name as a PDF in the documents folder.
 bool Exec(QPrinter* printer, QWidget* parent);
+
+// Where printing to a file is offered to write the document.
+QString OfferedFile(const QString& docName);
 
 void setAnswerForTests(std::function<bool(QPrinter*)> answer);
 

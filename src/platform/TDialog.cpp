@@ -22,12 +22,9 @@ void TDialog::setBackgroundGradient(const QColor& top, const QColor& bottom)
 
 void TDialog::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous()) {
-        if (m_onOwner && parentWidget())
-            Windows::CentreOn(this, parentWidget()->window());
-        else
-            Windows::CentreOnScreen(this);
-    }
+    if (!event->spontaneous())
+        Windows::CentreAtShowing(this,
+                                 m_onOwner && parentWidget() ? parentWidget()->window() : nullptr);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -29,7 +29,7 @@ void TForm::setFixedLook(const QSize& clientSize)
 void TForm::showEvent(QShowEvent* event)
 {
     if (m_centred && !event->spontaneous())
-        Windows::CentreOnScreen(this);
+        Windows::CentreAtShowing(this);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -1,5 +1,8 @@
 #include "TListBox.h"
 
+#include <QScrollBar>
+#include <QShowEvent>
+
 int TListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());
@@ -146,6 +149,32 @@ void TListBox::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
     if (m_itemWidth == 0)
         updateItemSize();
+}
+
+void TListBox::focusInEvent(QFocusEvent* event)
+{
+    // The view makes its first row current when it takes the focus without one.
+    QListView::focusInEvent(event);
+    dropCurrentWithoutSelection();
+}
+
+void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    dropCurrentWithoutSelection();
+}
+
+void TListBox::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    if (!event->spontaneous())
+        horizontalScrollBar()->setValue(0);
+}
+
+void TListBox::dropCurrentWithoutSelection()
+{
+    if (currentIndex().isValid() && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
 }
 
 void TListBox::updateItemSize()

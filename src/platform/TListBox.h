@@ -66,9 +66,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Nothing looks current where nothing is selected, and each showing starts
+    // at the left.
+    void focusInEvent(QFocusEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updateItemSize();
+    void dropCurrentWithoutSelection();
 
     TListModel* m_model;
     int m_itemWidth = 0;

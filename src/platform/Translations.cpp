@@ -1,5 +1,7 @@
 #include "Translations.h"
 
+#include "ItalianCatalogue.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -20,6 +22,12 @@ void InstallItalian()
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+    // What Qt's catalogue leaves in English; asked before it.
+    static ItalianCatalogue* gaps = nullptr;
+    if (!gaps) {
+        gaps = new ItalianCatalogue(QCoreApplication::instance());
+        QCoreApplication::installTranslator(gaps);
+    }
 }
 
 } // namespace Translations

@@ -38,6 +38,10 @@ void TfrmModifica_Voce::Fill(const QString& date, const VisitFields& fields)
     ui->txtPass->setText(fields.pass);
     ui->txtOraUscita->setText(fields.exitTime);
     ui->txtNote->setText(fields.note);
+    // Long texts show their beginning.
+    for (QLineEdit* field :
+         {ui->txtOraIngresso, ui->txtVisitatore, ui->txtPass, ui->txtOraUscita, ui->txtNote})
+        field->setCursorPosition(0);
 }
 
 void TfrmModifica_Voce::FormShow()

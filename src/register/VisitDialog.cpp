@@ -44,12 +44,10 @@ void TVisitDialog::SetUpFields(const Fields& fields, QPushButton* apply, QPushBu
     }
     // Enter never confirms by itself: it presses a button only when the
     // button holds the focus.
-    m_buttons = {apply, cancel};
-    for (QPushButton* button : std::as_const(m_buttons)) {
+    for (QPushButton* button : {apply, cancel}) {
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
         button->setAutoDefault(false);
         button->setDefault(false);
-        button->installEventFilter(this);
     }
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -100,6 +98,17 @@ TListBox* TVisitDialog::RegisterList() const
     return m_register->lstRecords();
 }
 
+// The window is left by its two buttons only; a close request from the window
+// manager is "Annulla".
+void TVisitDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TDialog::keyPressEvent(event);
+}
+
 bool TVisitDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -108,10 +117,6 @@ bool TVisitDialog::eventFilter(QObject* watched, QEvent* event)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return TDialog::eventFilter(watched, event);
 
-    if (auto* button = qobject_cast<QPushButton*>(watched); button && m_buttons.contains(button)) {
-        button->click();
-        return true;
-    }
     const qsizetype at = m_chain.indexOf(qobject_cast<QLineEdit*>(watched));
     if (at < 0)
         return TDialog::eventFilter(watched, event);

@@ -50,11 +50,11 @@ protected:
     TListBox* RegisterList() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TfrmVisite_Giornaliere* m_register;
     Fields m_fields{};
     QList<QLineEdit*> m_chain;
     QWidget* m_afterLast = nullptr;
-    QList<QPushButton*> m_buttons;
 };

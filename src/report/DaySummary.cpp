@@ -4,11 +4,14 @@
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
+#include "platform/PrintDialog.h"
 #include "platform/TListBox.h"
 #include "platform/Text.h"
 #include "report/Report.h"
+#include "report/ReportPrinting.h"
 
 #include <QLabel>
+#include <QPrinter>
 #include <new>
 
 namespace DaySummary {
@@ -21,10 +24,10 @@ namespace {
 constexpr double LineHeight = 12.822;
 constexpr double BandPadding = 10;
 
-QFont pointFont(const QString& family, double pixels, bool bold)
+QFont pointFont(const QString& family, double points, bool bold)
 {
     QFont font(family);
-    font.setPixelSize(qRound(pixels));
+    font.setPointSizeF(points);
     font.setBold(bold);
     return font;
 }
@@ -41,7 +44,7 @@ TReport* CreateTemplate(QObject* owner)
     MemoView titolo;
     titolo.name = QStringLiteral("txtTitolo");
     titolo.rect = QRectF(mm(2), mm(1), mm(273), mm(5));
-    titolo.font = pointFont(QStringLiteral("Verdana"), 12, true);
+    titolo.font = pointFont(QStringLiteral("Verdana"), 9, true);
     titolo.color = Qt::white;
     titolo.background = slateGrey;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -53,7 +56,7 @@ TReport* CreateTemplate(QObject* owner)
     MemoView riepilogo;
     riepilogo.name = QStringLiteral("txtRiepilogo");
     riepilogo.rect = QRectF(mm(3), 0, mm(273), mm(27));
-    QFont courier = pointFont(QStringLiteral("Courier New"), 8 * 96.0 / 72, false);
+    QFont courier = pointFont(QStringLiteral("Courier New"), 8, false);
     courier.setStyleHint(QFont::Monospace);
     courier.setFixedPitch(true);
     riepilogo.font = courier;
@@ -65,7 +68,7 @@ TReport* CreateTemplate(QObject* owner)
     MemoView pagina;
     pagina.name = QStringLiteral("txtPagina");
     pagina.rect = QRectF(mm(3), mm(2), mm(272), mm(5));
-    pagina.font = pointFont(QStringLiteral("Verdana"), 8 * 96.0 / 72, true);
+    pagina.font = pointFont(QStringLiteral("Verdana"), 8, true);
     pagina.color = Qt::white;
     pagina.background = slateGrey;
     pagina.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -92,7 +95,8 @@ void Print(TReport* frxReport, const TListBox* list, const QLabel* title, QWidge
         master->height = body->rect.height() + BandPadding;
         frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
         frxReport->Prepare();
-        frxReport->Print(window);
+
+        PrintThroughDialog(*frxReport, DocumentName(title->text()), window);
     } catch (const Error& error) {
         MsgBox::Show(QString::fromUtf8(error.what()));
     } catch (const std::bad_alloc&) {

@@ -6,12 +6,9 @@
 #include "platform/Text.h"
 #include "register/VisitLine.h"
 #include "report/Report.h"
+#include "report/ReportPrinting.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
-#include <QPrinter>
-#include <QStandardPaths>
 #include <new>
 
 namespace PresentiReport {
@@ -93,7 +90,8 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
 {
     auto report = std::make_unique<TReport>();
     report->setObjectName(QStringLiteral("frxPresenti"));
-    report->setPortrait(true);
+    report->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     const double width = report->bandArea().width();
     const QColor slateGrey = Look::argb(0xFF708090);
 
@@ -167,29 +165,12 @@ QString FileName(const QDateTime& at)
              at.time().toString(QStringLiteral("HHmm")));
 }
 
-void OfferFileName(QPrinter& printer, const QDateTime& at)
-{
-    const QString name = FileName(at);
-    printer.setDocName(name.chopped(4));
-    // Qt's own print dialog offers the printer's file name for printing to a
-    // file; the native dialogs of Windows and macOS would print to it instead.
-#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
-    // A documents folder that is not there would make the dialog refuse the name.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    printer.setOutputFileName(QDir(folder).filePath(name));
-    printer.setOutputFormat(QPrinter::NativeFormat);
-#endif
-}
-
 void Print(const QStringList& openLines, const QDateTime& at, QWidget* window)
 {
     try {
         const std::unique_ptr<TReport> report = Create(openLines, at);
-        report->setPrinterSetup([at](QPrinter& printer) { OfferFileName(printer, at); });
         report->Prepare();
-        report->Print(window);
+        PrintThroughDialog(*report, FileName(at).chopped(4), window);
     } catch (const Error& error) {
         MsgBox::Show(QString::fromUtf8(error.what()));
     } catch (const std::bad_alloc&) {

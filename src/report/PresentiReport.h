@@ -20,9 +20,6 @@ std::unique_ptr<Report::TReport> Create(const QStringList& openLines, const QDat
 
 // The name offered for printing to a file: Presenti_DD_MM_YYYY_HHMM.pdf.
 QString FileName(const QDateTime& at);
-// Offers that name, in the user's documents folder, should the operator choose
-// to print to a file; the printer chosen otherwise stays the default one.
-void OfferFileName(QPrinter& printer, const QDateTime& at);
 
 // Prints the list through the print dialog; a failure is told and the
 // program goes on.

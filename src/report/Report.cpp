@@ -1,9 +1,8 @@
 #include "Report.h"
 
-#include "platform/PrintDialog.h"
-
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
@@ -11,6 +10,35 @@
 namespace Report {
 
 namespace {
+
+// Text is laid out with its font three times larger and drawn scaled down by
+// as much: whole pixel sizes would turn 8 points (10.667 px) into 11 px, while
+// three times any size in whole points is a whole number of pixels.
+constexpr double TextScale = 3;
+
+double pixelsOf(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+}
+
+QFont enlarged(const QFont& font)
+{
+    QFont big(font);
+    big.setPixelSize(std::max(1, int(std::lround(pixelsOf(font) * TextScale))));
+    return big;
+}
+
+// Control characters are measured and drawn alike only as blanks.
+QString printable(QString text)
+{
+    for (QChar& c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
 
 // The part of a line that the box has room for: what lies beyond its right
 // edge is not drawn at all.
@@ -31,7 +59,8 @@ QString fitting(const QString& text, const QFontMetricsF& metrics, double width)
 
 double memoLineHeight(const MemoView& memo)
 {
-    return memo.lineHeight > 0 ? memo.lineHeight : QFontMetricsF(memo.font).lineSpacing();
+    return memo.lineHeight > 0 ? memo.lineHeight
+                               : QFontMetricsF(enlarged(memo.font)).lineSpacing() / TextScale;
 }
 
 // The lines of the band's splitting memo, which decides where it breaks.
@@ -45,11 +74,26 @@ const MemoView* splittingMemo(const Band& band)
 
 } // namespace
 
-TReport::TReport(QObject* parent) : QObject(parent) {}
+TReport::TReport(QObject* parent)
+    : QObject(parent), m_layout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)
+{}
+
+QSizeF TReport::pageSize() const
+{
+    const QSizeF size = m_layout.fullRect(QPageLayout::Millimeter).size();
+    return {mm(size.width()), mm(size.height())};
+}
+
+double TReport::margin() const
+{
+    return mm(m_layout.margins(QPageLayout::Millimeter).left());
+}
 
 QSizeF TReport::bandArea() const
 {
-    return pageSize() - QSizeF(2 * margin(), 2 * margin());
+    const QSizeF size = m_layout.paintRect(QPageLayout::Millimeter).size();
+    return {mm(size.width()), mm(size.height())};
 }
 
 Band& TReport::addBand(const QString& name, BandKind kind, double height)
@@ -94,11 +138,16 @@ void TReport::Prepare()
     for (const auto& owned : m_bands) {
         const Band& band = *owned;
         const MemoView* memo = band.allowSplit ? splittingMemo(band) : nullptr;
-        if (!memo || band.height <= room - y) {
-            if (band.height > room - y && !page.empty())
+        // Sums of band heights carry rounding errors: what fits within a
+        // millionth of a pixel fits.
+        const bool fits = band.height <= room - y + 1e-6;
+        if (!memo || fits) {
+            if (!fits && !page.empty())
                 newPage();
-            page.push_back({&band, y, 0, memo ? int(memo->lines.size()) : -1, band.height});
-            y += band.height;
+            // A band that cannot split and is taller than a page is cut at its foot.
+            const double height = std::min(band.height, room - y);
+            page.push_back({&band, y, 0, memo ? int(memo->lines.size()) : -1, height});
+            y += height;
             continue;
         }
 
@@ -133,31 +182,25 @@ void TReport::Prepare()
         m_pages.push_back(std::move(page));
 }
 
-bool TReport::Print(QWidget* parent)
+void TReport::Print(QPagedPaintDevice& device) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Accolix"));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                      m_portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    printer.setFromTo(0, 0);
-    if (m_printerSetup)
-        m_printerSetup(printer);
-    if (!PrintDialog::Exec(&printer, parent))
-        return false;
+    device.setPageLayout(m_layout);
+    const QPageRanges ranges = device.pageRanges();
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    const bool all = ranges.isEmpty() || (printer && printer->printRange() != QPrinter::PageRange);
 
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         throw Error("Impossibile avviare la stampa sulla stampante scelta.");
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double scale = area.width() / bandArea().width();
-
-    int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    int to = printer.toPage() > 0 ? printer.toPage() : int(m_pages.size());
-    to = std::min(to, int(m_pages.size()));
-    for (int number = from; number <= to; ++number) {
-        if (number > from && !printer.newPage())
+    const double scale =
+        std::min(device.width() / bandArea().width(), device.height() / bandArea().height());
+    bool first = true;
+    for (int number = 1; number <= int(m_pages.size()); ++number) {
+        if (!all && !ranges.contains(number))
+            continue;
+        if (!first && !device.newPage())
             throw Error("Impossibile proseguire la stampa con una nuova pagina.");
+        first = false;
         painter.save();
         painter.scale(scale, scale);
         paintPage(painter, m_pages[number - 1]);
@@ -165,7 +208,6 @@ bool TReport::Print(QWidget* parent)
     }
     if (!painter.end())
         throw Error("Impossibile completare la stampa.");
-    return true;
 }
 
 void TReport::paintPage(QPainter& painter, const Page& page) const
@@ -173,6 +215,22 @@ void TReport::paintPage(QPainter& painter, const Page& page) const
     for (const Placement& placement : page)
         for (const MemoView& memo : placement.band->memos)
             paintMemo(painter, memo, placement);
+    const auto number = &page - m_pages.data();
+    if (m_pages.size() > 1 && number >= 0 && number < qsizetype(m_pages.size()))
+        paintPageNumber(painter, int(number) + 1);
+}
+
+// Small, right-aligned in the bottom margin, below everything of the bands.
+void TReport::paintPageNumber(QPainter& painter, int number) const
+{
+    MemoView memo;
+    memo.font = QFont(QStringLiteral("Verdana"));
+    memo.font.setPointSizeF(7);
+    memo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    memo.rect = QRectF(0, bandArea().height() + mm(1.5), bandArea().width(), mm(4));
+    memo.setText(QStringLiteral("Pagina %1 di %2").arg(number).arg(m_pages.size()));
+    const Band margin{};
+    paintMemo(painter, memo, {&margin, 0, 0, -1, pageSize().height()});
 }
 
 void TReport::paintMemo(QPainter& painter, const MemoView& memo, const Placement& where) const
@@ -191,19 +249,22 @@ void TReport::paintMemo(QPainter& painter, const MemoView& memo, const Placement
     painter.setClipRect(rect);
     if (memo.background.isValid())
         painter.fillRect(rect, memo.background);
-    painter.setFont(memo.font);
+    const QFont font = enlarged(memo.font);
+    painter.setFont(font);
     painter.setPen(memo.color);
     const int first = split ? where.firstLine : 0;
     const int count = split ? where.lineCount : int(memo.lines.size());
     const int flags = int(memo.alignment) | Qt::TextSingleLine;
-    const QFontMetricsF metrics(memo.font, painter.device());
+    const QFontMetricsF metrics(font, painter.device());
+    const double k = TextScale;
+    painter.scale(1 / k, 1 / k);
     for (int i = 0; i < count; ++i) {
         QString text = memo.lines.at(first + i);
         if (memo.evaluatesDate)
             text.replace(QStringLiteral("[DATE]"), m_date);
-        const QRectF line(rect.left(), rect.top() + i * step, rect.width(),
-                          split ? step : rect.height());
-        painter.drawText(line, flags, fitting(text, metrics, rect.width()));
+        const QRectF line(rect.left() * k, (rect.top() + i * step) * k, rect.width() * k,
+                          (split ? step : rect.height()) * k);
+        painter.drawText(line, flags, fitting(printable(text), metrics, line.width()));
     }
     painter.restore();
 }

@@ -4,16 +4,15 @@
 #include <QFont>
 #include <QList>
 #include <QObject>
+#include <QPageLayout>
 #include <QRectF>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
-class QWidget;
 
 // A small banded report engine. Every measure is in pixels at 96 per inch,
 // whatever the resolution of the printer.
@@ -33,7 +32,9 @@ public:
 };
 
 // A box of text. Its lines are drawn as they are, one under the other, never
-// wrapped and cut at the box's right edge.
+// wrapped and cut at the box's right edge; a tab or any other control character
+// prints as one blank. The font's size is exact at any resolution, whether it
+// is given in points or in pixels at 96 per inch.
 struct MemoView
 {
     QString name;
@@ -85,13 +86,11 @@ class TReport : public QObject
 public:
     explicit TReport(QObject* parent = nullptr);
 
-    // A4 with its margins, landscape unless set to portrait.
-    QSizeF pageSize() const
-    {
-        return m_portrait ? QSizeF(mm(210), mm(297)) : QSizeF(mm(297), mm(210));
-    }
-    void setPortrait(bool portrait) { m_portrait = portrait; }
-    double margin() const { return mm(10); }
+    // The paper and its margins; A4 landscape with 10 mm margins unless set.
+    const QPageLayout& pageLayout() const { return m_layout; }
+    void setPageLayout(const QPageLayout& layout) { m_layout = layout; }
+    QSizeF pageSize() const;
+    double margin() const;
     QSizeF bandArea() const;
 
     Band& addBand(const QString& name, BandKind kind, double height);
@@ -102,28 +101,25 @@ public:
     void Prepare();
     const std::vector<Page>& pages() const { return m_pages; }
 
-    // Shows the print dialog and prints the prepared pages when it is
-    // confirmed; false when it was cancelled.
-    bool Print(QWidget* parent);
+    // Paints the prepared pages on the device (a printer set up by the print
+    // dialog, a PDF writer, ...), laid out with pageLayout(); a printer's page
+    // range is honoured. Throws Error when the device refuses.
+    void Print(QPagedPaintDevice& device) const;
+    // Paints one prepared page with the band area's top left corner at 0,0.
+    // A report of more than one page numbers its pages in the bottom margin.
     void paintPage(QPainter& painter, const Page& page) const;
 
     // The value of [DATE] in a memo's text.
     void setDateText(const QString& date) { m_date = date; }
 
-    // Runs on the printer before the print dialog shows it.
-    void setPrinterSetup(std::function<void(QPrinter&)> setup)
-    {
-        m_printerSetup = std::move(setup);
-    }
-
 private:
     void paintMemo(QPainter& painter, const MemoView& memo, const Placement& where) const;
+    void paintPageNumber(QPainter& painter, int number) const;
 
+    QPageLayout m_layout;
     std::vector<std::unique_ptr<Band>> m_bands;
     std::vector<Page> m_pages;
     QString m_date;
-    bool m_portrait = false;
-    std::function<void(QPrinter&)> m_printerSetup;
 };
 
 } // namespace Report

@@ -6,6 +6,7 @@
 #include "platform/TListBox.h"
 #include "report/DaySummary.h"
 #include "report/Report.h"
+#include "report/ReportPrinting.h"
 
 #include <new>
 
@@ -54,7 +55,7 @@ void Print(TReport* frxReport, const TListBox* list, const QString& title, QWidg
                           .arg(list->count())
                           .arg(FormatSettings::DateToStr(Clock::today())));
         frxReport->Prepare();
-        frxReport->Print(window);
+        PrintThroughDialog(*frxReport, DocumentName(title), window);
     } catch (const Error& error) {
         MsgBox::Show(QString::fromUtf8(error.what()));
     } catch (const std::bad_alloc&) {
