@@ -1,10 +1,12 @@
 // Measures the program at a conference's scale, each figure against a floor
-// measured on the same machine in the same run:
+// measured on the same machine in the same run, and says whether it meets
+// its target:
 //   QT_QPA_PLATFORM=offscreen build/bench/accolix_bench
 #include "../tests/RegisterFixture.h"
 
 #include "archive/ArchiveSearch.h"
 #include "platform/AnsiCodec.h"
+#include "platform/SafeWrite.h"
 #include "register/DayFile.h"
 #include "register/ListFind.h"
 #include "register/ListSearch.h"
@@ -15,21 +17,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPdfWriter>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <QDialog>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
 constexpr int Lines = 100000;
 constexpr int Runs = 7;
 
-double medianMs(const std::function<void()>& run)
+double medianMs(const std::function<void()>& run, int runs = Runs)
 {
     std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         run();
@@ -62,9 +66,67 @@ QStringList visitLines(int count)
     return lines;
 }
 
-void row(const char* what, double ours, double floor, const char* target)
+QByteArray readAll(const QString& path)
 {
-    std::printf("%-44s %10.1f ms %10.1f ms %8.2fx   %s\n", what, ours, floor, ours / floor, target);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+int verdicts[2];
+
+// A figure against its floor; within the allowed ratio is "ok".
+void row(const char* what, double ours, double floor, double allowed, const char* target)
+{
+    const bool ok = ours <= floor * allowed;
+    ++verdicts[ok ? 0 : 1];
+    std::printf("%-46s %10.2f ms %10.2f ms %7.2fx  %-22s %s\n", what, ours, floor, ours / floor,
+                target, ok ? "ok" : "over");
+}
+
+// A figure against a plain limit of time.
+void limit(const char* what, double ours, double floor, double limitMs, const char* target)
+{
+    const bool ok = ours <= limitMs;
+    ++verdicts[ok ? 0 : 1];
+    std::printf("%-46s %10.2f ms %10.2f ms %7.2fx  %-22s %s\n", what, ours, floor, ours / floor,
+                target, ok ? "ok" : "over");
+}
+
+// The floor of one change: a record of a visit line's size appended to a
+// file and synced to the disk.
+double appendFloor(const QString& path)
+{
+    const QByteArray record(130, 'x');
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const double ms = medianMs([&] {
+        if (::write(fd, record.constData(), size_t(record.size())) < 0 || ::fdatasync(fd) != 0)
+            std::printf("(the append floor failed)\n");
+    }, 15);
+    ::close(fd);
+    return ms;
+}
+
+// One entry, one exit and one deletion as the register makes them, each with
+// its recovery record on the disk; the median of several of each.
+double oneChange(Register& reg)
+{
+    const QString line = VisitLine::Compose({QStringLiteral("11:00"), QStringLiteral("Nuovo Arrivo"),
+                                             QStringLiteral("77"), QString(), QString()});
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        for (const auto& change : std::initializer_list<std::function<void()>>{
+                 [&] { reg.list->addItem(line); },
+                 [&] { reg.list->setItem(reg.list->count() - 1, line + QStringLiteral("10:30")); },
+                 [&] { reg.list->removeItem(reg.list->count() - 1); }}) {
+            QElapsedTimer timer;
+            timer.start();
+            change();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace
@@ -81,73 +143,162 @@ int main(int argc, char* argv[])
 
     std::printf("%d visit lines, day file of %.1f MB; median of %d runs\n\n", Lines, fileSize / 1e6,
                 Runs);
-    std::printf("%-44s %13s %13s %9s   %s\n", "figure", "Accolix", "floor", "ratio", "target");
+    std::printf("%-46s %13s %13s %8s  %-22s %s\n", "figure", "Accolix", "floor", "ratio", "target",
+                "");
 
-    // Loading and showing today's register.
-    const long before = residentKb();
+    // Memory first, before any other run leaves freed memory behind.
     Register reg(env);
+    QCoreApplication::processEvents();
+    const long before = residentKb();
+    reg.open();
+    QCoreApplication::processEvents();
+    const long shown = residentKb();
+    reg.click("cmdApplica");
+
+    // Loading and showing today's register, against reading the file,
+    // decoding its code page by table and splitting it into strings.
     const double load = medianMs([&] {
         reg.open();
         QCoreApplication::processEvents();
         reg.frm->hide();
         reg.screens.frmAvvio->show();
     });
-    const double readFloor = medianMs([&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        const QString text = QStringDecoder("windows-1252").decode(bytes);
+    const double loadFloor = medianMs([&] {
+        const QByteArray bytes = readAll(path);
         QStringList split;
+        const char* data = bytes.constData();
         qsizetype start = 0;
-        for (qsizetype at; (at = text.indexOf(QLatin1String("\r\n"), start)) >= 0; start = at + 2)
-            split.append(text.sliced(start, at - start));
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (data[i] != '\n')
+                continue;
+            const qsizetype end = i > start && data[i - 1] == '\r' ? i - 1 : i;
+            QString line(end - start, Qt::Uninitialized);
+            char16_t* out = reinterpret_cast<char16_t*>(line.data());
+            for (qsizetype k = start; k < end; ++k)
+                *out++ = AnsiCodec::charOf(static_cast<unsigned char>(data[k]));
+            split.append(std::move(line));
+            start = i + 1;
+        }
     });
-    row("load and show 100,000 lines", load, readFloor, "at most 2x");
+    row("load and show 100,000 lines", load, loadFloor, 2.0, "at most 2x");
 
     reg.open();
     QCoreApplication::processEvents();
-    const long shown = residentKb();
 
-    // One press of "Trova" that has to go through every line.
+    // One press of "Trova" that has to go through every line, against a scan
+    // of the file's bytes that folds A to Z.
     const QString wanted = QStringLiteral("visitatore numero 99999 ");
     TListSearch search;
     const double find = medianMs([&] {
         search = TListSearch();
         ListFind::Press(search, reg.list, wanted);
     });
-    const QStringList& items = reg.list->items();
-    int found = -1;
+    const QByteArray raw = readAll(path);
+    const QByteArray needle = wanted.toLatin1();
+    qsizetype foundAt = -1;
     const double findFloor = medianMs([&] {
-        for (int i = 0; i < items.size(); ++i)
-            if (items[i].toLower().contains(wanted)) {
-                found = i;
-                break;
-            }
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };
+        const char* hay = raw.constData();
+        const qsizetype last = raw.size() - needle.size();
+        foundAt = -1;
+        for (qsizetype i = 0; i <= last && foundAt < 0; ++i) {
+            if (fold(hay[i]) != needle[0])
+                continue;
+            qsizetype k = 1;
+            while (k < needle.size() && fold(hay[i + k]) == needle[k])
+                ++k;
+            if (k == needle.size())
+                foundAt = i;
+        }
     });
-    if (found != reg.list->itemIndex())
-        std::printf("(search and floor disagree: %d, %d)\n", found, reg.list->itemIndex());
-    row("one search press over 100,000 lines", find, findFloor, "at most 1.5x");
+    if (foundAt < 0 || reg.list->itemIndex() != Lines - 1)
+        std::printf("(search and floor disagree: %lld, %d)\n", qlonglong(foundAt),
+                    reg.list->itemIndex());
+    row("one search press over 100,000 lines", find, findFloor, 1.5, "at most 1.5x");
 
-    // Saving: a durable replacement against one plain write.
+    // Saving: a durable replacement against encoding, one write and its sync.
+    const QStringList& items = reg.list->items();
     const QString savePath = env.file(QStringLiteral("save.acx"));
     const double save = medianMs([&] { DayFile::Write(savePath, items); });
-    const auto plainWrite = [&](bool flushed) {
-        QFile file(env.file(QStringLiteral("floor.acx")));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QString text = items.join(QStringLiteral("\r\n"));
-        text += QStringLiteral("\r\n");
-        file.write(QStringEncoder("windows-1252").encode(text));
-        if (flushed) {
-            file.flush();
-            ::fdatasync(file.handle());
+    const double saveFloor = medianMs([&] {
+        qsizetype size = 0;
+        for (const QString& line : items)
+            size += line.size() + 2;
+        QByteArray bytes(size, Qt::Uninitialized);
+        char* out = bytes.data();
+        for (const QString& line : items) {
+            for (const QChar c : line)
+                *out++ = char(c.unicode());
+            *out++ = '\r';
+            *out++ = '\n';
         }
-    };
-    const double saveFloor = medianMs([&] { plainWrite(false); });
-    const double saveSyncedFloor = medianMs([&] { plainWrite(true); });
-    row("save 100,000 lines", save, saveFloor, "at most 2x");
-    row("save 100,000 lines, floor flushed to disk", save, saveSyncedFloor, "(same save)");
+        const int fd = ::open(QFile::encodeName(env.file(QStringLiteral("floor.acx"))).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(fd, bytes.constData(), size_t(bytes.size())) < 0 || ::fdatasync(fd) != 0)
+            std::printf("(the save floor failed)\n");
+        ::close(fd);
+    });
+    row("save 100,000 lines", save, saveFloor, 1.5, "at most 1.5x");
 
-    // Preparing the day summary of 10,000 lines.
+    // One change with its recovery record, at 100,000 lines and at 100.
+    const double append = appendFloor(env.file(QStringLiteral("append.floor")));
+    const double changeLarge = oneChange(reg);
+    limit("one change at 100,000 lines, synced", changeLarge, append, 5.0, "at most 5 ms");
+    reg.click("cmdApplica");
+
+    TestEnvironment small;
+    if (!DayFile::Write(small.file(QStringLiteral("Registro_Visite_del_05_03_2024.acx")),
+                        lines.mid(0, 100)))
+        return 1;
+    Register smallReg(small);
+    smallReg.open();
+    const double changeSmall = oneChange(smallReg);
+    smallReg.click("cmdApplica");
+    row("one change at 100,000 lines against at 100", changeLarge, changeSmall, 2.0,
+        "at most 2x");
+
+    // A conference hour: 1,000 entries, then 1,000 exits, through the
+    // windows, into a register of 100,000 lines.
+    {
+        TestEnvironment conference;
+        if (!DayFile::Write(conference.file(QStringLiteral("Registro_Visite_del_05_03_2024.acx")),
+                            lines))
+            return 1;
+        Register hall(conference);
+        hall.open();
+        double total = 0, worst = 0;
+        const auto timed = [&](const std::function<void()>& step) {
+            QElapsedTimer timer;
+            timer.start();
+            step();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            total += ms;
+            worst = qMax(worst, ms);
+        };
+        for (int i = 0; i < 1000; ++i) {
+            OnModal([i](QDialog* d) {
+                child<QLineEdit>(d, "txtVisitatore")->setText(QStringLiteral("Congressista %1").arg(i));
+                QTest::mouseClick(child<QPushButton>(d, "btnApplica"), Qt::LeftButton);
+            });
+            timed([&] { hall.click("cmdAggiungi"); });
+        }
+        for (int i = 0; i < 1000; ++i) {
+            hall.list->setItemIndex(Lines + i);
+            OnModal([](QDialog* d) {
+                child<QLineEdit>(d, "txtOraUscita")->setText(QStringLiteral("11:30"));
+                QTest::mouseClick(child<QPushButton>(d, "btnApplica"), Qt::LeftButton);
+            });
+            timed([&] { hall.click("cmdModifica"); });
+        }
+        if (hall.list->count() != Lines + 1000 || !hall.list->item(Lines + 999).contains("11:30"))
+            std::printf("(the conference hour did not register every visit)\n");
+        std::printf("%-46s %10.0f ms in all, the slowest change %.1f ms (each through its "
+                    "window)\n",
+                    "a conference hour: 1,000 entries, 1,000 exits", total, worst);
+        hall.click("cmdApplica");
+    }
+
+    // Preparing and printing the day summary of 10,000 lines.
     Report::TReport* report = DaySummary::CreateTemplate(&app);
     const QStringList tenThousand = items.mid(0, 10000);
     const double prepare = medianMs([&] {
@@ -157,14 +308,14 @@ int main(int argc, char* argv[])
         report->FindBand(QStringLiteral("MasterData"))->height = body->rect.height() + 10;
         report->Prepare();
     });
-    std::printf("%-44s %10.3f ms   (%zu pages)\n", "prepare the report of 10,000 lines", prepare,
+    std::printf("%-46s %10.3f ms   (%zu pages)\n", "prepare the report of 10,000 lines", prepare,
                 report->pages().size());
     QPdfWriter pdf(env.file(QStringLiteral("report.pdf")));
     pdf.setResolution(1200);
     QElapsedTimer printing;
     printing.start();
     report->Print(pdf);
-    std::printf("%-44s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
+    std::printf("%-46s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
                 printing.nsecsElapsed() / 1e6);
 
     // A year of registers searched for a visitor who came on some days.
@@ -190,18 +341,19 @@ int main(int argc, char* argv[])
         yearFound = int(search.rows().size());
     });
     const double yearFloor = medianMs([&] {
-        for (const QString& dayPath : yearPaths) {
-            QFile file(dayPath);
-            file.open(QIODevice::ReadOnly);
-            file.readAll();
-        }
+        for (const QString& dayPath : yearPaths)
+            readAll(dayPath);
     });
     if (yearFound != 122)
         std::printf("(the year's search found %d visits instead of 122)\n", yearFound);
-    row("search a year of 1,000-line days", year, yearFloor, "under 1 s");
+    limit("search a year of 1,000-line days", year, yearFloor, 1000, "under 1 s");
 
-    std::printf("\n%-44s %10.1f MB for a %.1f MB day file (%.1fx)\n",
-                "memory of 100,000 lines shown", (shown - before) / 1024.0, fileSize / 1e6,
-                (shown - before) * 1024.0 / fileSize);
+    const double memory = (shown - before) * 1024.0;
+    const bool memoryOk = memory <= 3.0 * fileSize;
+    ++verdicts[memoryOk ? 0 : 1];
+    std::printf("\n%-46s %10.1f MB for a %.1f MB day file (%.2fx)  at most 3x  %s\n",
+                "memory of 100,000 lines shown", memory / 1e6, fileSize / 1e6, memory / fileSize,
+                memoryOk ? "ok" : "over");
+    std::printf("\n%d ok, %d over\n", verdicts[0], verdicts[1]);
     return 0;
 }

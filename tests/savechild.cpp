@@ -1,6 +1,11 @@
-// Saves a day file over and over, alternating two contents, until it is
-// killed: the parent checks that whatever is left is one of them, whole.
+// Works on a register's files over and over until it is killed, so that the
+// parent can check what a kill at any moment leaves.
+//   savechild save PATH     saves a day file, alternating two contents
+//   savechild journal PATH  adds visits one by one to the day's recovery
+//                           journal, printing each one's number once it is
+//                           on the disk
 #include "register/DayFile.h"
+#include "register/TodayRegister.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -9,9 +14,24 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 3)
         return 2;
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QByteArray mode = argv[1];
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    if (mode == "journal") {
+        TodayRegister reg;
+        QStringList list = reg.Load(path).lines;
+        std::puts("ready");
+        std::fflush(stdout);
+        for (int n = int(list.size());; ++n) {
+            const QString line = QStringLiteral("Ingresso: 09:05   visitor %1").arg(n);
+            list.append(line);
+            if (!reg.Added(line, list))
+                return 1;
+            std::printf("%d\n", n);
+            std::fflush(stdout);
+        }
+    }
     QStringList contents[2];
     for (int i = 0; i < 20000; ++i) {
         contents[0].append(QStringLiteral("Ingresso: 09:05   first %1").arg(i));

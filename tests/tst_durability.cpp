@@ -1,6 +1,7 @@
 #include "CoreSupport.h"
 
 #include "register/DayFile.h"
+#include "register/TodayRegister.h"
 
 #include <QDir>
 #include <QProcess>
@@ -13,6 +14,7 @@ class TestDurability : public QObject
 
 private slots:
     void killedInTheMiddleOfSaves();
+    void killedWhileVisitsComeIn();
 };
 
 // A process killed at any moment of a save leaves the day file as it was
@@ -34,7 +36,7 @@ void TestDurability::killedInTheMiddleOfSaves()
     int sawFirst = 0, sawSecond = 0;
     for (int round = 0; round < 25; ++round) {
         QProcess child;
-        child.start(QStringLiteral(SAVECHILD_PATH), {path});
+        child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("save"), path});
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(10000));
         QTest::qSleep(int(random.bounded(5, 120)));
@@ -50,6 +52,36 @@ void TestDurability::killedInTheMiddleOfSaves()
         (left == a ? sawFirst : sawSecond)++;
     }
     qInfo("first content left %d times, second %d times", sawFirst, sawSecond);
+}
+
+// Every visit acknowledged before a kill is in the recovery journal after
+// it, in order, and the next run goes on from there.
+void TestDurability::killedWhileVisitsComeIn()
+{
+    CoreEnvironment env;
+    const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", "Ingresso: 08:00   first\r\n");
+    QRandomGenerator random(20241216);
+    for (int round = 0; round < 15; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("journal"), path});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(10000));
+        QTest::qSleep(int(random.bounded(5, 80)));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        int acknowledged = 0;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty() && line != "ready")
+                acknowledged = line.toInt();
+
+        TodayRegister reg;
+        const QStringList list = reg.Load(path).lines;
+        QVERIFY2(list.size() > acknowledged, qPrintable(QString::number(round)));
+        QCOMPARE(list[0], QStringLiteral("Ingresso: 08:00   first"));
+        for (int n = 1; n < list.size(); ++n)
+            QCOMPARE(list[n], QStringLiteral("Ingresso: 09:05   visitor %1").arg(n));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDurability)

@@ -12,6 +12,7 @@
 #include "report/PresentiReport.h"
 
 #include <QKeyEvent>
+#include <memory>
 
 TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner)
@@ -108,19 +109,33 @@ void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TListBox* 
     QObject::connect(label, &TText::mouseUp, label, [label, colour] { label->setColor(colour); });
 
     const int right = label->geometry().right();
-    const auto update = [label, list, right] {
-        label->setText(QStringLiteral("Presenti: %1").arg(OpenVisits::Count(list->items())));
+    // Counted whole when the list is set, then changed by each line that
+    // comes, changes or goes: a change costs the same on any day.
+    auto count = std::make_shared<qsizetype>(0);
+    const auto show = [label, count, right] {
+        label->setText(QStringLiteral("Presenti: %1").arg(*count));
         label->resize(label->sizeHint().width(), label->height());
         label->move(right - label->width() + 1, label->y());
     };
-    QAbstractItemModel* model = list->model();
-    QObject::connect(model, &QAbstractItemModel::modelReset, label, update);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, label, update);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, label, update);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, label,
-                     [update](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                             update();
+    const auto recount = [list, count, show] {
+        *count = OpenVisits::Count(list->items());
+        show();
+    };
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, label, recount);
+    QObject::connect(list, &TListBox::itemAdded, label, [list, count, show](int index) {
+        *count += OpenVisits::IsOpen(list->item(index));
+        show();
+    });
+    QObject::connect(list, &TListBox::itemChanged, label,
+                     [list, count, show](int index, const QString& old) {
+                         *count += OpenVisits::IsOpen(list->item(index));
+                         *count -= OpenVisits::IsOpen(old);
+                         show();
                      });
-    update();
+    QObject::connect(list, &TListBox::itemRemoved, label,
+                     [count, show](int, const QString& old) {
+                         *count -= OpenVisits::IsOpen(old);
+                         show();
+                     });
+    recount();
 }
