@@ -8,8 +8,10 @@
 #include "platform/FileAccess.h"
 #include "platform/ProgramLock.h"
 #include "platform/SafeWrite.h"
+#include "platform/Text.h"
 #include "register/DayFile.h"
 #include "register/Journal.h"
+#include "register/LineMatch.h"
 #include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 
@@ -90,6 +92,7 @@ private slots:
     void startUpRestoresOtherDays();
     void strayTemporariesAreRemoved();
     void oneProgramPerFolder();
+    void matchAtEveryPlace();
 };
 
 void TestCore::codePageTableIsWindows1252()
@@ -500,6 +503,34 @@ void TestCore::oneProgramPerFolder()
     QVERIFY(QFile::exists(ProgramLock::Path()));
     ProgramLock next;
     QCOMPARE(next.Acquire(), ProgramLock::Acquired);
+}
+
+// The match is found wherever it stands in a line, whatever the line's
+// length, against a plain comparison of every place.
+void TestCore::matchAtEveryPlace()
+{
+    const auto plain = [](const QString& line, const QString& text) {
+        for (qsizetype i = 0; i + text.size() <= line.size(); ++i)
+            if (Text::LowerAscii(line.mid(i, text.size())) == text)
+                return true;
+        return false;
+    };
+    for (const QString& text : {u"v"_qs, u"vi"_qs, u"visitatore numero 9"_qs, u"è"_qs}) {
+        for (int length = 0; length < 40; ++length) {
+            for (int at = 0; at + text.size() <= length; ++at) {
+                QString line(length, QLatin1Char('x'));
+                QString word = text;
+                if (at % 2)
+                    word = Text::UpperAscii(word);
+                line.replace(at, text.size(), word);
+                QCOMPARE(LineMatch::Contains(line, text), plain(line, text));
+                QVERIFY(LineMatch::Contains(line, text));
+                line[at + text.size() - 1] = QLatin1Char('y');
+                QCOMPARE(LineMatch::Contains(line, text), plain(line, text));
+            }
+        }
+    }
+    QVERIFY(!LineMatch::Contains(u"\u00C8"_qs, u"\u00E8"_qs)); // only A to Z fold
 }
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -1,10 +1,35 @@
 #include "LineMatch.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline char16_t lowerAscii(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+}
+
+// The first position from `at` to `last` holding a or b; last + 1 if none.
+qsizetype findEither(const char16_t* hay, qsizetype at, qsizetype last, char16_t a, char16_t b)
+{
+#if defined(__SSE2__)
+    // Eight characters a step: most of a long register holds neither.
+    const __m128i wantA = _mm_set1_epi16(short(a));
+    const __m128i wantB = _mm_set1_epi16(short(b));
+    for (; at + 8 <= last + 1; at += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + at));
+        const int mask = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, wantA), _mm_cmpeq_epi16(chunk, wantB)));
+        if (mask != 0)
+            return at + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; at <= last; ++at)
+        if (hay[at] == a || hay[at] == b)
+            return at;
+    return last + 1;
 }
 
 } // namespace
@@ -23,10 +48,8 @@ bool Contains(QStringView line, QStringView text)
     const char16_t first = needle[0];
     const char16_t firstUpper = first >= u'a' && first <= u'z' ? char16_t(first - 0x20) : first;
     const qsizetype last = line.size() - n;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const char16_t c = hay[i];
-        if (c != first && c != firstUpper)
-            continue;
+    for (qsizetype i = findEither(hay, 0, last, first, firstUpper); i <= last;
+         i = findEither(hay, i + 1, last, first, firstUpper)) {
         qsizetype k = 1;
         while (k < n && lowerAscii(hay[i + k]) == needle[k])
             ++k;
