@@ -470,9 +470,9 @@ void TestCore::strayTemporariesAreRemoved()
 {
     CoreEnvironment env;
     const QStringList stray{Today + ".accolix-tmp", Today + ".recovery.accolix-tmp",
-                            Today + ".aB3xY9", "unins000.dll.accolix-tmp"};
-    const QStringList kept{Today, Today + ".illeggibile", "notes.accolix-tmp", Today + ".abc",
-                           "unins000.dll"};
+                            "unins000.dll.accolix-tmp"};
+    const QStringList kept{Today,           Today + ".illeggibile", "notes.accolix-tmp",
+                           Today + ".abc", Today + ".backup",      "unins000.dll"};
     for (const QString& name : stray + kept)
         env.writeFile(name, "x");
     TodayRegister::RemoveStrayTemporaries();

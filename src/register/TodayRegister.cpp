@@ -188,10 +188,11 @@ void TodayRegister::StartUp(const QDate& today)
 void TodayRegister::RemoveStrayTemporaries()
 {
     // Only the names this program's saves give their temporary files: the
-    // file's own name and a fixed ending, or, from earlier versions, six
-    // random letters and digits.
+    // file's own name and a fixed ending that nothing else uses. (Six random
+    // letters, as earlier versions left, cannot be told from a copy someone
+    // named by hand, such as ".backup": those stay.)
     static const QRegularExpression temporary(
-        QStringLiteral("^(?:%1(?:\\.recovery)?|unins000\\.dll)\\.(?:accolix-tmp|[A-Za-z0-9]{6})$")
+        QStringLiteral("^(?:%1(?:\\.recovery)?|unins000\\.dll)\\.accolix-tmp$")
             .arg(DayFilePattern));
     const QDir folder(ProgramFolder::path());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
