@@ -317,8 +317,6 @@ void DriveProgram(Driver& d)
     const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();
     if (!boxes.isEmpty())
         d.Fail(QStringLiteral("the program said: ") + boxes.first().text);
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
 }
 
 } // namespace
