@@ -106,7 +106,6 @@ public:
     ExampleWorld& operator=(const ExampleWorld&) = delete;
 
     bool valid() const { return m_folder.isValid(); }
-    QString folder() const { return m_folder.path(); }
 
 private:
     QTemporaryDir m_folder;
