@@ -139,6 +139,7 @@ private slots:
     void linkColours_data();
     void linkColours();
     void guideIsBuiltWithText();
+    void guideShowsEveryWindow();
 };
 
 void TestHelp::topicBodies_data()
@@ -488,6 +489,41 @@ void TestHelp::guideIsBuiltWithText()
           QStringLiteral("Esportare in un foglio di calcolo"),
           QLatin1Char('"') + QString::fromUtf8(BuildSettings::InitialPassword) + QLatin1Char('"')})
         QVERIFY2(text.contains(expected), qPrintable(expected));
+}
+
+void TestHelp::guideShowsEveryWindow()
+{
+    const QString guide = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR) + QStringLiteral("Guida.pdf");
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdftotext.isEmpty() || pdfimages.isEmpty())
+        QSKIP("poppler-utils is not installed: the guide's pictures are not checked");
+
+    QProcess text;
+    text.start(pdftotext, {guide, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const int windows = 9;
+    for (int n = 1; n <= windows; ++n) {
+        const QString caption = QStringLiteral("Figura %1 - ").arg(n);
+        QCOMPARE(words.count(caption), 1);
+        QVERIFY2(words.contains(QStringLiteral("figura %1").arg(n)), "referred to by the text");
+    }
+    QVERIFY(!words.contains(QStringLiteral("Figura %1 - ").arg(windows + 1)));
+    QVERIFY(!words.contains(QStringLiteral("{{")));
+
+    // One picture per window, at least 200 dots per inch on the page.
+    QProcess list;
+    list.start(pdfimages, {QStringLiteral("-list"), guide});
+    QVERIFY(list.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(list.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QCOMPARE(rows.size(), windows);
+    for (const QString& row : rows) {
+        const QStringList columns = row.simplified().split(QLatin1Char(' '));
+        QVERIFY2(columns.size() > 13 && columns[12].toInt() >= 200, qPrintable(row));
+    }
 }
 
 QTEST_MAIN(TestHelp)

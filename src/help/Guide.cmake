@@ -1,8 +1,11 @@
 # The PDF user guide in the program folder, made from its HTML source at build
-# time with Qt's own text layout.
+# time with Qt's own text layout, with pictures the windows draw of themselves
+# on a screen of their own (offscreen), in the program folder's fonts. What
+# the windows leave allocated at the tool's exit is of no interest in a
+# sanitizer build, as in the tests.
 
 add_executable(accolix_makeguide help/MakeGuide.cpp)
-target_link_libraries(accolix_makeguide PRIVATE Qt6::Gui)
+target_link_libraries(accolix_makeguide PRIVATE accolix)
 
 accolix_xml_text(ACCOLIX_INITIAL_PASSWORD_HTML "${ACCOLIX_INITIAL_PASSWORD}")
 accolix_xml_text(ACCOLIX_CONTACT_EMAIL_HTML "${ACCOLIX_CONTACT_EMAIL}")
@@ -13,9 +16,12 @@ configure_file("${PROJECT_SOURCE_DIR}/docs/Guida.html.in" "${guide_source}" @ONL
 set(guide "${ACCOLIX_PROGRAM_DIR}/Guida.pdf")
 add_custom_command(OUTPUT "${guide}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${ACCOLIX_PROGRAM_DIR}"
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env
+            --unset=QT_SCALE_FACTOR --unset=QT_SCREEN_SCALE_FACTORS --unset=QT_FONT_DPI
+            QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:accolix_makeguide> "${guide_source}" "${guide}"
-    DEPENDS accolix_makeguide "${guide_source}"
+            "${ACCOLIX_PROGRAM_DIR}/fonts"
+    DEPENDS accolix_makeguide accolix_fonts "${guide_source}"
     COMMENT "Writing the PDF user guide"
     VERBATIM)
 add_custom_target(accolix_guide ALL DEPENDS "${guide}")

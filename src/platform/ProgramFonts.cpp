@@ -10,7 +10,11 @@ namespace ProgramFonts {
 
 QStringList Load()
 {
-    const QString folder = ProgramFolder::path() + QStringLiteral("fonts");
+    return LoadFrom(ProgramFolder::path() + QStringLiteral("fonts"));
+}
+
+QStringList LoadFrom(const QString& folder)
+{
     const QDir dir(folder);
     if (!dir.exists()) {
         qWarning().noquote() << "No fonts folder" << QDir::toNativeSeparators(folder)

@@ -13,5 +13,7 @@ namespace ProgramFonts {
 // Mono, "Arial" by Liberation Sans, "Verdana" and "Tahoma" by DejaVu Sans)
 // when the machine lacks those. Returns the families added.
 QStringList Load();
+// The same for the font files of any folder.
+QStringList LoadFrom(const QString& folder);
 
 } // namespace ProgramFonts

@@ -1,0 +1,342 @@
+#include "GuidePictures.h"
+
+#include "access/Password.h"
+#include "app/Avvio.h"
+#include "app/OpenURL.h"
+#include "app/Screens.h"
+#include "archive/MenuStorico.h"
+#include "archive/Storico_Visite.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/MsgBox.h"
+#include "platform/Navigation.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TImage.h"
+#include "platform/TListBox.h"
+#include "platform/TText.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+#include "register/Visite_Giornaliere.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+namespace GuidePictures {
+
+namespace {
+
+// The example day: a Tuesday morning, one visitor still inside.
+const QDateTime ExampleNow(QDate(2024, 3, 5), QTime(10, 42));
+// The size the screens are designed at; the program shows them maximised.
+const QSize DesignedScreen(1016, 713);
+
+struct ExampleDay
+{
+    QDate date;
+    QList<VisitFields> visits;
+};
+
+QList<ExampleDay> ExampleArchive()
+{
+    return {
+        {QDate(2024, 2, 29), {{"14:00", "Marco Rossini", "5", "15:30", "Riunione di reparto"}}},
+        {QDate(2024, 3, 1),
+         {{"09:00", "Mario Rossi", "3", "11:45", "Preventivo manutenzione caldaia"},
+          {"10:30", "Sara Conti", "8", "11:00", "Consegna campionario"}}},
+        {QDate(2024, 3, 4),
+         {{"08:30", "Mario Rossi", "3", "12:10", "Manutenzione caldaia, ditta Termoservice"},
+          {"09:15", "Francesca Colombo", "4", "09:45", "Fornitore cancelleria"},
+          {"10:00", "Stefano Ricci", "9", "11:30", "Revisione contratto di assistenza"},
+          {"11:20", "Elena Marino", "2", "13:05", "Sopralluogo impianto elettrico"},
+          {"14:40", "Giorgio Greco", "6", "15:10", "Auto EF 456 GH"},
+          {"15:25", "Chiara Romano", "11", "17:00", "Formazione sulla sicurezza"}}},
+        {ExampleNow.date(),
+         {{"08:47", "Mario Rossi", "3", "09:40", "Manutenzione caldaia, ditta Termoservice"},
+          {"09:05", "Anna Verdi", "7", "10:15", "Colloquio con l'ufficio del personale"},
+          {"09:30", "Luca Bianchi", "12", "", "Auto AB 123 CD, riunione commerciale"},
+          {"10:10", "Giulia Neri", "5", "10:35", "Consegna documenti firmati"}}},
+    };
+}
+// The visitor still inside, in today's list.
+const int InsideRow = 2;
+
+// The program's seams turned to the example world for as long as it lives,
+// and back to the system afterwards.
+class ExampleWorld
+{
+public:
+    ExampleWorld() : m_folder(QDir::tempPath() + QStringLiteral("/accolix guide XXXXXX"))
+    {
+        ProgramFolder::setPathForTests(m_folder.path());
+        Clock::setSourceForTests([] { return ExampleNow; });
+        MsgBox::interceptForTests(true);
+        TMisc::setHandOverForTests([](const QString&, const QUrl&) {});
+        Nav::setTerminateForTests([] {});
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        // A caret that does not blink is drawn the same at any moment.
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        // No control under the pointer: nothing is drawn hovered.
+        QCursor::setPos(-10000, -10000);
+        KeyboardFocus::Install();
+    }
+    ~ExampleWorld()
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(m_flashTime);
+        QLocale::setDefault(m_locale);
+        Nav::setTerminateForTests({});
+        TMisc::setHandOverForTests({});
+        MsgBox::takeShownForTests();
+        MsgBox::interceptForTests(false);
+        Clock::setSourceForTests({});
+        ProgramFolder::setPathForTests({});
+    }
+    ExampleWorld(const ExampleWorld&) = delete;
+    ExampleWorld& operator=(const ExampleWorld&) = delete;
+
+    bool valid() const { return m_folder.isValid(); }
+
+private:
+    QTemporaryDir m_folder;
+    QLocale m_locale;
+    int m_flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+};
+
+// Lets the window take the focus and lay itself out, as it would on screen.
+void Settle(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QTimer beat;
+    beat.start(10);
+    while (!done()) {
+        if (waited.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+class Driver
+{
+public:
+    QList<Picture> pictures;
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+    void Fail(const QString& why)
+    {
+        if (ok())
+            error = why;
+    }
+
+    template <class T> T* Find(const QWidget* window, const char* name)
+    {
+        T* control = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        if (!control)
+            Fail(QStringLiteral("no %1 in %2")
+                     .arg(QString::fromLatin1(name),
+                          window ? QString::fromLatin1(window->metaObject()->className())
+                                 : QString()));
+        return control;
+    }
+
+    // Presses a button or a clickable picture or text, as a screen reader
+    // does: the same handlers run as for a click, with no pointer involved.
+    template <class T> void Click(const QWidget* window, const char* name)
+    {
+        if (T* control = Find<T>(window, name); control && ok())
+            control->click();
+    }
+
+    void Type(const QWidget* window, const char* name, const QString& text)
+    {
+        if (auto* field = Find<QLineEdit>(window, name))
+            field->setText(text);
+    }
+
+    void Focus(const QWidget* window, const char* name)
+    {
+        if (auto* field = Find<QWidget>(window, name))
+            field->setFocus();
+    }
+
+    void Shoot(const char* name, QWidget* window)
+    {
+        if (!ok())
+            return;
+        Settle(window);
+        QImage image(window->size() * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        window->render(&image);
+        pictures.append({QString::fromLatin1(name), window->size(), image});
+    }
+
+    // A screen as it stands at its designed size, not maximised.
+    void ShootScreen(const char* name, QWidget* screen)
+    {
+        if (!ok())
+            return;
+        if (!screen->isVisible())
+            return Fail(QStringLiteral("%1 is not shown").arg(QString::fromLatin1(name)));
+        screen->setWindowState(Qt::WindowNoState);
+        screen->resize(DesignedScreen);
+        Shoot(name, screen);
+    }
+
+    // Opens the modal dialog that open() brings up, runs f in it while it is
+    // shown, then closes it.
+    void InDialog(const char* name, const std::function<void()>& open,
+                  const std::function<void(QDialog*)>& f)
+    {
+        if (!ok())
+            return;
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            ran = true;
+            Settle(dialog);
+            f(dialog);
+            if (dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start();
+        open();
+        poll.stop();
+        if (!ran)
+            Fail(QStringLiteral("%1 did not open").arg(QString::fromLatin1(name)));
+    }
+};
+
+bool WriteExampleArchive(QString* error)
+{
+    for (const ExampleDay& day : ExampleArchive()) {
+        QStringList lines;
+        for (const VisitFields& visit : day.visits)
+            lines << VisitLine::Compose(visit);
+        if (!DayFile::Write(VisitLine::DayFilePath(day.date), lines, error))
+            return false;
+    }
+    return true;
+}
+
+void DriveProgram(Driver& d)
+{
+    TScreens screens;
+    screens.CreateAll();
+
+    screens.MainForm()->show();
+    d.Shoot("Password", screens.frmPassword);
+    Nav::SwitchScreen(screens.frmPassword, screens.frmAvvio);
+    d.ShootScreen("Avvio", screens.frmAvvio);
+
+    d.Click<TImage>(screens.frmAvvio, "btnOdierne");
+    TfrmVisite_Giornaliere* today = screens.frmVisite_Giornaliere;
+    today->lstRecords()->setItemIndex(InsideRow);
+    d.ShootScreen("Visite_Giornaliere", today);
+
+    d.InDialog(
+        "Aggiungi_Voce", [&] { d.Click<TImage>(today, "cmdAggiungi"); },
+        [&](QDialog* entry) {
+            d.Type(entry, "txtVisitatore", QStringLiteral("Paolo Esposito"));
+            d.Type(entry, "txtPass", QStringLiteral("15"));
+            d.Type(entry, "txtNote", QStringLiteral("Corriere, ritiro pacco"));
+            d.Focus(entry, "txtNote");
+            d.Shoot("Aggiungi_Voce", entry);
+        });
+    d.InDialog(
+        "Modifica_Voce", [&] { d.Click<TImage>(today, "cmdModifica"); },
+        [&](QDialog* exit) {
+            d.Click<TImage>(exit, "btnOraIngresso");
+            d.Focus(exit, "txtOraUscita");
+            d.Shoot("Modifica_Voce", exit);
+        });
+    d.InDialog(
+        "Presenti", [&] { d.Click<TText>(today, "lblPresenti"); },
+        [&](QDialog* inside) { d.Shoot("Presenti", inside); });
+    d.Click<TImage>(today, "cmdApplica");
+    if (!screens.frmAvvio->isVisible())
+        d.Fail(QStringLiteral("today's register was not left"));
+
+    d.Click<TImage>(screens.frmAvvio, "btnStorico");
+    TfrmMenuStorico* dates = screens.frmMenuStorico;
+    d.InDialog(
+        "Cerca_Storico", [&] { d.Click<TImage>(dates, "imgCerca"); },
+        [&](QDialog* search) {
+            d.Type(search, "txtTesto", QStringLiteral("Rossi"));
+            auto* from = d.Find<QDateEdit>(search, "dtDal");
+            auto* to = d.Find<QDateEdit>(search, "dtAl");
+            auto* start = d.Find<QPushButton>(search, "btnCerca");
+            if (!d.ok())
+                return;
+            from->setDate(QDate(2024, 2, 26));
+            to->setDate(ExampleNow.date());
+            start->click();
+            if (!WaitUntil([start] { return start->isEnabled(); }))
+                return d.Fail(QStringLiteral("the archive search did not end"));
+            d.Shoot("Cerca_Storico", search);
+        });
+    auto* day = d.Find<QComboBox>(dates, "txtGiornoInizio");
+    auto* month = d.Find<QComboBox>(dates, "txtMeseInizio");
+    if (day && month) {
+        day->setCurrentIndex(3);
+        month->setCurrentIndex(2);
+    }
+    d.ShootScreen("MenuStorico", dates);
+
+    d.Click<QPushButton>(dates, "btnRiepiloga");
+    d.ShootScreen("Storico_Visite", screens.frmStorico_Visite);
+
+    const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();
+    if (!boxes.isEmpty())
+        d.Fail(QStringLiteral("the program said: ") + boxes.first().text);
+}
+
+} // namespace
+
+QList<Picture> RenderAll(QString* error)
+{
+    ExampleWorld world;
+    Driver d;
+    QString why;
+    if (!world.valid())
+        d.Fail(QStringLiteral("no temporary folder"));
+    else if (!WriteExampleArchive(&why))
+        d.Fail(QStringLiteral("cannot write the example registers: ") + why);
+    else
+        DriveProgram(d);
+    if (!d.ok()) {
+        if (error)
+            *error = d.error;
+        return {};
+    }
+    return d.pictures;
+}
+
+} // namespace GuidePictures
