@@ -254,7 +254,7 @@ void TestCore::unreadDayFileIsKeptAside_data()
         utf16 += QByteArray(1, c) + '\0';
     QByteArray binary(1024 * 1024, '\0');
     for (int i = 0; i < binary.size(); ++i)
-        binary[i] = char((i * 7919) >> 3);
+        binary[i] = char((qint64(i) * 7919) >> 3);
     QTest::newRow("NUL after line 51") << nul << 51;
     QTest::newRow("UTF-16 without mark") << utf16 << 1;
     QTest::newRow("binary") << binary << -1;

@@ -83,7 +83,8 @@ QStringList Parse(QByteArrayView bytes, bool* whole)
         text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
     else {
         // A NUL byte is a NUL character in the code page.
-        const void* nul = std::memchr(bytes.data(), 0, size_t(bytes.size()));
+        const void* nul =
+            bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, size_t(bytes.size()));
         if (whole)
             *whole = nul == nullptr;
         if (nul)
