@@ -129,6 +129,32 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
     return result;
 }
 
+bool WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, QString* reason)
+{
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n =
+            at < 0 ? ::write(fd, data, size_t(left)) : ::pwrite(fd, data, size_t(left), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            setError(reason,
+                     n < 0 ? Log::SystemReason(errno) : QStringLiteral("nothing could be written"));
+            return false;
+        }
+        data += n;
+        left -= n;
+        if (at >= 0)
+            at += n;
+    }
+    if (::fdatasync(fd) != 0) {
+        setError(reason, Log::SystemReason(errno));
+        return false;
+    }
+    return true;
+}
+
 bool SyncFolderOf(const QString& path, QString* error)
 {
     const QByteArray folder = native(QFileInfo(path).absolutePath());

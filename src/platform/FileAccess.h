@@ -50,6 +50,13 @@ QString MoveAside(const QString& path, const QString& suffix, QString* error = n
 // Removes a file; a missing file is no failure.
 bool Remove(const QString& path, QString* error = nullptr);
 
+#ifdef Q_OS_UNIX
+// Writes every byte to an open file, at offset `at` or, when at is negative,
+// where the file stands; then syncs the data to the disk. False, with the
+// system's reason, when any byte or the sync did not go through.
+bool WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, QString* reason);
+#endif
+
 // Syncs the folder that holds path, so that a rename or a new file in it
 // survives a power cut.
 bool SyncFolderOf(const QString& path, QString* error = nullptr);

@@ -56,22 +56,9 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* error)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return abandon(QStringLiteral("the temporary file is not a regular file"));
 
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon(Log::SystemReason(errno));
-        }
-        if (n == 0)
-            return abandon(QStringLiteral("nothing could be written"));
-        data += n;
-        left -= n;
-    }
-    if (::fdatasync(fd) != 0)
-        return abandon(Log::SystemReason(errno));
+    QString reason;
+    if (!FileAccess::WriteAllAndSync(fd, bytes, -1, &reason))
+        return abandon(reason);
     if (::close(fd) != 0) {
         const int closeError = errno;
         ::unlink(tmp.constData());

@@ -352,24 +352,9 @@ bool Journal::Append(const QByteArray& record, QString* error)
     }
     // Written at the journal's known end, so that a record torn by an earlier
     // failure is overwritten instead of followed.
-    const char* data = record.constData();
-    qsizetype left = record.size();
-    off_t at = off_t(m_size);
-    while (left > 0) {
-        const ssize_t n = ::pwrite(m_fd, data, size_t(left), at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(Log::SystemReason(errno));
-        }
-        if (n == 0)
-            return fail(QStringLiteral("nothing could be written"));
-        data += n;
-        left -= n;
-        at += n;
-    }
-    if (::fdatasync(m_fd) != 0)
-        return fail(Log::SystemReason(errno));
+    QString reason;
+    if (!FileAccess::WriteAllAndSync(m_fd, record, m_size, &reason))
+        return fail(reason);
     m_size += record.size();
     return true;
 }
