@@ -101,15 +101,14 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
     }
     result.bytes.resize(qsizetype(st.st_size));
     qsizetype done = 0;
+    char more[65536];
     for (;;) {
-        if (done == result.bytes.size()) {
-            // The file may have grown since it was measured: read to its end.
-            if (done >= maxSize)
-                break;
-            result.bytes.resize(qMin<qint64>(qint64(done) * 2 + 4096, maxSize + 1));
-        }
-        const ssize_t n =
-            ::read(fd, result.bytes.data() + done, size_t(result.bytes.size() - done));
+        // Into the room measured; past it, the file grew since: read on to its
+        // end a piece at a time.
+        const bool inRoom = done < result.bytes.size();
+        char* into = inRoom ? result.bytes.data() + done : more;
+        const size_t room = inRoom ? size_t(result.bytes.size() - done) : sizeof more;
+        const ssize_t n = ::read(fd, into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -119,7 +118,11 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
         }
         if (n == 0)
             break;
+        if (!inRoom)
+            result.bytes.append(more, n);
         done += n;
+        if (done > maxSize)
+            break;
     }
     ::close(fd);
     if (done > maxSize)
