@@ -1,10 +1,8 @@
 #pragma once
 
+#include "access/PasswordField.h"
 #include "platform/TForm.h"
 
-#include <QList>
-
-class QLineEdit;
 class TScreens;
 
 namespace Ui {
@@ -27,16 +25,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Handler = void (TfrmCambiaPassword::*)();
-    struct Field
-    {
-        QLineEdit* edit;
-        Handler enter;
-        Handler exit;
-        Handler keyUp;
-        Handler keyDown;
-    };
-
     void txtPasswordOldEnter();
     void txtPasswordOldExit();
     void txtPasswordOldChange();
@@ -59,5 +47,5 @@ private:
 
     Ui::TfrmCambiaPassword* ui;
     TScreens& m_screens;
-    QList<Field> m_fields;
+    QList<PasswordField::Field<TfrmCambiaPassword>> m_fields;
 };

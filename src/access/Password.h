@@ -1,9 +1,9 @@
 #pragma once
 
+#include "access/PasswordField.h"
 #include "platform/TForm.h"
 
 class QLabel;
-class QLineEdit;
 class TScreens;
 
 namespace Ui {
@@ -41,4 +41,5 @@ private:
 
     Ui::TfrmPassword* ui;
     TScreens& m_screens;
+    QList<PasswordField::Field<TfrmPassword>> m_fields;
 };
