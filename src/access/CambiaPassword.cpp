@@ -16,7 +16,7 @@ const QString ModifyError =
 }
 
 TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmCambiaPassword), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmCambiaPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
     setFixedLook(QSize(411, 418));
@@ -53,10 +53,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
     connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 }
 
-TfrmCambiaPassword::~TfrmCambiaPassword()
-{
-    delete ui;
-}
+TfrmCambiaPassword::~TfrmCambiaPassword() = default;
 
 void TfrmCambiaPassword::FormShow()
 {

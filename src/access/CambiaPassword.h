@@ -3,6 +3,8 @@
 #include "access/PasswordField.h"
 #include "platform/TForm.h"
 
+#include <memory>
+
 class TScreens;
 
 namespace Ui {
@@ -45,7 +47,7 @@ private:
     void UpdateOK();
     void RetypeNewPassword(const QString& message);
 
-    Ui::TfrmCambiaPassword* ui;
+    std::unique_ptr<Ui::TfrmCambiaPassword> ui;
     TScreens& m_screens;
     QList<PasswordField::Field<TfrmCambiaPassword>> m_fields;
 };

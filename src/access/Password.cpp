@@ -11,7 +11,7 @@
 #include "platform/Text.h"
 
 TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmPassword), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
     setFixedLook(QSize(388, 405));
@@ -32,10 +32,7 @@ TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
             &TfrmPassword::btnCambiaPasswordClick);
 }
 
-TfrmPassword::~TfrmPassword()
-{
-    delete ui;
-}
+TfrmPassword::~TfrmPassword() = default;
 
 QLineEdit* TfrmPassword::txtPassword() const
 {

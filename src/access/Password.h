@@ -3,6 +3,8 @@
 #include "access/PasswordField.h"
 #include "platform/TForm.h"
 
+#include <memory>
+
 class QLabel;
 class TScreens;
 
@@ -39,7 +41,7 @@ private:
     void cmdEsciClick();
     void btnCambiaPasswordClick();
 
-    Ui::TfrmPassword* ui;
+    std::unique_ptr<Ui::TfrmPassword> ui;
     TScreens& m_screens;
     QList<PasswordField::Field<TfrmPassword>> m_fields;
 };

@@ -5,7 +5,7 @@
 #include "app/Link.h"
 #include "platform/Look.h"
 
-TfrmInfo::TfrmInfo(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmInfo)
+TfrmInfo::TfrmInfo(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui::TfrmInfo>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(473, 579));
@@ -20,10 +20,7 @@ TfrmInfo::TfrmInfo(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmInfo)
                   &TfrmInfo::lnkWebMouseDown, &TfrmInfo::lnkWebMouseUp);
 }
 
-TfrmInfo::~TfrmInfo()
-{
-    delete ui;
-}
+TfrmInfo::~TfrmInfo() = default;
 
 QString TfrmInfo::MailLink()
 {

@@ -5,7 +5,7 @@
 #include "app/Link.h"
 #include "platform/Look.h"
 
-TfrmSplash::TfrmSplash(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmSplash)
+TfrmSplash::TfrmSplash(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui::TfrmSplash>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(661, 467));
@@ -22,10 +22,7 @@ TfrmSplash::TfrmSplash(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmSplash)
                   &TfrmSplash::lnkWebMouseDown, &TfrmSplash::lnkWebMouseUp);
 }
 
-TfrmSplash::~TfrmSplash()
-{
-    delete ui;
-}
+TfrmSplash::~TfrmSplash() = default;
 
 void TfrmSplash::lnkWebClick()
 {

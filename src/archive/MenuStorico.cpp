@@ -85,7 +85,7 @@ QString twoDigits(int value)
 } // namespace
 
 TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmMenuStorico), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmMenuStorico>()), m_screens(screens)
 {
     ui->setupUi(this);
     setWindowState(Qt::WindowMaximized);
@@ -131,10 +131,7 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
     FormCreate();
 }
 
-TfrmMenuStorico::~TfrmMenuStorico()
-{
-    delete ui;
-}
+TfrmMenuStorico::~TfrmMenuStorico() = default;
 
 QString TfrmMenuStorico::DataInizio() const
 {

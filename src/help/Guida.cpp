@@ -8,7 +8,7 @@
 
 #include <QScroller>
 
-TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmGuida)
+TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui::TfrmGuida>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(670, 572));
@@ -30,10 +30,7 @@ TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmGuida)
                   &TfrmGuida::lnkWebMouseDown, &TfrmGuida::lnkWebMouseUp);
 }
 
-TfrmGuida::~TfrmGuida()
-{
-    delete ui;
-}
+TfrmGuida::~TfrmGuida() = default;
 
 void TfrmGuida::ShowTopic(QWidget* owner, const HelpTopics::Topic& topic)
 {
