@@ -1,7 +1,7 @@
 // Measures the program at a conference's scale, each figure against a floor
 // measured on the same machine in the same run:
 //   QT_QPA_PLATFORM=offscreen build/bench/accolix_bench
-#include "../tests/RegisterFixture.h"
+#include "RegisterFixture.h"
 
 #include "archive/ArchiveSearch.h"
 #include "platform/AnsiCodec.h"
