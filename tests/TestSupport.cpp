@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Navigation.h"
+#include "platform/PrintDialog.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QPrinter>
 #include <QTimer>
 
 TestEnvironment::TestEnvironment()
@@ -52,3 +54,24 @@ void OnModal(std::function<void(QDialog*)> f)
     });
     poll->start();
 }
+
+PrintAnswer::PrintAnswer(std::function<bool(QPrinter*)> answer)
+{
+    PrintDialog::setAnswerForTests(std::move(answer));
+}
+
+PrintAnswer::~PrintAnswer()
+{
+    PrintDialog::setAnswerForTests({});
+}
+
+PrintToPdf::PrintToPdf(const TestEnvironment& env, const QString& name)
+    : pdf(env.file(name)), m_answer([this](QPrinter* printer) {
+          ++dialogs;
+          offeredFile = PrintDialog::OfferedFile(printer->docName());
+          orientation = printer->pageLayout().orientation();
+          printer->setOutputFormat(QPrinter::PdfFormat);
+          printer->setOutputFileName(pdf);
+          return confirm;
+      })
+{}
