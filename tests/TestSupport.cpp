@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <QtTest>
 
 TestEnvironment::TestEnvironment()
 {
@@ -75,3 +76,14 @@ PrintToPdf::PrintToPdf(const TestEnvironment& env, const QString& name)
           return confirm;
       })
 {}
+
+void TypeText(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}

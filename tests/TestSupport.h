@@ -63,6 +63,10 @@ private:
 // leaves open is then rejected, so that a failing test never hangs.
 void OnModal(std::function<void(QDialog*)> f);
 
+// Typing text into field key by key, accented letters and letters no key of
+// the test keyboard has included.
+void TypeText(QWidget* field, const QString& text);
+
 template <class T> T* child(const QWidget* window, const char* name)
 {
     return window->findChild<T*>(QString::fromLatin1(name));

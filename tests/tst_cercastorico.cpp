@@ -1,5 +1,5 @@
 #include "PdfText.h"
-#include "TestSupport.h"
+#include "RegisterFixture.h"
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
@@ -81,7 +81,7 @@ struct Archive
     {
         screens.CreateAll();
         screens.frmAvvio->show();
-        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+        OpenArchive(screens);
     }
 
     // Runs f in the search window while it is open; the window is closed
@@ -101,11 +101,7 @@ struct Archive
     // The archive viewer showing a day chosen in the date selection window.
     void view(const char* day, const char* month, const char* year)
     {
-        TfrmMenuStorico* menu = screens.frmMenuStorico;
-        child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText(day);
-        child<QComboBox>(menu, "txtMeseInizio")->lineEdit()->setText(month);
-        child<QLineEdit>(menu, "txtAnno")->setText(year);
-        QTest::mouseClick(child<QPushButton>(menu, "btnRiepiloga"), Qt::LeftButton);
+        LookUpDay(screens, day, month, year);
         QVERIFY(screens.frmStorico_Visite->isVisible());
     }
 };

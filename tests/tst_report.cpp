@@ -242,12 +242,7 @@ void TestReport::archivedDayPrintsItsOwnDate()
     TScreens screens;
     screens.CreateAll();
     screens.frmAvvio->show();
-    QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
-    child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->lineEdit()->setText("04");
-    child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->lineEdit()->setText("Marzo");
-    child<QLineEdit>(screens.frmMenuStorico, "txtAnno")->setText("2024");
-    QTest::mouseClick(child<QPushButton>(screens.frmMenuStorico, "btnRiepiloga"), Qt::LeftButton);
-    QVERIFY(screens.frmStorico_Visite->isVisible());
+    ViewDay(screens, "04", "Marzo", "2024");
 
     QTest::mouseClick(child<QPushButton>(screens.frmStorico_Visite, "btnStampaRiepilogo"),
                       Qt::LeftButton);
@@ -367,13 +362,13 @@ void TestReport::printedFileIsOfferedUnderTheDay()
     TestEnvironment env;
     env.writeFile("Registro_Visite_del_05_03_2024.acx", line(1).toLatin1() + "\r\n");
     QString docName;
+    Register reg(env);
+    reg.open();
     {
-        PrintAnswer answer([&](QPrinter* printer) {
+        const PrintAnswer answer([&](QPrinter* printer) {
             docName = printer->docName();
             return false;
         });
-        Register reg(env);
-        reg.open();
         reg.click("cmdStampa");
     }
     QCOMPARE(docName, QStringLiteral("Registro_visite_del_05_03_2024"));
