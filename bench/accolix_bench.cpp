@@ -2,7 +2,7 @@
 // measured on the same machine in the same run, and says whether it meets
 // its target:
 //   QT_QPA_PLATFORM=offscreen build/bench/accolix_bench
-#include "../tests/RegisterFixture.h"
+#include "RegisterFixture.h"
 
 #include "archive/ArchiveSearch.h"
 #include "platform/AnsiCodec.h"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh -DACCOLIX_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
 # What only a real window manager shows: hints, centring, minimising.
 bash scripts/check-window-hints.sh build/Accolix
@@ -14,7 +14,7 @@ bash scripts/check-window-hints.sh build/Accolix
 bash scripts/package.sh
 bash scripts/test-package.sh
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON -DACCOLIX_WERROR=ON
 cmake --build build-asan
 # Qt and fontconfig keep caches for the whole process: leaks are not looked for.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

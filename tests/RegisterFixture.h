@@ -4,12 +4,16 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "archive/MenuStorico.h"
+#include "archive/Storico_Visite.h"
 #include "platform/TImage.h"
 #include "platform/TListBox.h"
 #include "register/Visite_Giornaliere.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 // Today's register reached from the start menu, as the operator reaches it.
@@ -45,3 +49,27 @@ struct Register
     QLineEdit* search() const { return child<QLineEdit>(frm, "txtTrova"); }
     QString status() const { return child<QLabel>(frm, "panInfo")->text(); }
 };
+
+// The date selection window, reached from the start menu.
+inline void OpenArchive(TScreens& screens)
+{
+    QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+}
+
+// A day typed into the open date selection window and looked up.
+inline void LookUpDay(TScreens& screens, const char* day, const char* month, const char* year)
+{
+    TfrmMenuStorico* menu = screens.frmMenuStorico;
+    child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText(QString::fromUtf8(day));
+    child<QComboBox>(menu, "txtMeseInizio")->lineEdit()->setText(QString::fromUtf8(month));
+    child<QLineEdit>(menu, "txtAnno")->setText(QString::fromUtf8(year));
+    QTest::mouseClick(child<QPushButton>(menu, "btnRiepiloga"), Qt::LeftButton);
+}
+
+// The archive viewer showing a day, reached from the start menu.
+inline void ViewDay(TScreens& screens, const char* day, const char* month, const char* year)
+{
+    OpenArchive(screens);
+    LookUpDay(screens, day, month, year);
+    QVERIFY(screens.frmStorico_Visite->isVisible());
+}

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Navigation.h"
+#include "platform/PrintDialog.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QPrinter>
 #include <QTimer>
+#include <QtTest>
 
 TestEnvironment::TestEnvironment()
 {
@@ -51,4 +54,36 @@ void OnModal(std::function<void(QDialog*)> f)
             dialog->reject();
     });
     poll->start();
+}
+
+PrintAnswer::PrintAnswer(std::function<bool(QPrinter*)> answer)
+{
+    PrintDialog::setAnswerForTests(std::move(answer));
+}
+
+PrintAnswer::~PrintAnswer()
+{
+    PrintDialog::setAnswerForTests({});
+}
+
+PrintToPdf::PrintToPdf(const TestEnvironment& env, const QString& name)
+    : pdf(env.file(name)), m_answer([this](QPrinter* printer) {
+          ++dialogs;
+          offeredFile = PrintDialog::OfferedFile(printer->docName());
+          orientation = printer->pageLayout().orientation();
+          printer->setOutputFormat(QPrinter::PdfFormat);
+          printer->setOutputFileName(pdf);
+          return confirm;
+      })
+{}
+
+void TypeText(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
 }

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "RegisterFixture.h"
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
@@ -53,7 +53,7 @@ struct Archive
     // Focus changes, and with them the exit tests, need the active window.
     void open()
     {
-        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+        OpenArchive(screens);
         activate(menu);
     }
     // The offscreen platform loses track of the active window when one

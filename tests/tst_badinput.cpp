@@ -29,6 +29,19 @@ bool wellFormed(const QStringList& lines, QString* why)
     return true;
 }
 
+// The lines with each half of a character that stands alone as a '?'.
+QStringList withoutHalves(QStringList lines)
+{
+    for (QString& line : lines)
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                ++i;
+            else if (line[i].isSurrogate())
+                line[i] = QLatin1Char('?');
+        }
+    return lines;
+}
+
 QByteArray randomBytes(QRandomGenerator& random, int maxSize)
 {
     static const QByteArray marks[] = {"",         "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF",
@@ -65,10 +78,10 @@ void TestBadInput::generatedDayFiles()
         QString why;
         QVERIFY2(wellFormed(lines, &why),
                  qPrintable(QStringLiteral("input %1: %2").arg(n).arg(why)));
-        // Whatever was read is written back and read again unchanged, except
-        // for characters the code page cannot hold.
-        const QStringList again = DayFile::Parse(DayFile::Format(lines));
-        QCOMPARE(again.size(), lines.size());
+        // Whatever was read is written back and read again unchanged (lines
+        // the code page cannot hold are written in UTF-8), but for halves of
+        // characters from a broken UTF-16 file, which no file holds alone.
+        QCOMPARE(DayFile::Parse(DayFile::Format(lines)), withoutHalves(lines));
     }
 }
 

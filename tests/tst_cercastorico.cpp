@@ -1,4 +1,5 @@
-#include "TestSupport.h"
+#include "PdfText.h"
+#include "RegisterFixture.h"
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
@@ -65,12 +66,8 @@ void writeFixture(const TestEnvironment& env)
 
 QStringList pdfRows(const QString& pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput())
+    return PdfText::Run(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
         .split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts);
 }
 
@@ -84,7 +81,7 @@ struct Archive
     {
         screens.CreateAll();
         screens.frmAvvio->show();
-        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+        OpenArchive(screens);
     }
 
     // Runs f in the search window while it is open; the window is closed
@@ -104,11 +101,7 @@ struct Archive
     // The archive viewer showing a day chosen in the date selection window.
     void view(const char* day, const char* month, const char* year)
     {
-        TfrmMenuStorico* menu = screens.frmMenuStorico;
-        child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText(day);
-        child<QComboBox>(menu, "txtMeseInizio")->lineEdit()->setText(month);
-        child<QLineEdit>(menu, "txtAnno")->setText(year);
-        QTest::mouseClick(child<QPushButton>(menu, "btnRiepiloga"), Qt::LeftButton);
+        LookUpDay(screens, day, month, year);
         QVERIFY(screens.frmStorico_Visite->isVisible());
     }
 };
@@ -360,19 +353,10 @@ void TestCercaStorico::enterMovesToCerca()
 
 void TestCercaStorico::printedResults()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
     writeFixture(env);
-    const QString pdf = env.file("ricerca.pdf");
-    int dialogs = 0;
-    PrintDialog::setAnswerForTests([&](QPrinter* printer) {
-        ++dialogs;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    });
+    PrintToPdf printed(env, "ricerca.pdf");
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -381,11 +365,10 @@ void TestCercaStorico::printedResults()
         s.text()->setText("altro");
         QTest::mouseClick(s.button("btnStampa"), Qt::LeftButton);
     });
-    PrintDialog::setAnswerForTests({});
-    QCOMPARE(dialogs, 1);
+    QCOMPARE(printed.dialogs, 1);
     QVERIFY(env.takeBoxes().isEmpty());
 
-    const QStringList rows = pdfRows(pdf);
+    const QStringList rows = pdfRows(printed.pdf);
     const QStringList expected = {row("28/02/2024", Rossi),       row("29/02/2024", Rossi),
                                   row("01/03/2024", LongNote),    row("03/03/2024", Accents),
                                   row("03/03/2024", HandWritten), row("05/03/2024", Rossi),
@@ -402,7 +385,7 @@ void TestCercaStorico::nothingToPrintOrExport()
 {
     TestEnvironment env;
     int dialogs = 0;
-    PrintDialog::setAnswerForTests([&](QPrinter*) { return ++dialogs, false; });
+    PrintAnswer answer([&](QPrinter*) { return ++dialogs, false; });
     SaveAnswer save(env.file("x.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
@@ -420,7 +403,6 @@ void TestCercaStorico::nothingToPrintOrExport()
             s.run("nessuno", QDate(2024, 1, 1), QDate(2024, 3, 5));
         }
     });
-    PrintDialog::setAnswerForTests({});
     QCOMPARE(dialogs, 0);
     QVERIFY(save.offered.isEmpty());
     QVERIFY(!QFileInfo::exists(env.file("x.csv")));

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include "app/Avvio.h"
@@ -127,7 +128,6 @@ class TestHelp : public QObject
 private slots:
     void topicBodies_data();
     void topicBodies();
-    void topicsShareTheStartMenuParagraphs();
     void initialPasswordIsNamed();
     void freshHelpWindowOnEachScreen_data();
     void freshHelpWindowOnEachScreen();
@@ -142,38 +142,73 @@ private slots:
     void guideShowsEveryWindow();
 };
 
+// Each topic pinned by its title, its number of paragraphs and its first and
+// last paragraph, word for word.
 void TestHelp::topicBodies_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("expectedTitle");
     QTest::addColumn<int>("paragraphs");
-    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
 
-    const auto row = [](const char* name, const HelpTopics::Topic& topic, int paragraphs,
-                        const char* start) {
-        QTest::newRow(name) << topic.title << topic.body << paragraphs << QString::fromUtf8(start);
+    const auto row = [](const char* name, const HelpTopics::Topic& topic, const char* title,
+                        int paragraphs, const char* first, const char* last) {
+        QTest::newRow(name) << topic.title << topic.body << QString::fromUtf8(title) << paragraphs
+                            << QString::fromUtf8(first) << QString::fromUtf8(last);
     };
-    row("start menu", HelpTopics::StartMenu(), 14,
+    row("start menu", HelpTopics::StartMenu(), "Uno sguardo a Accolix.", 14,
         "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
-        "quando lasciano la sede e per conservare un archivio storico delle visite.");
-    row("register", HelpTopics::Register(), 6,
+        "quando lasciano la sede e per conservare un archivio storico delle visite. Il "
+        "programma si presta anche all'accoglienza di chi partecipa a convegni, assemblee o "
+        "conferenze, perché registra l'ingresso e l'uscita di ciascun partecipante. È quindi "
+        "utile sia alla reception di una sede aziendale sia al personale di accoglienza di una "
+        "sede congressuale, per tenere traccia degli arrivi e delle partenze di visitatori o "
+        "di partecipanti a riunioni, incontri informativi, congressi e presentazioni "
+        "commerciali.",
+        "Accolix è quindi l'applicazione ideale per chiunque abbia bisogno di rilevare la "
+        "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "
+        "o di un contesto culturale. L'utente resterà piacevolmente sorpreso da quanto poco "
+        "tempo occorra per imparare a usarlo.");
+    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 6,
         "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
-        "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona.");
-    row("archive", HelpTopics::Archive(), 6,
+        "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona. All'arrivo "
+        "di un visitatore occorre premere il pulsante Registra ingresso e indicare, nella "
+        "finestra che si apre, l'ora di arrivo, il nominativo del visitatore, il numero del "
+        "pass consegnato ed eventuali note (ad esempio la targa dell'auto, il motivo della "
+        "visita o un numero di cellulare), quindi premere Aggiungi voce all'elenco: i dati del "
+        "visitatore compaiono in fondo all'elenco della giornata.",
+        "In caso di emergenza è importante sapere in ogni momento chi si trova ancora all'interno "
+        "della sede. Il numero dei visitatori presenti, cioè di quelli di cui non è ancora stata "
+        "registrata l'uscita, compare in alto a destra, nella fascia del titolo, e si aggiorna a "
+        "ogni ingresso, uscita o eliminazione. Un clic su Presenti, oppure la combinazione di "
+        "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
+        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
+        "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
+        "casella da spuntare accanto a ogni persona.");
+    row("archive", HelpTopics::Archive(), "Applicazione Archivio storico visite.", 6,
         "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
         "nel quale è possibile visualizzare il registro delle visite con riferimento a una "
-        "qualsiasi data.");
+        "qualsiasi data. Per consultare lo storico occorre selezionare la data di interesse e "
+        "premere Visualizza riepilogo visite giornaliere.",
+        "Il pulsante Esporta CSV... permette di salvare le visite della giornata visualizzata, "
+        "oppure quelle trovate con la ricerca, in un file che si apre direttamente con un "
+        "foglio di calcolo. Il programma propone un nome per il file nella cartella Documenti; "
+        "nel file ogni visita occupa una riga, con la data, l'ora di ingresso, il nominativo, "
+        "il numero del pass, l'ora di uscita e le note in colonne separate.");
 }
 
 void TestHelp::topicBodies()
 {
     QFETCH(QString, title);
     QFETCH(QString, body);
+    QFETCH(QString, expectedTitle);
     QFETCH(int, paragraphs);
-    QFETCH(QString, start);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
 
-    QVERIFY(title.endsWith(QLatin1Char('.')));
-    QVERIFY(!title.contains(QLatin1Char('\n')));
+    QCOMPARE(title, expectedTitle);
     const QStringList parts = body.split(QStringLiteral("\r\n\r\n"));
     QCOMPARE(parts.size(), paragraphs);
     for (const QString& part : parts) {
@@ -183,28 +218,8 @@ void TestHelp::topicBodies()
         QVERIFY2(part.endsWith(QLatin1Char('.')), qPrintable(part));
         QCOMPARE(part.trimmed(), part);
     }
-    QVERIFY(body.startsWith(start));
-}
-
-void TestHelp::topicsShareTheStartMenuParagraphs()
-{
-    const QStringList paragraphs = HelpTopics::StartMenuParagraphs();
-    QCOMPARE(paragraphs.size(), 14);
-    const QString separator = QStringLiteral("\r\n\r\n");
-    QCOMPARE(HelpTopics::StartMenu().body, paragraphs.join(separator));
-    QCOMPARE(HelpTopics::Register().body,
-             (paragraphs.mid(2, 5) << HelpTopics::PresentParagraph()).join(separator));
-    // The archive adds its search and its export after the start menu's four.
-    QCOMPARE(HelpTopics::ArchiveSearchParagraphs().size(), 2);
-    QCOMPARE(HelpTopics::Archive().body,
-             (paragraphs.mid(7, 4) + HelpTopics::ArchiveSearchParagraphs()).join(separator));
-    QCOMPARE(HelpTopics::StartMenu().title, QStringLiteral("Uno sguardo a Accolix."));
-    QCOMPARE(HelpTopics::Register().title, QStringLiteral("Applicazione Registro visite odierne."));
-    QCOMPARE(HelpTopics::Archive().title, QStringLiteral("Applicazione Archivio storico visite."));
-
-    // Paragraph 10 is paragraph 5 without its closing sentence.
-    QVERIFY(paragraphs[4].startsWith(paragraphs[9].chopped(1)));
-    QVERIFY(paragraphs[4].size() > paragraphs[9].size());
+    QCOMPARE(parts.first(), first);
+    QCOMPARE(parts.last(), last);
 }
 
 void TestHelp::initialPasswordIsNamed()
@@ -467,15 +482,8 @@ void TestHelp::guideIsBuiltWithText()
 {
     const QString guide = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR) + QStringLiteral("Guida.pdf");
     QVERIFY2(QFile::exists(guide), qPrintable(guide));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed: the guide's text is not checked");
-
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), guide, QStringLiteral("-")});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    const QString output = PdfText::Run(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), guide, QStringLiteral("-")});
     QVERIFY2(output.count(QLatin1Char('\f')) >= 3, "a guide of a few pages");
     const QString text = output.simplified();
     for (const QString& expected :

@@ -110,12 +110,8 @@ void TestManners::enterPressesTheFocusedButton()
         if (window == "register") {
             QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
         } else {
-            QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
-            child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->lineEdit()->setText("04");
-            child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->lineEdit()->setText("Marzo");
-            child<QLineEdit>(screens.frmMenuStorico, "txtAnno")->setText("2024");
-            QTest::mouseClick(child<QPushButton>(screens.frmMenuStorico, "btnRiepiloga"),
-                              Qt::LeftButton);
+            OpenArchive(screens);
+            LookUpDay(screens, "04", "Marzo", "2024");
             list = screens.frmStorico_Visite;
         }
         QVERIFY(list->isVisible());
@@ -132,7 +128,7 @@ void TestManners::enterPressesTheFocusedButton()
         return;
     }
     // Date selection: day, month, year, then the lookup button.
-    QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+    OpenArchive(screens);
     activate(screens.frmMenuStorico);
     child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->lineEdit()->setText("04");
     child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->lineEdit()->setText("Marzo");
@@ -327,12 +323,8 @@ void TestManners::eachShowingStartsAtTheLeft()
             reg.open();
             return;
         }
-        QTest::mouseClick(child<TImage>(reg.screens.frmAvvio, "btnStorico"), Qt::LeftButton);
-        auto* menu = reg.screens.frmMenuStorico;
-        child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText("05");
-        child<QComboBox>(menu, "txtMeseInizio")->lineEdit()->setText("Marzo");
-        child<QLineEdit>(menu, "txtAnno")->setText("2024");
-        QTest::mouseClick(child<QPushButton>(menu, "btnRiepiloga"), Qt::LeftButton);
+        OpenArchive(reg.screens);
+        LookUpDay(reg.screens, "05", "Marzo", "2024");
         window = reg.screens.frmStorico_Visite;
     };
     open();

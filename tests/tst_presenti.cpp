@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "RegisterFixture.h"
 
 #include "platform/Look.h"
@@ -37,31 +38,6 @@ QByteArray dayFile(const QStringList& lines)
     return bytes;
 }
 
-QString program(const QString& name)
-{
-    return QStandardPaths::findExecutable(name);
-}
-
-QString run(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program(tool), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text of a printed PDF, page by page, as pdftotext lays it out.
-QStringList pdfPages(const QString& pdf)
-{
-    QStringList pages =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 QStringList rowsOf(const QString& page)
 {
     QStringList rows;
@@ -69,30 +45,6 @@ QStringList rowsOf(const QString& page)
         rows.append(row.simplified());
     return rows;
 }
-
-// The print dialog answered by printing to a PDF, with what the program had
-// set on the printer before the dialog showed it.
-struct PrintToPdf
-{
-    QString pdf;
-    int dialogs = 0;
-    bool confirm = true;
-    QString offeredFile;
-    QPageLayout::Orientation orientation = QPageLayout::Landscape;
-
-    explicit PrintToPdf(const TestEnvironment& env) : pdf(env.file("presenti.pdf"))
-    {
-        PrintDialog::setAnswerForTests([this](QPrinter* printer) {
-            ++dialogs;
-            offeredFile = PrintDialog::OfferedFile(printer->docName());
-            orientation = printer->pageLayout().orientation();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return confirm;
-        });
-    }
-    ~PrintToPdf() { PrintDialog::setAnswerForTests({}); }
-};
 
 TText* countLabel(const Register& reg)
 {
@@ -321,7 +273,7 @@ void TestPresenti::dialogWithNobodyInside()
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2024, 3, 5), QTime(18, 2)));
     env.writeFile(DayFile, dayFile({completed("08:45", "Luca Neri"), "", "Consegna pacco alle 9"}));
-    PrintToPdf printed(env);
+    PrintToPdf printed(env, "presenti.pdf");
     Register reg(env);
     reg.open();
     QCOMPARE(countLabel(reg)->text(), QStringLiteral("Presenti: 0"));
@@ -427,15 +379,13 @@ void TestPresenti::closingLeavesTheRegisterAlone()
 
 void TestPresenti::evacuationListOnPaper()
 {
-    if (program("pdftotext").isEmpty() || program("pdfinfo").isEmpty())
-        QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the printed pages");
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2024, 3, 5), QTime(10, 42)));
     env.writeFile(
         DayFile, dayFile({open("08:30", "Anna Verdi", "12", "Auto AB123CD"),
                           completed("08:45", "Luca Neri"), "Consegna pacco alle 9",
                           open("09:05", "Mario [Rossi]", "7"), open("9:30", "Paolo Bianchi", "")}));
-    PrintToPdf printed(env);
+    PrintToPdf printed(env, "presenti.pdf");
     Register reg(env);
     reg.open();
 
@@ -452,12 +402,12 @@ void TestPresenti::evacuationListOnPaper()
     QCOMPARE(printed.orientation, QPageLayout::Portrait);
     QCOMPARE(QFileInfo(printed.offeredFile).fileName(), "Presenti_05_03_2024_1045.pdf");
 
-    const QString info = run("pdfinfo", {printed.pdf});
+    const QString info = PdfText::Run("pdfinfo", {printed.pdf});
     QVERIFY2(
         info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")),
         qPrintable(info));
 
-    const QStringList pages = pdfPages(printed.pdf);
+    const QStringList pages = PdfText::Pages(printed.pdf);
     QCOMPARE(pages.size(), 1);
     const QStringList rows = rowsOf(pages[0]);
     QCOMPARE(rows, QStringList({
@@ -472,8 +422,6 @@ void TestPresenti::evacuationListOnPaper()
 
 void TestPresenti::longEvacuationListGoesOnOverPages()
 {
-    if (program("pdftotext").isEmpty())
-        QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
     TestEnvironment env;
     QStringList lines;
     QStringList expected;
@@ -485,7 +433,7 @@ void TestPresenti::longEvacuationListGoesOnOverPages()
         expected.append(QStringLiteral("09:05 %1 %2").arg(name).arg(n));
     }
     env.writeFile(DayFile, dayFile(lines));
-    PrintToPdf printed(env);
+    PrintToPdf printed(env, "presenti.pdf");
     Register reg(env);
     reg.open();
     QCOMPARE(countLabel(reg)->text(), QStringLiteral("Presenti: 70"));
@@ -496,7 +444,7 @@ void TestPresenti::longEvacuationListGoesOnOverPages()
     });
     QTest::mouseClick(countLabel(reg), Qt::LeftButton);
 
-    const QStringList pages = pdfPages(printed.pdf);
+    const QStringList pages = PdfText::Pages(printed.pdf);
     QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
     QStringList printedRows;
     for (int p = 0; p < pages.size(); ++p) {
@@ -512,8 +460,6 @@ void TestPresenti::longEvacuationListGoesOnOverPages()
 
 void TestPresenti::longNameAndNoteKeepEveryLetter()
 {
-    if (program("pdftotext").isEmpty())
-        QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
     TestEnvironment env;
     const QString name = QStringLiteral("Alessandro Maria Ferraris Della Valle Montefeltro");
     const QString note =
@@ -522,7 +468,7 @@ void TestPresenti::longNameAndNoteKeepEveryLetter()
     QCOMPARE(name.size(), 49);
     QCOMPARE(word.size(), 50);
     env.writeFile(DayFile, dayFile({open("09:05", name, "7", note), open("09:06", word, "8")}));
-    PrintToPdf printed(env);
+    PrintToPdf printed(env, "presenti.pdf");
     Register reg(env);
     reg.open();
     OnModal(
@@ -531,12 +477,12 @@ void TestPresenti::longNameAndNoteKeepEveryLetter()
 
     // Too long for one line of their columns, they go on over a second one
     // within the column, letter for letter.
-    QCOMPARE(pdfPages(printed.pdf).size(), 1);
+    QCOMPARE(PdfText::Pages(printed.pdf).size(), 1);
     const auto column = [&](double left, double width) {
         const double pt = 72 / 25.4;
-        QString text =
-            run("pdftotext", {"-layout", "-x", QString::number(qRound(left * pt)), "-y", "0", "-W",
-                              QString::number(qRound(width * pt)), "-H", "842", printed.pdf, "-"});
+        QString text = PdfText::Run(
+            "pdftotext", {"-layout", "-x", QString::number(qRound(left * pt)), "-y", "0", "-W",
+                          QString::number(qRound(width * pt)), "-H", "842", printed.pdf, "-"});
         return text.remove(QRegularExpression("\\s"));
     };
     const QString visitors = column(10 + 20, 60);
@@ -550,7 +496,7 @@ void TestPresenti::cancelledPrintPrintsNothing()
 {
     TestEnvironment env;
     env.writeFile(DayFile, dayFile({open("09:05", "Mario Rossi")}));
-    PrintToPdf printed(env);
+    PrintToPdf printed(env, "presenti.pdf");
     printed.confirm = false;
     Register reg(env);
     reg.open();
@@ -590,7 +536,7 @@ void TestPresenti::fileNameOffered()
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2025, 1, 9), QTime(7, 5)));
     env.writeFile("Registro_Visite_del_09_01_2025.acx", dayFile({open("07:01", "Mario Rossi")}));
-    PrintToPdf printed(env);
+    PrintToPdf printed(env, "presenti.pdf");
     printed.confirm = false;
     Register reg(env);
     reg.open();

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "RegisterFixture.h"
 
 #include "archive/MenuStorico.h"
@@ -17,20 +18,6 @@
 
 namespace {
 
-// The text of a printed PDF, page by page, as pdftotext lays it out.
-QStringList pdfPages(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 // One word of a printed PDF as pdftotext -bbox places it, in points.
 struct Word
 {
@@ -41,16 +28,13 @@ struct Word
 
 QList<Word> pdfWords(const QString& pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
     static const QRegularExpression item(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
                        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<Word> words;
     int page = -1;
-    for (auto it = item.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    for (auto it = item.globalMatch(PdfText::Run(
+             QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
          it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0) == QStringLiteral("<page ")) {
@@ -79,24 +63,6 @@ QString line(int n)
                                QString::number(n), "10:30", QStringLiteral("Nota %1").arg(n)});
 }
 
-struct PrintToPdf
-{
-    QString pdf;
-    int dialogs = 0;
-    bool confirm = true;
-
-    explicit PrintToPdf(const TestEnvironment& env) : pdf(env.file("report.pdf"))
-    {
-        PrintDialog::setAnswerForTests([this](QPrinter* printer) {
-            ++dialogs;
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return confirm;
-        });
-    }
-    ~PrintToPdf() { PrintDialog::setAnswerForTests({}); }
-};
-
 } // namespace
 
 class TestReport : public QObject
@@ -104,7 +70,6 @@ class TestReport : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void oneLineOnePage();
     void hundredLinesSplitOverPages();
     void printingTwiceGivesTheSamePages();
@@ -121,12 +86,6 @@ private slots:
     void pagination_data();
     void pagination();
 };
-
-void TestReport::initTestCase()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is needed to read the printed pages");
-}
 
 void TestReport::oneLineOnePage()
 {
@@ -146,7 +105,7 @@ void TestReport::oneLineOnePage()
     QCOMPARE(report->FindBand("MasterData")->height, 22.822);
     QCOMPARE(report->pages().size(), size_t(1));
 
-    const QStringList pages = pdfPages(printed.pdf);
+    const QStringList pages = PdfText::Pages(printed.pdf);
     QCOMPARE(pages.size(), 1);
     const QStringList rows = pages[0].split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 3);
@@ -167,7 +126,7 @@ void TestReport::hundredLinesSplitOverPages()
     reg.open();
     reg.click("cmdStampa");
 
-    const QStringList pages = pdfPages(printed.pdf);
+    const QStringList pages = PdfText::Pages(printed.pdf);
     QCOMPARE(pages.size(), 2);
     QStringList printedLines;
     for (int p = 0; p < pages.size(); ++p) {
@@ -204,9 +163,9 @@ void TestReport::printingTwiceGivesTheSamePages()
     Register reg(env);
     reg.open();
     reg.click("cmdStampa");
-    const QStringList first = pdfPages(printed.pdf);
+    const QStringList first = PdfText::Pages(printed.pdf);
     reg.click("cmdStampa");
-    QCOMPARE(pdfPages(printed.pdf), first);
+    QCOMPARE(PdfText::Pages(printed.pdf), first);
     QCOMPARE(first.size(), 2);
 }
 
@@ -221,7 +180,7 @@ void TestReport::textPrintsAsTyped()
     Register reg(env);
     reg.open();
     reg.click("cmdStampa");
-    const QString text = pdfPages(printed.pdf).join('\f');
+    const QString text = PdfText::Pages(printed.pdf).join('\f');
     QVERIFY2(text.contains("[Rossi] & <co>"), qPrintable(text));
     QVERIFY(text.contains("[DATE] [x]"));
     // A line wider than the page is cut at the edge, not wrapped.
@@ -283,17 +242,12 @@ void TestReport::archivedDayPrintsItsOwnDate()
     TScreens screens;
     screens.CreateAll();
     screens.frmAvvio->show();
-    QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
-    child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->lineEdit()->setText("04");
-    child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->lineEdit()->setText("Marzo");
-    child<QLineEdit>(screens.frmMenuStorico, "txtAnno")->setText("2024");
-    QTest::mouseClick(child<QPushButton>(screens.frmMenuStorico, "btnRiepiloga"), Qt::LeftButton);
-    QVERIFY(screens.frmStorico_Visite->isVisible());
+    ViewDay(screens, "04", "Marzo", "2024");
 
     QTest::mouseClick(child<QPushButton>(screens.frmStorico_Visite, "btnStampaRiepilogo"),
                       Qt::LeftButton);
     QCOMPARE(printed.dialogs, 1);
-    const QStringList rows = pdfPages(printed.pdf).join('\n').split('\n', Qt::SkipEmptyParts);
+    const QStringList rows = PdfText::Pages(printed.pdf).join('\n').split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].trimmed(), QStringLiteral("Registro visite del 04/03/2024"));
     QCOMPARE(rows[1].simplified(), line(7).simplified());
@@ -370,7 +324,7 @@ void TestReport::controlCharactersPrintAsOneBlank()
     reg.open();
     reg.click("cmdStampa");
 
-    const QStringList rows = pdfPages(printed.pdf).join('\n').split('\n', Qt::SkipEmptyParts);
+    const QStringList rows = PdfText::Pages(printed.pdf).join('\n').split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[2].simplified(), QString(tabbed).replace('\t', ' ').simplified());
     // One blank per control character: the columns after it stay in place.
@@ -408,14 +362,15 @@ void TestReport::printedFileIsOfferedUnderTheDay()
     TestEnvironment env;
     env.writeFile("Registro_Visite_del_05_03_2024.acx", line(1).toLatin1() + "\r\n");
     QString docName;
-    PrintDialog::setAnswerForTests([&](QPrinter* printer) {
-        docName = printer->docName();
-        return false;
-    });
     Register reg(env);
     reg.open();
-    reg.click("cmdStampa");
-    PrintDialog::setAnswerForTests({});
+    {
+        const PrintAnswer answer([&](QPrinter* printer) {
+            docName = printer->docName();
+            return false;
+        });
+        reg.click("cmdStampa");
+    }
     QCOMPARE(docName, QStringLiteral("Registro_visite_del_05_03_2024"));
 
     // The real dialog offers that name in the documents folder.
@@ -501,7 +456,7 @@ void TestReport::pagination()
     QPdfWriter pdf(env.file("engine.pdf"));
     report.Print(pdf);
     QStringList numbers;
-    for (const QString& row : pdfPages(env.file("engine.pdf")).join('\n').split('\n'))
+    for (const QString& row : PdfText::Pages(env.file("engine.pdf")).join('\n').split('\n'))
         if (isPageNumber(row))
             numbers.append(row.trimmed());
     QCOMPARE(numbers.size(), pages.size() > 1 ? int(pages.size()) : 0);

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "RegisterFixture.h"
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
@@ -38,18 +38,6 @@ QStringList sampleLines()
     return lines;
 }
 
-// Typing, accented letters included.
-void type(QWidget* field, const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(field, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
-    }
-}
-
 // One of the two list windows, with what its search uses.
 struct ListWindow
 {
@@ -61,7 +49,7 @@ struct ListWindow
     void find(const QString& text)
     {
         field->clear();
-        type(field, text);
+        TypeText(field, text);
         QCOMPARE(field->text(), text);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -99,7 +87,7 @@ struct Program
             frm = screens.frmVisite_Giornaliere;
             list = screens.frmVisite_Giornaliere->lstRecords();
         } else {
-            QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+            OpenArchive(screens);
             child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->setCurrentIndex(3);
             child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->setCurrentIndex(2);
             QTest::mouseClick(child<QPushButton>(screens.frmMenuStorico, "btnRiepiloga"),

@@ -20,15 +20,6 @@ QLineEdit* field(QDialog* d, const char* name)
     return child<QLineEdit>(d, name);
 }
 
-// Typing any character, also those that no key of the test keyboard has.
-void type(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &event);
-    }
-}
-
 void press(QWidget* w, Qt::Key key)
 {
     QTest::keyClick(w, key);
@@ -237,7 +228,7 @@ void TestVisitDialogs::entryKeepsWhatCannotBeStored()
     const QString name = QString::fromUtf8("Łukasz Żółć è");
     OnModal([&](QDialog* d) {
         field(d, "txtOraIngresso")->setText("8.30");
-        type(field(d, "txtVisitatore"), name);
+        TypeText(field(d, "txtVisitatore"), name);
         QTest::mouseClick(child<QPushButton>(d, "btnApplica"), Qt::LeftButton);
     });
     reg.click("cmdAggiungi");

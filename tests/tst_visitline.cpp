@@ -281,8 +281,9 @@ void TestVisitLine::moveAsideNeverOverwrites()
 
 void TestVisitLine::shortDateForm()
 {
+    const QLocale before;
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     FormatSettings::Apply();
     QCOMPARE(FormatSettings::DateToStr(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     QCOMPARE(FormatSettings::StrToDate("05/03/2024"), QDate(2024, 3, 5));

@@ -9,8 +9,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
 
-#include <QKeyEvent>
-
 namespace {
 const QString ModifyError =
     QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della "
@@ -18,7 +16,7 @@ const QString ModifyError =
 }
 
 TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmCambiaPassword), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmCambiaPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
     setFixedLook(QSize(411, 418));
@@ -40,10 +38,9 @@ TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
          &TfrmCambiaPassword::txtConfermaExit, &TfrmCambiaPassword::txtConfermaKeyUp,
          &TfrmCambiaPassword::txtConfermaKeyDown},
     };
-    for (const Field& field : m_fields) {
+    PasswordField::Install(this, m_fields);
+    for (const auto& field : m_fields)
         field.edit->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
-        field.edit->installEventFilter(this);
-    }
     for (QWidget* highlight : {ui->effPasswordOld, ui->effPasswordNew, ui->effConferma})
         highlight->hide();
 
@@ -56,10 +53,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
     connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 }
 
-TfrmCambiaPassword::~TfrmCambiaPassword()
-{
-    delete ui;
-}
+TfrmCambiaPassword::~TfrmCambiaPassword() = default;
 
 void TfrmCambiaPassword::FormShow()
 {
@@ -83,32 +77,8 @@ bool TfrmCambiaPassword::FormClose()
 
 bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 {
-    for (const Field& field : m_fields) {
-        if (watched != field.edit)
-            continue;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            (this->*field.enter)();
-            break;
-        case QEvent::FocusOut:
-            (this->*field.exit)();
-            break;
-        case QEvent::KeyRelease:
-            (this->*field.keyUp)();
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                (this->*field.keyDown)();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return TForm::eventFilter(watched, event);
+    return PasswordField::Dispatch(this, m_fields, watched, event) ||
+           TForm::eventFilter(watched, event);
 }
 
 void TfrmCambiaPassword::txtPasswordOldEnter()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "access/PasswordField.h"
 #include "platform/TForm.h"
 
-#include <QList>
+#include <memory>
 
-class QLineEdit;
 class TScreens;
 
 namespace Ui {
@@ -27,16 +27,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Handler = void (TfrmCambiaPassword::*)();
-    struct Field
-    {
-        QLineEdit* edit;
-        Handler enter;
-        Handler exit;
-        Handler keyUp;
-        Handler keyDown;
-    };
-
     void txtPasswordOldEnter();
     void txtPasswordOldExit();
     void txtPasswordOldChange();
@@ -57,7 +47,7 @@ private:
     void UpdateOK();
     void RetypeNewPassword(const QString& message);
 
-    Ui::TfrmCambiaPassword* ui;
+    std::unique_ptr<Ui::TfrmCambiaPassword> ui;
     TScreens& m_screens;
-    QList<Field> m_fields;
+    QList<PasswordField::Field<TfrmCambiaPassword>> m_fields;
 };

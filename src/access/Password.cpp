@@ -10,10 +10,8 @@
 #include "platform/Navigation.h"
 #include "platform/Text.h"
 
-#include <QKeyEvent>
-
 TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmPassword), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
     setFixedLook(QSize(388, 405));
@@ -24,7 +22,9 @@ TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
     ui->effPassword->hide();
     ui->lblMemory->hide();
 
-    ui->txtPassword->installEventFilter(this);
+    m_fields = {{ui->txtPassword, &TfrmPassword::txtPasswordEnter, &TfrmPassword::txtPasswordExit,
+                 &TfrmPassword::txtPasswordKeyUp, &TfrmPassword::txtPasswordKeyDown}};
+    PasswordField::Install(this, m_fields);
     connect(ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
     connect(ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
@@ -32,10 +32,7 @@ TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
             &TfrmPassword::btnCambiaPasswordClick);
 }
 
-TfrmPassword::~TfrmPassword()
-{
-    delete ui;
-}
+TfrmPassword::~TfrmPassword() = default;
 
 QLineEdit* TfrmPassword::txtPassword() const
 {
@@ -62,30 +59,8 @@ bool TfrmPassword::FormClose()
 
 bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->txtPassword) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            txtPasswordEnter();
-            break;
-        case QEvent::FocusOut:
-            txtPasswordExit();
-            break;
-        case QEvent::KeyRelease:
-            txtPasswordKeyUp();
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                txtPasswordKeyDown();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return TForm::eventFilter(watched, event);
+    return PasswordField::Dispatch(this, m_fields, watched, event) ||
+           TForm::eventFilter(watched, event);
 }
 
 void TfrmPassword::txtPasswordEnter()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "access/PasswordField.h"
 #include "platform/TForm.h"
 
+#include <memory>
+
 class QLabel;
-class QLineEdit;
 class TScreens;
 
 namespace Ui {
@@ -39,6 +41,7 @@ private:
     void cmdEsciClick();
     void btnCambiaPasswordClick();
 
-    Ui::TfrmPassword* ui;
+    std::unique_ptr<Ui::TfrmPassword> ui;
     TScreens& m_screens;
+    QList<PasswordField::Field<TfrmPassword>> m_fields;
 };

@@ -14,7 +14,7 @@
 #include "register/Visite_Giornaliere.h"
 
 TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmAvvio), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmAvvio>()), m_screens(screens)
 {
     ui->setupUi(this);
     setWindowState(Qt::WindowMaximized);
@@ -36,10 +36,7 @@ TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
     FormCreate();
 }
 
-TfrmAvvio::~TfrmAvvio()
-{
-    delete ui;
-}
+TfrmAvvio::~TfrmAvvio() = default;
 
 void TfrmAvvio::FormCreate()
 {

@@ -2,6 +2,8 @@
 
 #include "platform/TForm.h"
 
+#include <memory>
+
 class TScreens;
 
 namespace Ui {
@@ -30,6 +32,6 @@ private:
     void imgGuidaClick();
     void imgCopyrightClick();
 
-    Ui::TfrmAvvio* ui;
+    std::unique_ptr<Ui::TfrmAvvio> ui;
     TScreens& m_screens;
 };

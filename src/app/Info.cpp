@@ -2,10 +2,10 @@
 #include "ui_Info.h"
 
 #include "app/BuildSettings.h"
-#include "app/OpenURL.h"
+#include "app/Link.h"
 #include "platform/Look.h"
 
-TfrmInfo::TfrmInfo(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmInfo)
+TfrmInfo::TfrmInfo(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui::TfrmInfo>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(473, 579));
@@ -16,18 +16,11 @@ TfrmInfo::TfrmInfo(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmInfo)
     ui->lnkWeb->setLinkLook();
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
-    connect(ui->lnkWeb, &TText::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(ui->lnkWeb, &TText::mouseDown, this, &TfrmInfo::lnkWebMouseDown);
-    connect(ui->lnkWeb, &TText::mouseUp, this, &TfrmInfo::lnkWebMouseUp);
-    connect(ui->imgEmail, &TImage::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(ui->imgEmail, &TImage::mouseDown, this, &TfrmInfo::lnkWebMouseDown);
-    connect(ui->imgEmail, &TImage::mouseUp, this, &TfrmInfo::lnkWebMouseUp);
+    Link::Connect(this, ui->lnkWeb, ui->imgEmail, &TfrmInfo::lnkWebClick,
+                  &TfrmInfo::lnkWebMouseDown, &TfrmInfo::lnkWebMouseUp);
 }
 
-TfrmInfo::~TfrmInfo()
-{
-    delete ui;
-}
+TfrmInfo::~TfrmInfo() = default;
 
 QString TfrmInfo::MailLink()
 {
@@ -41,18 +34,17 @@ QString TfrmInfo::MailLink()
 
 void TfrmInfo::lnkWebClick()
 {
-    ui->lnkWeb->setColor(TText::LinkNormal());
-    TMisc::Open(MailLink());
+    Link::Open(ui->lnkWeb, MailLink());
 }
 
 void TfrmInfo::lnkWebMouseDown()
 {
-    ui->lnkWeb->setColor(TText::LinkPressed());
+    Link::Down(ui->lnkWeb);
 }
 
 void TfrmInfo::lnkWebMouseUp()
 {
-    ui->lnkWeb->setColor(TText::LinkNormal());
+    Link::Up(ui->lnkWeb);
 }
 
 void TfrmInfo::btnChiudiClick()

@@ -2,6 +2,8 @@
 
 #include "platform/TDialog.h"
 
+#include <memory>
+
 namespace Ui {
 class TfrmInfo;
 }
@@ -24,5 +26,5 @@ private:
     void lnkWebMouseUp();
     void btnChiudiClick();
 
-    Ui::TfrmInfo* ui;
+    std::unique_ptr<Ui::TfrmInfo> ui;
 };

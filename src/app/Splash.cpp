@@ -2,10 +2,10 @@
 #include "ui_Splash.h"
 
 #include "app/BuildSettings.h"
-#include "app/OpenURL.h"
+#include "app/Link.h"
 #include "platform/Look.h"
 
-TfrmSplash::TfrmSplash(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmSplash)
+TfrmSplash::TfrmSplash(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui::TfrmSplash>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(661, 467));
@@ -18,33 +18,25 @@ TfrmSplash::TfrmSplash(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmSplash)
     ui->lnkWeb->setLinkLook();
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
-    connect(ui->lnkWeb, &TText::clicked, this, &TfrmSplash::lnkWebClick);
-    connect(ui->lnkWeb, &TText::mouseDown, this, &TfrmSplash::lnkWebMouseDown);
-    connect(ui->lnkWeb, &TText::mouseUp, this, &TfrmSplash::lnkWebMouseUp);
-    connect(ui->imgWeb, &TImage::clicked, this, &TfrmSplash::lnkWebClick);
-    connect(ui->imgWeb, &TImage::mouseDown, this, &TfrmSplash::lnkWebMouseDown);
-    connect(ui->imgWeb, &TImage::mouseUp, this, &TfrmSplash::lnkWebMouseUp);
+    Link::Connect(this, ui->lnkWeb, ui->imgWeb, &TfrmSplash::lnkWebClick,
+                  &TfrmSplash::lnkWebMouseDown, &TfrmSplash::lnkWebMouseUp);
 }
 
-TfrmSplash::~TfrmSplash()
-{
-    delete ui;
-}
+TfrmSplash::~TfrmSplash() = default;
 
 void TfrmSplash::lnkWebClick()
 {
-    ui->lnkWeb->setColor(TText::LinkNormal());
-    TMisc::Open(QString::fromUtf8(BuildSettings::Website));
+    Link::Open(ui->lnkWeb, QString::fromUtf8(BuildSettings::Website));
 }
 
 void TfrmSplash::lnkWebMouseDown()
 {
-    ui->lnkWeb->setColor(TText::LinkPressed());
+    Link::Down(ui->lnkWeb);
 }
 
 void TfrmSplash::lnkWebMouseUp()
 {
-    ui->lnkWeb->setColor(TText::LinkNormal());
+    Link::Up(ui->lnkWeb);
 }
 
 void TfrmSplash::btnChiudiClick()

@@ -2,6 +2,8 @@
 
 #include "platform/TDialog.h"
 
+#include <memory>
+
 namespace Ui {
 class TfrmSplash;
 }
@@ -21,5 +23,5 @@ private:
     void lnkWebMouseUp();
     void btnChiudiClick();
 
-    Ui::TfrmSplash* ui;
+    std::unique_ptr<Ui::TfrmSplash> ui;
 };

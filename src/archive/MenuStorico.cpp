@@ -23,21 +23,21 @@
 
 namespace {
 
-struct Month
+// The entries of the month list, in the letter case they are shown in.
+const char* const Months[] = {"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                              "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                              "Settembre", "Ottobre",  "Novembre", "Dicembre"};
+
+// The number of the month named by text, in any letter case, from 1; 0 when
+// text names no month of the list.
+int MonthNumber(const QString& text)
 {
-    const char* name;
-    const char* number;
-};
-
-constexpr Month Months[] = {
-    {"gennaio", "01"},   {"febbraio", "02"}, {"marzo", "03"},    {"aprile", "04"},
-    {"maggio", "05"},    {"giugno", "06"},   {"luglio", "07"},   {"agosto", "08"},
-    {"settembre", "09"}, {"ottobre", "10"},  {"novembre", "11"}, {"dicembre", "12"},
-};
-
-const char* const MonthEntries[] = {"Gennaio",   "Febbraio", "Marzo",    "Aprile",
-                                    "Maggio",    "Giugno",   "Luglio",   "Agosto",
-                                    "Settembre", "Ottobre",  "Novembre", "Dicembre"};
+    const QString name = Text::Trim(Text::LowerAscii(text));
+    for (int i = 0; i < int(std::size(Months)); ++i)
+        if (name == Text::LowerAscii(QString::fromLatin1(Months[i])))
+            return i + 1;
+    return 0;
+}
 
 const QString Avvio = QStringLiteral("avvio");
 const QString Riepiloga = QStringLiteral("riepiloga");
@@ -85,7 +85,7 @@ QString twoDigits(int value)
 } // namespace
 
 TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmMenuStorico), m_screens(screens)
+    : TForm(parent), ui(std::make_unique<Ui::TfrmMenuStorico>()), m_screens(screens)
 {
     ui->setupUi(this);
     setWindowState(Qt::WindowMaximized);
@@ -107,7 +107,7 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
 
     for (int day = 1; day <= 31; ++day)
         ui->txtGiornoInizio->addItem(twoDigits(day));
-    for (const char* month : MonthEntries)
+    for (const char* month : Months)
         ui->txtMeseInizio->addItem(QString::fromLatin1(month));
     for (QComboBox* combo : {ui->txtGiornoInizio, ui->txtMeseInizio}) {
         combo->setItemDelegate(new RowHeight(19, combo));
@@ -131,10 +131,7 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
     FormCreate();
 }
 
-TfrmMenuStorico::~TfrmMenuStorico()
-{
-    delete ui;
-}
+TfrmMenuStorico::~TfrmMenuStorico() = default;
 
 QString TfrmMenuStorico::DataInizio() const
 {
@@ -214,11 +211,7 @@ void TfrmMenuStorico::btnRiepilogaClick()
         ui->txtGiornoInizio->setFocus();
         return;
     }
-    const QString monthText = Text::Trim(Text::LowerAscii(ui->txtMeseInizio->currentText()));
-    const Month* month = nullptr;
-    for (const Month& row : Months)
-        if (monthText == QLatin1String(row.name))
-            month = &row;
+    const int month = MonthNumber(ui->txtMeseInizio->currentText());
     // A month that is no name of the list (its exit test has not run yet) is
     // treated as missing rather than looked up with the date of an earlier
     // lookup.
@@ -229,7 +222,7 @@ void TfrmMenuStorico::btnRiepilogaClick()
         return;
     }
     const QString year = Text::Trim(ui->txtAnno->text());
-    const QString number = QString::fromLatin1(month->number);
+    const QString number = twoDigits(month);
     ui->lblDataInizio->setText(day + QLatin1Char('/') + number + QLatin1Char('/') + year);
     ui->lblMeseInizio->setText(number);
 
@@ -298,11 +291,8 @@ void TfrmMenuStorico::txtGiornoInizioExit()
 
 void TfrmMenuStorico::txtMeseInizioExit()
 {
-    const QString month = Text::Trim(Text::LowerAscii(ui->txtMeseInizio->currentText()));
-    for (const Month& row : Months)
-        if (month == QLatin1String(row.name))
-            return;
-    ui->txtMeseInizio->setEditText(QString());
+    if (MonthNumber(ui->txtMeseInizio->currentText()) == 0)
+        ui->txtMeseInizio->setEditText(QString());
 }
 
 bool TfrmMenuStorico::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <memory>
+
 class QKeyEvent;
 class TScreens;
 
@@ -46,6 +48,6 @@ private:
     void txtGiornoInizioExit();
     void txtMeseInizioExit();
 
-    Ui::TfrmMenuStorico* ui;
+    std::unique_ptr<Ui::TfrmMenuStorico> ui;
     TScreens& m_screens;
 };

@@ -1,29 +1,23 @@
 #pragma once
 
-#include "platform/TForm.h"
-#include "register/ListSearch.h"
+#include "register/ListWindow.h"
 
-class TListBox;
+#include <memory>
+
 class TScreens;
-
-namespace Report {
-class TReport;
-}
 
 namespace Ui {
 class TfrmStorico_Visite;
 }
 
 // The register of the day chosen in the date selection window, read-only.
-class TfrmStorico_Visite : public TForm
+class TfrmStorico_Visite : public TListWindow
 {
     Q_OBJECT
 
 public:
     explicit TfrmStorico_Visite(TScreens& screens, QWidget* parent = nullptr);
     ~TfrmStorico_Visite() override;
-
-    TListBox* lstRecords() const;
 
 protected:
     void FormShow() override;
@@ -37,10 +31,7 @@ private:
     void btnTrovaClick();
     void txtTrovaKeyDown();
     void btnGuidaClick();
-    void setStatus(const QString& text);
 
-    Ui::TfrmStorico_Visite* ui;
-    Report::TReport* frxReport;
+    std::unique_ptr<Ui::TfrmStorico_Visite> ui;
     TScreens& m_screens;
-    TListSearch m_search;
 };

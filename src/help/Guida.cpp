@@ -1,14 +1,14 @@
 #include "Guida.h"
 #include "ui_Guida.h"
 
-#include "app/OpenURL.h"
+#include "app/Link.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
 #include "platform/ProgramFolder.h"
 
 #include <QScroller>
 
-TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmGuida)
+TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui::TfrmGuida>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(670, 572));
@@ -26,18 +26,11 @@ TfrmGuida::TfrmGuida(QWidget* owner) : TDialog(owner), ui(new Ui::TfrmGuida)
     ui->btnChiudi->setFont(Look::font(QStringLiteral("Verdana"), 12));
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
-    connect(ui->lnkWeb, &TText::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(ui->lnkWeb, &TText::mouseDown, this, &TfrmGuida::lnkWebMouseDown);
-    connect(ui->lnkWeb, &TText::mouseUp, this, &TfrmGuida::lnkWebMouseUp);
-    connect(ui->imgPDF, &TImage::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(ui->imgPDF, &TImage::mouseDown, this, &TfrmGuida::lnkWebMouseDown);
-    connect(ui->imgPDF, &TImage::mouseUp, this, &TfrmGuida::lnkWebMouseUp);
+    Link::Connect(this, ui->lnkWeb, ui->imgPDF, &TfrmGuida::lnkWebClick,
+                  &TfrmGuida::lnkWebMouseDown, &TfrmGuida::lnkWebMouseUp);
 }
 
-TfrmGuida::~TfrmGuida()
-{
-    delete ui;
-}
+TfrmGuida::~TfrmGuida() = default;
 
 void TfrmGuida::ShowTopic(QWidget* owner, const HelpTopics::Topic& topic)
 {
@@ -58,17 +51,16 @@ void TfrmGuida::btnChiudiClick()
 
 void TfrmGuida::lnkWebClick()
 {
-    ui->lnkWeb->setColor(TText::LinkNormal());
-    TMisc::Open(QLatin1Char('"') + ProgramFolder::path() + QStringLiteral("Guida.pdf") +
-                QLatin1Char('"'));
+    Link::Open(ui->lnkWeb, QLatin1Char('"') + ProgramFolder::path() + QStringLiteral("Guida.pdf") +
+                               QLatin1Char('"'));
 }
 
 void TfrmGuida::lnkWebMouseDown()
 {
-    ui->lnkWeb->setColor(TText::LinkPressed());
+    Link::Down(ui->lnkWeb);
 }
 
 void TfrmGuida::lnkWebMouseUp()
 {
-    ui->lnkWeb->setColor(TText::LinkNormal());
+    Link::Up(ui->lnkWeb);
 }

@@ -3,6 +3,8 @@
 #include "help/HelpTopics.h"
 #include "platform/TDialog.h"
 
+#include <memory>
+
 namespace Ui {
 class TfrmGuida;
 }
@@ -27,5 +29,5 @@ private:
     void lnkWebMouseDown();
     void lnkWebMouseUp();
 
-    Ui::TfrmGuida* ui;
+    std::unique_ptr<Ui::TfrmGuida> ui;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-class QMouseEvent;
-class QRect;
+#include <QMouseEvent>
 
 // A picture or a text used as a button: the left button pressed on it, and
 // released over it again, is a click. Other buttons pass on to the parent.
+// The widget reports mouseDown, mouseUp and clicked, in that order.
 class ClickState
 {
 public:
@@ -13,6 +13,31 @@ public:
     // False, with the event ignored, for any other button than the left one.
     bool press(QMouseEvent* event);
     Release release(QMouseEvent* event, const QRect& area);
+
+    template <class Widget> void pressed(Widget* widget, QMouseEvent* event)
+    {
+        if (press(event))
+            emit widget->mouseDown();
+    }
+
+    template <class Widget> void released(Widget* widget, QMouseEvent* event)
+    {
+        const Release done = release(event, widget->rect());
+        if (done == Release::Ignored)
+            return;
+        emit widget->mouseUp();
+        if (done == Release::Click)
+            emit widget->clicked();
+    }
+
+    // A click that does not come from the mouse (a screen reader's press):
+    // the same signals, in the same order, as a click with the mouse.
+    template <class Widget> static void click(Widget* widget)
+    {
+        emit widget->mouseDown();
+        emit widget->mouseUp();
+        emit widget->clicked();
+    }
 
 private:
     bool m_pressed = false;

@@ -1,38 +1,12 @@
 #include "TForm.h"
 
 #include "Accessibility.h"
-#include "Look.h"
-#include "Windows.h"
 
 #include <QCloseEvent>
-#include <QPainter>
-#include <QShowEvent>
 
-TForm::TForm(QWidget* parent) : QWidget(parent)
+TForm::TForm(QWidget* parent) : TWindow<QWidget>(parent)
 {
     Accessibility::InstallFactory();
-}
-
-void TForm::setBackgroundGradient(const QColor& top, const QColor& bottom)
-{
-    m_top = top;
-    m_bottom = bottom;
-    update();
-}
-
-void TForm::setFixedLook(const QSize& clientSize)
-{
-    Windows::SetFixedLook(this, clientSize);
-    m_centred = true;
-}
-
-void TForm::showEvent(QShowEvent* event)
-{
-    if (m_centred && !event->spontaneous())
-        Windows::CentreAtShowing(this);
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TForm::closeEvent(QCloseEvent* event)
@@ -41,10 +15,4 @@ void TForm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void TForm::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    Look::paintVerticalGradient(painter, rect(), m_top, m_bottom);
 }

@@ -3,7 +3,6 @@
 #include "Accessibility.h"
 
 #include <QMetaMethod>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -33,18 +32,12 @@ void TImage::paintEvent(QPaintEvent*)
 
 void TImage::mousePressEvent(QMouseEvent* event)
 {
-    if (m_click.press(event))
-        emit mouseDown();
+    m_click.pressed(this, event);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    const ClickState::Release release = m_click.release(event, rect());
-    if (release == ClickState::Release::Ignored)
-        return;
-    emit mouseUp();
-    if (release == ClickState::Release::Click)
-        emit clicked();
+    m_click.released(this, event);
 }
 
 bool TImage::reactsToClick() const
@@ -54,7 +47,5 @@ bool TImage::reactsToClick() const
 
 void TImage::click()
 {
-    emit mouseDown();
-    emit mouseUp();
-    emit clicked();
+    ClickState::click(this);
 }

@@ -4,7 +4,6 @@
 #include "Look.h"
 
 #include <QMetaMethod>
-#include <QMouseEvent>
 
 TText::TText(QWidget* parent) : QLabel(parent)
 {
@@ -21,9 +20,7 @@ QColor TText::color() const
 
 void TText::setColor(const QColor& color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
+    Look::setTextColor(this, color);
 }
 
 QColor TText::LinkNormal()
@@ -47,18 +44,12 @@ void TText::setLinkLook()
 
 void TText::mousePressEvent(QMouseEvent* event)
 {
-    if (m_click.press(event))
-        emit mouseDown();
+    m_click.pressed(this, event);
 }
 
 void TText::mouseReleaseEvent(QMouseEvent* event)
 {
-    const ClickState::Release release = m_click.release(event, rect());
-    if (release == ClickState::Release::Ignored)
-        return;
-    emit mouseUp();
-    if (release == ClickState::Release::Click)
-        emit clicked();
+    m_click.released(this, event);
 }
 
 bool TText::reactsToClick() const
@@ -68,7 +59,5 @@ bool TText::reactsToClick() const
 
 void TText::click()
 {
-    emit mouseDown();
-    emit mouseUp();
-    emit clicked();
+    ClickState::click(this);
 }

@@ -7,7 +7,7 @@
 #include "register/ListLineLook.h"
 
 TfrmAggiungi_Voce::TfrmAggiungi_Voce(TfrmVisite_Giornaliere* owner)
-    : TVisitDialog(owner), ui(new Ui::TfrmAggiungi_Voce)
+    : TVisitDialog(owner), ui(std::make_unique<Ui::TfrmAggiungi_Voce>())
 {
     ui->setupUi(this);
     SetUpFields(
@@ -19,10 +19,7 @@ TfrmAggiungi_Voce::TfrmAggiungi_Voce(TfrmVisite_Giornaliere* owner)
     FormCreate();
 }
 
-TfrmAggiungi_Voce::~TfrmAggiungi_Voce()
-{
-    delete ui;
-}
+TfrmAggiungi_Voce::~TfrmAggiungi_Voce() = default;
 
 void TfrmAggiungi_Voce::FormCreate()
 {

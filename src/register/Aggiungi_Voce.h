@@ -2,6 +2,8 @@
 
 #include "register/VisitDialog.h"
 
+#include <memory>
+
 namespace Ui {
 class TfrmAggiungi_Voce;
 }
@@ -24,5 +26,5 @@ private:
     void btnOraIngressoClick();
     void btnApplicaClick();
 
-    Ui::TfrmAggiungi_Voce* ui;
+    std::unique_ptr<Ui::TfrmAggiungi_Voce> ui;
 };

@@ -6,7 +6,7 @@
 #include "register/VisitLine.h"
 
 TfrmModifica_Voce::TfrmModifica_Voce(TfrmVisite_Giornaliere* owner)
-    : TVisitDialog(owner), ui(new Ui::TfrmModifica_Voce)
+    : TVisitDialog(owner), ui(std::make_unique<Ui::TfrmModifica_Voce>())
 {
     ui->setupUi(this);
     SetUpFields({ui->txtData, ui->txtOraIngresso, ui->txtVisitatore, ui->txtPass, ui->txtOraUscita,
@@ -19,10 +19,7 @@ TfrmModifica_Voce::TfrmModifica_Voce(TfrmVisite_Giornaliere* owner)
     FormCreate();
 }
 
-TfrmModifica_Voce::~TfrmModifica_Voce()
-{
-    delete ui;
-}
+TfrmModifica_Voce::~TfrmModifica_Voce() = default;
 
 void TfrmModifica_Voce::FormCreate()
 {

@@ -2,6 +2,8 @@
 
 #include "register/VisitDialog.h"
 
+#include <memory>
+
 struct VisitFields;
 
 namespace Ui {
@@ -29,5 +31,5 @@ private:
     void btnOraIngressoClick();
     void btnApplicaClick();
 
-    Ui::TfrmModifica_Voce* ui;
+    std::unique_ptr<Ui::TfrmModifica_Voce> ui;
 };

@@ -3,22 +3,18 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
-#include "help/Guida.h"
+#include "help/HelpTopics.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
-#include "platform/MouseMove.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
 #include "platform/Text.h"
 #include "register/Aggiungi_Voce.h"
-#include "register/ListFind.h"
-#include "register/ListLineLook.h"
 #include "register/Modifica_Voce.h"
 #include "register/Presenti.h"
 #include "register/TodayRegister.h"
 #include "register/VisitLine.h"
-#include "report/DaySummary.h"
 
 #include <QFileInfo>
 #include <QShortcut>
@@ -28,22 +24,12 @@ const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene 
 }
 
 TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* parent)
-    : TForm(parent), ui(new Ui::TfrmVisite_Giornaliere), m_screens(screens)
+    : TListWindow(parent), ui(std::make_unique<Ui::TfrmVisite_Giornaliere>()), m_screens(screens)
 {
     ui->setupUi(this);
-    setWindowState(Qt::WindowMaximized);
-    setBackgroundGradient(Look::argb(0xFF427AA8), Look::argb(0xFFFFFFFF));
+    SetUpList({ui->lblTitolo, ui->txtTrova, ui->btnTrova, ui->panInfo, ui->lstRecords},
+              Look::argb(0xFF427AA8));
     ui->lblFile->hide();
-
-    ui->lblTitolo->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    Look::setTextColor(ui->lblTitolo, Look::argb(0xFFFFFF00));
-    ui->txtTrova->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
-    ui->btnTrova->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
-    Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
-    ui->panInfo->adjustSize();
-    ListLineLook::Apply(ui->lstRecords);
-    frxReport = DaySummary::CreateTemplate(this);
 
     connect(ui->cmdAggiungi, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdAggiungiClick);
     connect(ui->cmdModifica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdModificaClick);
@@ -59,27 +45,18 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
             &TfrmVisite_Giornaliere::lblPresentiClick);
 
-    const std::pair<QWidget*, QString> hints[] = {
-        {ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},
-        {ui->cmdModifica, QStringLiteral("Registra l'uscita del visitatore selezionato.")},
-        {ui->cmdElimina, QStringLiteral("Elimina la voce selezionata.")},
-        {ui->cmdStampa, QStringLiteral("Stampa il riepilogo dei visitatori di oggi.")},
-        {ui->cmdApplica, QStringLiteral("Salva le voci in elenco e chiudi questa schermata.")},
-        {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
-        {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
-        {ui->lblPresenti, QStringLiteral("Mostra l'elenco dei visitatori ancora presenti.")},
-    };
-    for (const auto& [widget, hint] : hints)
-        MouseMove::Connect(widget, [this, hint] { setStatus(hint); });
-    const QList<QWidget*> surfaces = {
-        this,         ui->panContainer,  ui->shpContainer,  ui->shpSezione01, ui->shpInfo,
-        ui->shpNuovo, ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo,    ui->lstRecords};
-    for (QWidget* surface : surfaces)
-        MouseMove::Connect(surface, [this] { setStatus(QString()); });
-    const QList<QWidget*> passive = {ui->lblTitolo, ui->lblFile, ui->txtTrova,
-                                     ui->shpTrova,  ui->icoLogo, ui->panInfo};
-    for (QWidget* widget : passive)
-        MouseMove::Stop(widget);
+    ConnectHints(
+        {{ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},
+         {ui->cmdModifica, QStringLiteral("Registra l'uscita del visitatore selezionato.")},
+         {ui->cmdElimina, QStringLiteral("Elimina la voce selezionata.")},
+         {ui->cmdStampa, QStringLiteral("Stampa il riepilogo dei visitatori di oggi.")},
+         {ui->cmdApplica, QStringLiteral("Salva le voci in elenco e chiudi questa schermata.")},
+         {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
+         {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
+         {ui->lblPresenti, QStringLiteral("Mostra l'elenco dei visitatori ancora presenti.")}},
+        {ui->panContainer, ui->shpContainer, ui->shpSezione01, ui->shpInfo, ui->shpNuovo,
+         ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo, ui->lstRecords},
+        {ui->lblTitolo, ui->lblFile, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
 
     TListBox* list = ui->lstRecords;
     connect(list, &TListBox::itemAdded, this, [this, list](int index) {
@@ -95,15 +72,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
     FormCreate();
 }
 
-TfrmVisite_Giornaliere::~TfrmVisite_Giornaliere()
-{
-    delete ui;
-}
-
-TListBox* TfrmVisite_Giornaliere::lstRecords() const
-{
-    return ui->lstRecords;
-}
+TfrmVisite_Giornaliere::~TfrmVisite_Giornaliere() = default;
 
 void TfrmVisite_Giornaliere::FormCreate()
 {
@@ -125,11 +94,7 @@ void TfrmVisite_Giornaliere::FormShow()
     if (!loaded.read)
         return;
 
-    ui->lstRecords->setItems(std::move(loaded.lines));
-    ui->lstRecords->setItemIndex(0);
-    ListLineLook::ShowWide(ui->lstRecords);
-    ui->txtTrova->clear();
-    ui->txtTrova->setFocus();
+    ShowLines(std::move(loaded.lines));
 }
 
 bool TfrmVisite_Giornaliere::FormClose()
@@ -224,7 +189,7 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
 
 void TfrmVisite_Giornaliere::cmdStampaClick()
 {
-    DaySummary::Print(frxReport, ui->lstRecords, ui->lblTitolo, this);
+    PrintSummary();
 }
 
 void TfrmVisite_Giornaliere::cmdApplicaClick()
@@ -234,24 +199,17 @@ void TfrmVisite_Giornaliere::cmdApplicaClick()
 
 void TfrmVisite_Giornaliere::btnTrovaClick()
 {
-    ListFind::Press(m_search, ui->lstRecords, ui->txtTrova->text());
+    PressFind();
 }
 
-// Enter only leads to "Trova"; the search waits for the button.
 void TfrmVisite_Giornaliere::txtTrovaKeyDown()
 {
-    ui->btnTrova->setFocus();
-}
-
-void TfrmVisite_Giornaliere::setStatus(const QString& text)
-{
-    ui->panInfo->setText(text);
-    ui->panInfo->adjustSize();
+    FindFieldEnter();
 }
 
 void TfrmVisite_Giornaliere::btnGuidaClick()
 {
-    TfrmGuida::ShowTopic(this, HelpTopics::Register());
+    ShowHelp(HelpTopics::Register());
 }
 
 void TfrmVisite_Giornaliere::lblPresentiClick()
