@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 // A picture or a text used as a button: the left button pressed on it, and
@@ -41,4 +42,29 @@ public:
 
 private:
     bool m_pressed = false;
+};
+
+// A widget that serves as a button: Derived declares the signals mouseDown,
+// mouseUp and clicked.
+template <class Base, class Derived> class TClickable : public Base
+{
+public:
+    using Base::Base;
+
+    // True while a handler listens to its clicks: the widget is a button.
+    bool reactsToClick() const
+    {
+        return this->isSignalConnected(QMetaMethod::fromSignal(&Derived::clicked));
+    }
+    // A click that does not come from the mouse, as ClickState::click.
+    void click() { ClickState::click(self()); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_click.pressed(self(), event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { m_click.released(self(), event); }
+
+private:
+    Derived* self() { return static_cast<Derived*>(this); }
+
+    ClickState m_click;
 };

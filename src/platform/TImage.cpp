@@ -2,11 +2,10 @@
 
 #include "Accessibility.h"
 
-#include <QMetaMethod>
 #include <QPainter>
 #include <QSvgRenderer>
 
-TImage::TImage(QWidget* parent) : QWidget(parent)
+TImage::TImage(QWidget* parent) : TClickable(parent)
 {
     Accessibility::InstallFactory();
     setFocusPolicy(Qt::NoFocus);
@@ -28,24 +27,4 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     m_renderer->render(&painter, QRectF(rect()));
-}
-
-void TImage::mousePressEvent(QMouseEvent* event)
-{
-    m_click.pressed(this, event);
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_click.released(this, event);
-}
-
-bool TImage::reactsToClick() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked));
-}
-
-void TImage::click()
-{
-    ClickState::click(this);
 }

@@ -3,9 +3,7 @@
 #include "Accessibility.h"
 #include "Look.h"
 
-#include <QMetaMethod>
-
-TText::TText(QWidget* parent) : QLabel(parent)
+TText::TText(QWidget* parent) : TClickable(parent)
 {
     Accessibility::InstallFactory();
     setFocusPolicy(Qt::NoFocus);
@@ -40,24 +38,4 @@ void TText::setLinkLook()
     setFont(f);
     setColor(LinkNormal());
     adjustSize();
-}
-
-void TText::mousePressEvent(QMouseEvent* event)
-{
-    m_click.pressed(this, event);
-}
-
-void TText::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_click.released(this, event);
-}
-
-bool TText::reactsToClick() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&TText::clicked));
-}
-
-void TText::click()
-{
-    ClickState::click(this);
 }

@@ -6,7 +6,7 @@
 
 // A line of text in a colour of its own that can serve as a link: it reports
 // mouse down, mouse up and click as TImage does.
-class TText : public QLabel
+class TText : public TClickable<QLabel, TText>
 {
     Q_OBJECT
 
@@ -22,20 +22,8 @@ public:
     static QColor LinkPressed();
     void setLinkLook();
 
-    // True while a handler listens to its clicks: the text is a link.
-    bool reactsToClick() const;
-    // A click that does not come from the mouse, as TImage::click.
-    void click();
-
 signals:
     void clicked();
     void mouseDown();
     void mouseUp();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    ClickState m_click;
 };
