@@ -163,9 +163,13 @@ int main(int argc, char* argv[])
         reg.frm->hide();
         reg.screens.frmAvvio->show();
     });
+    char16_t table[256];
+    for (int b = 0; b < 256; ++b)
+        table[b] = AnsiCodec::charOf(static_cast<unsigned char>(b));
     const double loadFloor = medianMs([&] {
         const QByteArray bytes = readAll(path);
         QStringList split;
+        split.reserve(Lines);
         const char* data = bytes.constData();
         qsizetype start = 0;
         for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -175,7 +179,7 @@ int main(int argc, char* argv[])
             QString line(end - start, Qt::Uninitialized);
             char16_t* out = reinterpret_cast<char16_t*>(line.data());
             for (qsizetype k = start; k < end; ++k)
-                *out++ = AnsiCodec::charOf(static_cast<unsigned char>(data[k]));
+                *out++ = table[static_cast<unsigned char>(data[k])];
             split.append(std::move(line));
             start = i + 1;
         }

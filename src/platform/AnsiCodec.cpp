@@ -51,6 +51,11 @@ const Table& table()
 
 namespace AnsiCodec {
 
+const char16_t* chars()
+{
+    return table().chars.data();
+}
+
 char16_t charOf(unsigned char byte)
 {
     return table().chars[byte];

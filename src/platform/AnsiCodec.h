@@ -16,6 +16,8 @@ bool fits(QStringView text);
 // The character of one byte, and the byte of a character (-1 when the code
 // page has none): the table behind decode and encode.
 char16_t charOf(unsigned char byte);
+// The whole table, for loops that decode many bytes.
+const char16_t* chars();
 int byteOf(char16_t c);
 
 } // namespace AnsiCodec

@@ -39,6 +39,7 @@ QStringList splitAnsi(QByteArrayView bytes)
     QStringList lines;
     const char* data = bytes.data();
     const qsizetype size = bytes.size();
+    const char16_t* chars = AnsiCodec::chars();
     lines.reserve(size / 96 + 1);
     const auto add = [&](qsizetype begin, qsizetype end) {
         // The code page keeps the characters up to U+0020 at their own
@@ -50,7 +51,7 @@ QStringList splitAnsi(QByteArrayView bytes)
         QString line(end - begin, Qt::Uninitialized);
         char16_t* out = reinterpret_cast<char16_t*>(line.data());
         for (qsizetype i = begin; i < end; ++i)
-            *out++ = AnsiCodec::charOf(static_cast<unsigned char>(data[i]));
+            *out++ = chars[static_cast<unsigned char>(data[i])];
         lines.append(std::move(line));
     };
     qsizetype start = 0;
