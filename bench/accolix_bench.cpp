@@ -157,12 +157,21 @@ int main(int argc, char* argv[])
 
     // Loading and showing today's register, against reading the file,
     // decoding its code page by table and splitting it into strings.
-    const double load = medianMs([&] {
+    // From the click on the start menu to the register shown; going back to
+    // the start menu between runs is not part of it.
+    std::vector<double> loads;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
         reg.open();
         QCoreApplication::processEvents();
+        loads.push_back(timer.nsecsElapsed() / 1e6);
         reg.frm->hide();
         reg.screens.frmAvvio->show();
-    });
+        QCoreApplication::processEvents();
+    }
+    std::sort(loads.begin(), loads.end());
+    const double load = loads[loads.size() / 2];
     char16_t table[256];
     for (int b = 0; b < 256; ++b)
         table[b] = AnsiCodec::charOf(static_cast<unsigned char>(b));
