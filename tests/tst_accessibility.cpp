@@ -47,8 +47,8 @@ bool pressable(QAccessibleInterface* iface)
     return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
 }
 
-// The roles a control may have for what it does. The spec's mark of a
-// picture or a text that reacts to a click is the hand pointer.
+// The roles a control may have for what it does. A picture or a text that
+// reacts to a click shows the hand pointer.
 QList<QAccessible::Role> fittingRoles(QWidget* w)
 {
     const bool reacts = w->cursor().shape() == Qt::PointingHandCursor;

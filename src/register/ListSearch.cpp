@@ -3,11 +3,6 @@
 #include "platform/Text.h"
 #include "register/LineMatch.h"
 
-bool TListSearch::Contains(QStringView line, QStringView text)
-{
-    return LineMatch::Contains(line, text);
-}
-
 int TListSearch::Find(const QStringList& lines, int selected, const QString& text)
 {
     const int n = int(lines.size());
@@ -20,7 +15,7 @@ int TListSearch::Find(const QStringList& lines, int selected, const QString& tex
     int start = 0;
     bool found = false;
     if (t != m_remembered)
-        found = Contains(lines[0], t);
+        found = LineMatch::Contains(lines[0], t);
     else
         start = selected;
 
@@ -30,7 +25,7 @@ int TListSearch::Find(const QStringList& lines, int selected, const QString& tex
     while (!found) {
         if (++i > n - 1)
             i = 0;
-        found = Contains(lines[i], t);
+        found = LineMatch::Contains(lines[i], t);
         if (i == start)
             break;
     }

@@ -15,10 +15,6 @@ public:
 
     QString remembered() const { return m_remembered; }
 
-    // Whether line holds text, comparing the letters A to Z without regard to
-    // case; text must already be lower-cased that way.
-    static bool Contains(QStringView line, QStringView text);
-
 private:
     QString m_remembered;
 };
