@@ -14,8 +14,10 @@
 #include "register/Visite_Giornaliere.h"
 
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QtTest>
 
 class TestStartMenu : public QObject
@@ -35,6 +37,7 @@ private slots:
     void openHandsOverOnePathOrAddress_data();
     void openHandsOverOnePathOrAddress();
     void qtSpeaksItalian();
+    void picturesFollowTheirSizeAndScale();
 };
 
 void TestStartMenu::startUpShowsOnlyTheFirstScreen()
@@ -269,6 +272,59 @@ void TestStartMenu::qtSpeaksItalian()
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Sì"));
     QCOMPARE(box.button(QMessageBox::Cancel)->text().remove('&'), QStringLiteral("Annulla"));
+}
+
+namespace {
+
+QImage drawn(TImage& picture, qreal ratio)
+{
+    QImage image(picture.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    picture.render(&image, {}, {}, QWidget::RenderFlags());
+    return image;
+}
+
+QImage drawnBySvg(const QString& resource, const QSize& size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(resource).render(&painter, QRectF(QPointF(), QSizeF(size)));
+    return image;
+}
+
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 2 || qAbs(qGreen(p) - qGreen(q)) > 2 ||
+                qAbs(qBlue(p) - qBlue(q)) > 2 || qAbs(qAlpha(p) - qAlpha(q)) > 2)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// A picture is kept as drawn between paints: a new size or a sharper device
+// draws it again rather than stretching what was kept.
+void TestStartMenu::picturesFollowTheirSizeAndScale()
+{
+    const QString resource = QStringLiteral(":/images/cmd_applica.svg");
+    TImage picture;
+    picture.setPicture(resource);
+    picture.resize(60, 40);
+    QVERIFY(alike(drawn(picture, 1), drawnBySvg(resource, {60, 40}, 1)));
+    picture.resize(150, 100);
+    QVERIFY(alike(drawn(picture, 1), drawnBySvg(resource, {150, 100}, 1)));
+    QVERIFY(alike(drawn(picture, 2), drawnBySvg(resource, {150, 100}, 2)));
+    QVERIFY(!alike(drawn(picture, 2), drawnBySvg(resource, {60, 40}, 1).scaled(300, 200)));
 }
 
 QTEST_MAIN(TestStartMenu)

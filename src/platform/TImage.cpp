@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -17,6 +18,7 @@ void TImage::setPicture(const QString& resource)
     if (!m_renderer)
         m_renderer = new QSvgRenderer(this);
     m_renderer->load(resource);
+    m_drawn = QPixmap();
     update();
 }
 
@@ -25,6 +27,20 @@ void TImage::paintEvent(QPaintEvent*)
     if (!m_renderer || !m_renderer->isValid())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_renderer->render(&painter, QRectF(rect()));
+    if (painter.worldTransform().type() > QTransform::TxTranslate) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_renderer->render(&painter, QRectF(rect()));
+        return;
+    }
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
+        m_drawn = QPixmap(pixels);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        QPainter picture(&m_drawn);
+        picture.setRenderHint(QPainter::Antialiasing);
+        m_renderer->render(&picture, QRectF(rect()));
+    }
+    painter.drawPixmap(0, 0, m_drawn);
 }

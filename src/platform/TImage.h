@@ -2,6 +2,7 @@
 
 #include "ClickState.h"
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -31,4 +32,7 @@ protected:
 private:
     QString m_picture;
     QSvgRenderer* m_renderer = nullptr;
+    // The picture as last drawn, in device pixels: drawing the vectors and
+    // texts again at every paint costs more than the rest of a window.
+    QPixmap m_drawn;
 };
