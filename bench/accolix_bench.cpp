@@ -14,10 +14,10 @@
 #include "report/DaySummary.h"
 #include "report/Report.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPdfWriter>
-#include <QDialog>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -99,10 +99,12 @@ double appendFloor(const QString& path)
 {
     const QByteArray record(130, 'x');
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const double ms = medianMs([&] {
-        if (::write(fd, record.constData(), size_t(record.size())) < 0 || ::fdatasync(fd) != 0)
-            std::printf("(the append floor failed)\n");
-    }, 15);
+    const double ms = medianMs(
+        [&] {
+            if (::write(fd, record.constData(), size_t(record.size())) < 0 || ::fdatasync(fd) != 0)
+                std::printf("(the append floor failed)\n");
+        },
+        15);
     ::close(fd);
     return ms;
 }
@@ -111,8 +113,9 @@ double appendFloor(const QString& path)
 // its recovery record on the disk; the median of several of each.
 double oneChange(Register& reg)
 {
-    const QString line = VisitLine::Compose({QStringLiteral("11:00"), QStringLiteral("Nuovo Arrivo"),
-                                             QStringLiteral("77"), QString(), QString()});
+    const QString line =
+        VisitLine::Compose({QStringLiteral("11:00"), QStringLiteral("Nuovo Arrivo"),
+                            QStringLiteral("77"), QString(), QString()});
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
         for (const auto& change : std::initializer_list<std::function<void()>>{
@@ -157,25 +160,13 @@ int main(int argc, char* argv[])
 
     // Loading and showing today's register, against reading the file,
     // decoding its code page by table and splitting it into strings.
-    // From the click on the start menu to the register shown; going back to
-    // the start menu between runs is not part of it.
-    std::vector<double> loads;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        reg.open();
-        QCoreApplication::processEvents();
-        loads.push_back(timer.nsecsElapsed() / 1e6);
-        reg.frm->hide();
-        reg.screens.frmAvvio->show();
-        QCoreApplication::processEvents();
-    }
-    std::sort(loads.begin(), loads.end());
-    const double load = loads[loads.size() / 2];
+    // From the click on the start menu to the register shown; closing it
+    // between runs, as the operator does, is not part of it. The runs of the
+    // two take turns, so that a busy moment of the machine weighs on both.
     char16_t table[256];
     for (int b = 0; b < 256; ++b)
         table[b] = AnsiCodec::charOf(static_cast<unsigned char>(b));
-    const double loadFloor = medianMs([&] {
+    const auto splitFloor = [&] {
         const QByteArray bytes = readAll(path);
         QStringList split;
         split.reserve(Lines);
@@ -192,7 +183,24 @@ int main(int argc, char* argv[])
             split.append(std::move(line));
             start = i + 1;
         }
-    });
+    };
+    std::vector<double> loads, floors;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        reg.open();
+        QCoreApplication::processEvents();
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+        reg.click("cmdApplica");
+        QCoreApplication::processEvents();
+        floors.push_back(medianMs(splitFloor, 1));
+    }
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double load = median(loads);
+    const double loadFloor = median(floors);
     row("load and show 100,000 lines", load, loadFloor, 2.0, "at most 2x");
 
     reg.open();
@@ -267,8 +275,7 @@ int main(int argc, char* argv[])
     smallReg.open();
     const double changeSmall = oneChange(smallReg);
     smallReg.click("cmdApplica");
-    row("one change at 100,000 lines against at 100", changeLarge, changeSmall, 2.0,
-        "at most 2x");
+    row("one change at 100,000 lines against at 100", changeLarge, changeSmall, 2.0, "at most 2x");
 
     // A conference hour: 1,000 entries, then 1,000 exits, through the
     // windows, into a register of 100,000 lines.
@@ -290,7 +297,8 @@ int main(int argc, char* argv[])
         };
         for (int i = 0; i < 1000; ++i) {
             OnModal([i](QDialog* d) {
-                child<QLineEdit>(d, "txtVisitatore")->setText(QStringLiteral("Congressista %1").arg(i));
+                child<QLineEdit>(d, "txtVisitatore")
+                    ->setText(QStringLiteral("Congressista %1").arg(i));
                 QTest::mouseClick(child<QPushButton>(d, "btnApplica"), Qt::LeftButton);
             });
             timed([&] { hall.click("cmdAggiungi"); });
@@ -313,7 +321,7 @@ int main(int argc, char* argv[])
 
     // Preparing and printing the day summary of 10,000 lines.
     Report::TReport* report = DaySummary::CreateTemplate(&app);
-    const QStringList tenThousand = items.mid(0, 10000);
+    const QStringList tenThousand = lines.mid(0, 10000);
     const double prepare = medianMs([&] {
         Report::MemoView* body = report->FindMemo(QStringLiteral("txtRiepilogo"));
         body->lines = tenThousand;
@@ -333,7 +341,7 @@ int main(int argc, char* argv[])
 
     // A year of registers searched for a visitor who came on some days.
     const QDate yearStart(2023, 1, 1);
-    const QStringList dayLines = items.mid(0, 1000);
+    const QStringList dayLines = lines.mid(0, 1000);
     QStringList yearPaths;
     for (int d = 0; d < 365; ++d) {
         const QDate date = yearStart.addDays(d);

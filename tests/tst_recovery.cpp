@@ -119,10 +119,13 @@ void TestRecovery::aSaveRemovesTheRecoveryFile()
     reg.open();
     addVisitor(reg, "Mario Rossi");
     QVERIFY(QFileInfo::exists(env.file(Recovered)));
+    const QStringList shown = reg.list->items();
     reg.click("cmdApplica");
     QVERIFY(reg.screens.frmAvvio->isVisible());
     QVERIFY(!QFileInfo::exists(env.file(Recovered)));
-    QCOMPARE(env.readFile(Today), fileOf(reg.list->items()));
+    QCOMPARE(env.readFile(Today), fileOf(shown));
+    // A closed register holds no lines.
+    QCOMPARE(reg.list->count(), 0);
 }
 
 void TestRecovery::aFailedSaveKeepsIt()
@@ -132,11 +135,12 @@ void TestRecovery::aFailedSaveKeepsIt()
     reg.open();
     addVisitor(reg, "Mario Rossi");
     QVERIFY(QDir(env.folder()).mkdir(Today));
+    const QStringList shown = reg.list->items();
     reg.click("cmdApplica");
     // A folder that appeared in the day file's place is kept aside as it is.
     QCOMPARE(texts(env.takeBoxes()).size(), 1);
     QVERIFY(QFileInfo(env.file(Today + ".esterno")).isDir());
-    QCOMPARE(env.readFile(Today), fileOf(reg.list->items()));
+    QCOMPARE(env.readFile(Today), fileOf(shown));
 }
 
 void TestRecovery::nothingIsLostToACrash()
@@ -272,6 +276,7 @@ void TestRecovery::outsideChangeIsKeptAside()
     reg.open();
     addVisitor(reg, "Mario Rossi");
     env.writeFile(Today, "a\r\nwritten by another program\r\n");
+    const QStringList shown = reg.list->items();
     reg.click("cmdApplica");
     QCOMPARE(texts(env.takeBoxes()),
              QStringList{"Attenzione: il registro del giorno è stato modificato da un altro "
@@ -280,7 +285,7 @@ void TestRecovery::outsideChangeIsKeptAside()
                          Today + ".esterno."});
     QVERIFY(reg.screens.frmAvvio->isVisible());
     QCOMPARE(env.readFile(Today + ".esterno"), QByteArray("a\r\nwritten by another program\r\n"));
-    QCOMPARE(env.readFile(Today), fileOf(reg.list->items()));
+    QCOMPARE(env.readFile(Today), fileOf(shown));
 }
 
 void TestRecovery::secondInstanceEnds()

@@ -51,13 +51,14 @@ void TListModel::remove(int row)
     endRemoveRows();
 }
 
-void TListModel::setItemSize(const QSize& size)
+bool TListModel::setItemSize(const QSize& size)
 {
     if (size == m_itemSize)
-        return;
+        return false;
     m_itemSize = size;
     if (!m_lines.isEmpty())
         emit dataChanged(index(0), index(int(m_lines.size()) - 1), {Qt::SizeHintRole});
+    return true;
 }
 
 TListBox::TListBox(QWidget* parent) : QListView(parent), m_model(new TListModel(this))
@@ -180,6 +181,7 @@ void TListBox::dropCurrentWithoutSelection()
 void TListBox::updateItemSize()
 {
     const int width = m_itemWidth > 0 ? m_itemWidth : viewport()->width();
-    m_model->setItemSize(QSize(width, m_itemHeight));
-    scheduleDelayedItemsLayout();
+    // Laying out costs a pass over every row: only when the rows' size changed.
+    if (m_model->setItemSize(QSize(width, m_itemHeight)))
+        scheduleDelayedItemsLayout();
 }

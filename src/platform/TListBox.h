@@ -21,7 +21,8 @@ public:
     void append(const QString& line);
     void replace(int row, const QString& line);
     void remove(int row);
-    void setItemSize(const QSize& size);
+    // Whether the size changed.
+    bool setItemSize(const QSize& size);
 
 private:
     QStringList m_lines;

@@ -53,9 +53,9 @@ void TListWindow::setStatus(const QString& text)
 
 void TListWindow::ShowLines(QStringList lines)
 {
+    ListLineLook::ShowWide(m_controls.lstRecords);
     m_controls.lstRecords->setItems(std::move(lines));
     m_controls.lstRecords->setItemIndex(0);
-    ListLineLook::ShowWide(m_controls.lstRecords);
     m_controls.txtTrova->clear();
     m_controls.txtTrova->setFocus();
 }

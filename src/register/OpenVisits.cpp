@@ -1,5 +1,7 @@
 #include "OpenVisits.h"
 
+#include <string_view>
+
 namespace {
 
 // 0-based places of the visit line's layout. A line read from a day file
@@ -12,9 +14,17 @@ constexpr qsizetype ExitLiteralAt = 91;
 constexpr qsizetype ExitTimeAt = 102;
 constexpr qsizetype ExitTimeLength = 5;
 
-bool holds(QStringView line, qsizetype at, QStringView literal)
+// Compared in place, character by character: the count runs over every line
+// of the day each time a register is shown.
+bool holds(QStringView line, qsizetype at, std::u16string_view literal)
 {
-    return line.size() >= at + literal.size() && line.mid(at, literal.size()) == literal;
+    if (line.size() < at + qsizetype(literal.size()))
+        return false;
+    const char16_t* chars = line.utf16() + at;
+    for (const char16_t c : literal)
+        if (*chars++ != c)
+            return false;
+    return true;
 }
 
 // Blank as trimming sees it: the field is empty once trimmed. Positions past

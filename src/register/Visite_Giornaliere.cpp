@@ -109,6 +109,8 @@ bool TfrmVisite_Giornaliere::FormClose()
         return false;
     }
     Nav::SwitchScreen(this, m_screens.frmAvvio);
+    // The saved lines are let go now, not while the next showing waits.
+    ui->lstRecords->clear();
     return true;
 }
 
