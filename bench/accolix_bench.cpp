@@ -30,17 +30,43 @@ namespace {
 constexpr int Lines = 100000;
 constexpr int Runs = 7;
 
+double timedMs(const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 double medianMs(const std::function<void()>& run, int runs = Runs)
 {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timedMs(run));
+    return median(times);
+}
+
+// A figure and its floor, their runs taking turns so that a busy moment of
+// the machine weighs on both; the median of each. What comes between two runs
+// of ours is not timed.
+std::pair<double, double> byTurns(const std::function<void()>& ours,
+                                  const std::function<void()>& floor,
+                                  const std::function<void()>& between = {})
+{
+    std::vector<double> oursTimes, floorTimes;
+    for (int i = 0; i < Runs; ++i) {
+        oursTimes.push_back(timedMs(ours));
+        if (between)
+            between();
+        floorTimes.push_back(timedMs(floor));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {median(oursTimes), median(floorTimes)};
 }
 
 long residentKb()
@@ -161,8 +187,7 @@ int main(int argc, char* argv[])
     // Loading and showing today's register, against reading the file,
     // decoding its code page by table and splitting it into strings.
     // From the click on the start menu to the register shown; closing it
-    // between runs, as the operator does, is not part of it. The runs of the
-    // two take turns, so that a busy moment of the machine weighs on both.
+    // between runs, as the operator does, is not part of it.
     char16_t table[256];
     for (int b = 0; b < 256; ++b)
         table[b] = AnsiCodec::charOf(static_cast<unsigned char>(b));
@@ -184,23 +209,16 @@ int main(int argc, char* argv[])
             start = i + 1;
         }
     };
-    std::vector<double> loads, floors;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        reg.open();
-        QCoreApplication::processEvents();
-        loads.push_back(timer.nsecsElapsed() / 1e6);
-        reg.click("cmdApplica");
-        QCoreApplication::processEvents();
-        floors.push_back(medianMs(splitFloor, 1));
-    }
-    const auto median = [](std::vector<double>& times) {
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    };
-    const double load = median(loads);
-    const double loadFloor = median(floors);
+    const auto [load, loadFloor] = byTurns(
+        [&] {
+            reg.open();
+            QCoreApplication::processEvents();
+        },
+        splitFloor,
+        [&] {
+            reg.click("cmdApplica");
+            QCoreApplication::processEvents();
+        });
     row("load and show 100,000 lines", load, loadFloor, 2.0, "at most 2x");
 
     reg.open();
@@ -210,14 +228,14 @@ int main(int argc, char* argv[])
     // of the file's bytes that folds A to Z.
     const QString wanted = QStringLiteral("visitatore numero 99999 ");
     TListSearch search;
-    const double find = medianMs([&] {
-        search = TListSearch();
-        ListFind::Press(search, reg.list, wanted);
-    });
     const QByteArray raw = readAll(path);
     const QByteArray needle = wanted.toLatin1();
     qsizetype foundAt = -1;
-    const double findFloor = medianMs([&] {
+    const auto press = [&] {
+        search = TListSearch();
+        ListFind::Press(search, reg.list, wanted);
+    };
+    const auto [find, findFloor] = byTurns(press, [&] {
         const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };
         const char* hay = raw.constData();
         const qsizetype last = raw.size() - needle.size();
@@ -240,25 +258,27 @@ int main(int argc, char* argv[])
     // Saving: a durable replacement against encoding, one write and its sync.
     const QStringList& items = reg.list->items();
     const QString savePath = env.file(QStringLiteral("save.acx"));
-    const double save = medianMs([&] { DayFile::Write(savePath, items); });
-    const double saveFloor = medianMs([&] {
-        qsizetype size = 0;
-        for (const QString& line : items)
-            size += line.size() + 2;
-        QByteArray bytes(size, Qt::Uninitialized);
-        char* out = bytes.data();
-        for (const QString& line : items) {
-            for (const QChar c : line)
-                *out++ = char(c.unicode());
-            *out++ = '\r';
-            *out++ = '\n';
-        }
-        const int fd = ::open(QFile::encodeName(env.file(QStringLiteral("floor.acx"))).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(fd, bytes.constData(), size_t(bytes.size())) < 0 || ::fdatasync(fd) != 0)
-            std::printf("(the save floor failed)\n");
-        ::close(fd);
-    });
+    const auto [save, saveFloor] = byTurns(
+        [&] { DayFile::Write(savePath, items); },
+        [&] {
+            qsizetype size = 0;
+            for (const QString& line : items)
+                size += line.size() + 2;
+            QByteArray bytes(size, Qt::Uninitialized);
+            char* out = bytes.data();
+            for (const QString& line : items) {
+                for (const QChar c : line)
+                    *out++ = char(c.unicode());
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+            const int fd =
+                ::open(QFile::encodeName(env.file(QStringLiteral("floor.acx"))).constData(),
+                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (::write(fd, bytes.constData(), size_t(bytes.size())) < 0 || ::fdatasync(fd) != 0)
+                std::printf("(the save floor failed)\n");
+            ::close(fd);
+        });
     row("save 100,000 lines", save, saveFloor, 1.5, "at most 1.5x");
 
     // One change with its recovery record, at 100,000 lines and at 100.
