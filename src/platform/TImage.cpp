@@ -26,10 +26,13 @@ void TImage::paintEvent(QPaintEvent*)
 {
     if (!m_renderer || !m_renderer->isValid())
         return;
+    const auto draw = [this](QPainter& on) {
+        on.setRenderHint(QPainter::Antialiasing);
+        m_renderer->render(&on, QRectF(rect()));
+    };
     QPainter painter(this);
     if (painter.worldTransform().type() > QTransform::TxTranslate) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_renderer->render(&painter, QRectF(rect()));
+        draw(painter);
         return;
     }
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
@@ -39,8 +42,7 @@ void TImage::paintEvent(QPaintEvent*)
         m_drawn.setDevicePixelRatio(ratio);
         m_drawn.fill(Qt::transparent);
         QPainter picture(&m_drawn);
-        picture.setRenderHint(QPainter::Antialiasing);
-        m_renderer->render(&picture, QRectF(rect()));
+        draw(picture);
     }
     painter.drawPixmap(0, 0, m_drawn);
 }
