@@ -77,6 +77,7 @@ private slots:
     void emptyListOnlyWarns();
     void cancelledDialogPrintsNothing();
     void failedPrintIsToldAndTheProgramGoesOn();
+    void fullDiskLeavesNoPartialPdf();
     void archivedDayPrintsItsOwnDate();
     void pageNumbers_data();
     void pageNumbers();
@@ -231,6 +232,34 @@ void TestReport::failedPrintIsToldAndTheProgramGoesOn()
     QVERIFY(!boxes[0].text.isEmpty());
     QVERIFY(reg.frm->isVisible());
     QCOMPARE(reg.list->count(), 1);
+}
+
+// A PDF that cannot be written whole is not written at all: no empty or
+// cut file is left, and one that stood there stays as it was.
+void TestReport::fullDiskLeavesNoPartialPdf()
+{
+    TestEnvironment env;
+    QByteArray day;
+    for (int n = 1; n <= 300; ++n)
+        day += line(n).toLatin1() + "\r\n";
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", day);
+    PrintToPdf printed(env);
+    Register reg(env);
+    reg.open();
+    for (const QByteArray& before : {QByteArray(), QByteArray("%PDF-1.4 an earlier printout")}) {
+        if (!before.isNull())
+            env.writeFile("report.pdf", before);
+        {
+            FileSizeLimit full(4096);
+            reg.click("cmdStampa");
+        }
+        QCOMPARE(env.takeBoxes().size(), 1);
+        QCOMPARE(env.readFile("report.pdf"), before.isNull() ? QByteArray("<missing>") : before);
+        QVERIFY(!QFileInfo::exists(env.file("report.pdf.accolix-tmp")));
+    }
+    reg.click("cmdStampa");
+    QVERIFY(env.takeBoxes().isEmpty());
+    QVERIFY(PdfText::Pages(printed.pdf).size() > 1);
 }
 
 void TestReport::archivedDayPrintsItsOwnDate()

@@ -1,9 +1,12 @@
 #include "ReportPrinting.h"
 
 #include "platform/PrintDialog.h"
+#include "platform/SafeWrite.h"
 #include "platform/Text.h"
 #include "report/Report.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrinter>
 
 namespace Report {
@@ -24,7 +27,25 @@ bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* 
     printer.setPageLayout(report.pageLayout());
     if (!PrintDialog::Exec(&printer, window))
         return false;
-    report.Print(printer);
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        report.Print(printer);
+        return true;
+    }
+    // A file is written whole or not at all: the pages are made in memory
+    // and saved like any other file of the program.
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&pages);
+        pdf.setResolution(printer.resolution());
+        pdf.setTitle(docName);
+        pdf.setCreator(QStringLiteral("Accolix"));
+        if (printer.printRange() == QPrinter::PageRange)
+            pdf.setPageRanges(printer.pageRanges());
+        report.Print(pdf);
+    }
+    if (!SafeWrite::Replace(printer.outputFileName(), pages.data()))
+        throw Error("Impossibile completare la stampa.");
     return true;
 }
 
