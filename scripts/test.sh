@@ -7,6 +7,23 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh -DACCOLIX_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
+
+# A rebuild that relinks the store writer keeps a password changed in the
+# program folder.
+store=build/Accolix/unins000.dll
+kept=$(mktemp)
+cp "$store" "$kept"
+printf '; changed in the program folder\r\n' >>"$store"
+changed=$(mktemp)
+cp "$store" "$changed"
+touch src/platform/Log.cpp
+cmake --build build --target accolix_store >/dev/null
+if ! cmp -s "$store" "$changed"; then
+    echo "A rebuild replaced the password store of the program folder." >&2
+    exit 1
+fi
+cp "$kept" "$store"
+rm -f "$kept" "$changed"
 # What only a real window manager shows: hints, centring, minimising.
 bash scripts/check-window-hints.sh build/Accolix
 

@@ -361,6 +361,21 @@ void TestAccess::deliveredStoreHoldsTheInitialPassword()
     QCOMPARE(PasswordStore::ReadPassword(env.file(StoreName)),
              std::optional(PasswordStore::Typed(initial)));
 
+    // As the build runs it, with its stamp: a changed password survives a
+    // rebuild, and only a new initial password replaces it.
+    const QStringList build{QStringLiteral(INITIAL_PASSWORD_FILE), env.file("Accolix/unins000.dll"),
+                            env.file("store.stamp")};
+    QVERIFY(QDir(env.folder()).mkdir("Accolix"));
+    QCOMPARE(QProcess::execute(QStringLiteral(MAKESTORE_PATH), build), 0);
+    QVERIFY(PasswordStore::WritePassword(env.file("Accolix/unins000.dll"), u"cambiata"));
+    const QByteArray changed = env.readFile("Accolix/unins000.dll");
+    QCOMPARE(QProcess::execute(QStringLiteral(MAKESTORE_PATH), build), 0);
+    QCOMPARE(env.readFile("Accolix/unins000.dll"), changed);
+    env.writeFile("store.stamp", "an earlier setting");
+    QCOMPARE(QProcess::execute(QStringLiteral(MAKESTORE_PATH), build), 0);
+    QCOMPARE(PasswordStore::ReadPassword(env.file("Accolix/unins000.dll")),
+             std::optional(PasswordStore::Typed(initial)));
+
     QFile picture(QStringLiteral(":/images/login_logo.svg"));
     QVERIFY(picture.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(picture.readAll()).contains(initial.toHtmlEscaped()));
