@@ -4,6 +4,12 @@
 //   savechild journal PATH  adds visits one by one to the day's recovery
 //                           journal, printing each one's number once it is
 //                           on the disk
+//   savechild register PATH ROUND
+//                           works on the day's register as the desk does
+//                           (entries, exits, deletions, leaving), printing
+//                           each step's number once it is on the disk
+#include "VisitSteps.h"
+
 #include "register/DayFile.h"
 #include "register/TodayRegister.h"
 
@@ -14,10 +20,40 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc < 3)
         return 2;
     const QByteArray mode = argv[1];
     const QString path = QString::fromLocal8Bit(argv[2]);
+    if (mode == "register" && argc == 4) {
+        const int round = QByteArray(argv[3]).toInt();
+        TodayRegister reg;
+        QStringList list = reg.Load(path).lines;
+        std::puts("ready");
+        std::fflush(stdout);
+        for (int n = 1;; ++n) {
+            const VisitStep step = NextStep(list, round, n);
+            ApplyStep(list, step);
+            bool done = false;
+            switch (step.kind) {
+            case VisitStep::Enter:
+                done = reg.Added(step.line, list);
+                break;
+            case VisitStep::Exit:
+                done = reg.Replaced(step.index, step.old, step.line, list);
+                break;
+            case VisitStep::Delete:
+                done = reg.Removed(step.index, step.old, list);
+                break;
+            case VisitStep::Leave:
+                done = reg.Save(list);
+                break;
+            }
+            if (!done)
+                return 1;
+            std::printf("%d\n", n);
+            std::fflush(stdout);
+        }
+    }
     if (mode == "journal") {
         TodayRegister reg;
         QStringList list = reg.Load(path).lines;

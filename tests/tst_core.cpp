@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtTest>
 #include <csignal>
@@ -84,6 +85,8 @@ private slots:
     void unreadDayFileIsKeptAside_data();
     void unreadDayFileIsKeptAside();
     void journalSurvivesATornRecord();
+    void damagedJournal_data();
+    void damagedJournal();
     void journalAppliesByText();
     void recoveryAndDayFile_data();
     void recoveryAndDayFile();
@@ -92,6 +95,10 @@ private slots:
     void startUpRestoresOtherDays();
     void strayTemporariesAreRemoved();
     void oneProgramPerFolder();
+    void lockThatIsNotAFile_data();
+    void lockThatIsNotAFile();
+    void saveKeepsThePermissions_data();
+    void saveKeepsThePermissions();
     void matchAtEveryPlace();
 };
 
@@ -258,6 +265,15 @@ void TestCore::unreadDayFileIsKeptAside_data()
     QTest::newRow("NUL after line 51") << nul << 51;
     QTest::newRow("UTF-16 without mark") << utf16 << 1;
     QTest::newRow("binary") << binary << -1;
+    QTest::newRow("UTF-8 mark, invalid bytes")
+        << QByteArray("\xEF\xBB\xBFNiccol\xF2\r\nb\r\n") << 2;
+    QTest::newRow("UTF-8 mark, cut inside a character") << QByteArray("\xEF\xBB\xBF"
+                                                                      "a\r\nNiccol\xC3")
+                                                        << 2;
+    QTest::newRow("UTF-16, odd length") << QByteArray("\xFF\xFE"
+                                                      "a\0\r\0\n\0b",
+                                                      9)
+                                        << -1;
 }
 
 // A day file that was not read whole is never written over: it is kept
@@ -312,6 +328,117 @@ void TestCore::journalSurvivesATornRecord()
     QCOMPARE(loaded.lines, (QStringList{"a", "b"}));
     QVERIFY(reg.Added("d", {"a", "b", "d"}));
     QCOMPARE(journalList(env, Today), (QStringList{"a", "b", "d"}));
+}
+
+namespace {
+
+// A journal of five entries, b to f, on a day file holding a.
+QByteArray journalOfFive(const CoreEnvironment& env, const QString& day)
+{
+    env.writeFile(day, "a\r\n");
+    TodayRegister reg;
+    QStringList list = reg.Load(env.file(day)).lines;
+    for (const char* line : {"b", "c", "d", "e", "f"}) {
+        list.append(QString::fromLatin1(line));
+        if (!reg.Added(list.last(), list))
+            return {};
+    }
+    return env.readFile(day + ".recovery");
+}
+
+// Where the n-th entry's record starts: after the mark and the header, each
+// entry of one letter taking 18 bytes.
+constexpr int entry(int n)
+{
+    return 8 + 30 + 18 * (n - 1);
+}
+
+} // namespace
+
+void TestCore::damagedJournal_data()
+{
+    QTest::addColumn<bool>("today");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("kept");
+    const QStringList all{"a", "b", "c", "d", "e", "f"};
+    const struct
+    {
+        const char* damage;
+        QStringList lines;
+        bool kept;
+    } cases[] = {
+        {"torn tail", {"a", "b", "c", "d", "e"}, false},
+        {"flipped byte in entry 2", {"a", "b", "d", "e", "f"}, true},
+        {"forged checksum of entry 3", {"a", "b", "c", "e", "f"}, true},
+        {"length of entry 2", {"a", "b", "d", "e", "f"}, true},
+        {"mark", all, true},
+        {"header", all, true},
+        {"random binary", {"a"}, true},
+        {"empty", {"a"}, false},
+    };
+    for (bool today : {true, false})
+        for (const auto& c : cases)
+            QTest::addRow("%s, %s", today ? "today" : "another day", c.damage)
+                << today << QString::fromLatin1(c.damage) << c.lines << c.kept;
+}
+
+// Every record that holds is applied, wherever the damage is; a damaged
+// journal is kept as it was, and said so. Only a torn last record is the
+// ordinary end of a journal.
+void TestCore::damagedJournal()
+{
+    QFETCH(bool, today);
+    QFETCH(QString, damage);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, kept);
+    CoreEnvironment env;
+    const QString day = today ? Today : Yesterday;
+    QByteArray journal = journalOfFive(env, day);
+    QCOMPARE(journal.size(), entry(6));
+    if (damage == "torn tail")
+        journal.chop(5);
+    else if (damage == "flipped byte in entry 2")
+        journal[entry(2) + 12 + 5] = 'x';
+    else if (damage == "forged checksum of entry 3")
+        journal[entry(3) + 4] = char(journal[entry(3) + 4] ^ 1);
+    else if (damage == "length of entry 2")
+        journal[entry(2)] = char(0x7F);
+    else if (damage == "mark")
+        journal[0] = 'a';
+    else if (damage == "header")
+        journal[8 + 12 + 3] = char(journal[8 + 12 + 3] ^ 0x10);
+    else if (damage == "random binary")
+        for (int i = 0; i < journal.size(); ++i)
+            journal[i] = char(QRandomGenerator(uint(i)).generate());
+    else
+        journal.clear();
+    env.writeFile(day + ".recovery", journal);
+
+    const QString keptName = day + ".recovery.danneggiato";
+    if (today) {
+        TodayRegister reg;
+        const TodayRegister::Loaded loaded = reg.Load(env.file(Today));
+        QCOMPARE(loaded.lines, lines);
+        QCOMPARE(loaded.damagedJournal, kept ? env.file(keptName) : QString());
+        QVERIFY(loaded.kept.isEmpty());
+        QCOMPARE(env.readFile(Today), QByteArray("a\r\n"));
+        // Only what a journal adds is a change to save.
+        QCOMPARE(reg.changed(), lines.size() > 1);
+        if (damage == "empty")
+            QVERIFY(!QFile::exists(env.file(Today + ".recovery")));
+        QVERIFY(reg.Save(lines));
+    } else {
+        const QList<TodayRegister::Damaged> told = TodayRegister::StartUp(QDate(2024, 3, 5));
+        QCOMPARE(told.size(), kept ? 1 : 0);
+        if (kept) {
+            QCOMPARE(told[0].day, QDate(2024, 3, 4));
+            QCOMPARE(told[0].path, env.file(keptName));
+        }
+    }
+    QCOMPARE(DayFile::Read(env.file(day)), std::optional(lines));
+    QCOMPARE(env.readFile(keptName), kept ? journal : QByteArray("<missing>"));
+    QVERIFY(!QFile::exists(env.file(day + ".recovery")));
 }
 
 void TestCore::journalAppliesByText()
@@ -459,9 +586,10 @@ void TestCore::startUpRestoresOtherDays()
     TodayRegister::StartUp(QDate(2024, 3, 5));
     QCOMPARE(env.readFile(Yesterday), QByteArray("old\r\nnew\r\n"));
     QVERIFY(!QFile::exists(env.file(Yesterday + ".recovery")));
-    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), QByteArray("earlier version\r\n"));
-    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx.esterno"),
-             QByteArray("unrelated\r\n"));
+    // Not a journal: kept as it is, and the day file left with its lines.
+    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), QByteArray("unrelated\r\n"));
+    QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx.recovery.danneggiato"),
+             QByteArray("earlier version\r\n"));
     QCOMPARE(env.readFile(Today + ".recovery"), QByteArray("today\r\n"));
     QCOMPARE(env.readFile("notes.recovery"), QByteArray("x"));
 }
@@ -471,7 +599,7 @@ void TestCore::strayTemporariesAreRemoved()
     CoreEnvironment env;
     const QStringList stray{Today + ".accolix-tmp", Today + ".recovery.accolix-tmp",
                             "unins000.dll.accolix-tmp"};
-    const QStringList kept{Today,           Today + ".illeggibile", "notes.accolix-tmp",
+    const QStringList kept{Today,          Today + ".illeggibile", "notes.accolix-tmp",
                            Today + ".abc", Today + ".backup",      "unins000.dll"};
     for (const QString& name : stray + kept)
         env.writeFile(name, "x");
@@ -503,6 +631,78 @@ void TestCore::oneProgramPerFolder()
     QVERIFY(QFile::exists(ProgramLock::Path()));
     ProgramLock next;
     QCOMPARE(next.Acquire(), ProgramLock::Acquired);
+}
+
+void TestCore::lockThatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"fifo", "symlink", "dangling symlink", "folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Something else than a file in the lock's place is never opened: the
+// start says so at once instead of waiting on it or blaming another run.
+void TestCore::lockThatIsNotAFile()
+{
+    QFETCH(QString, kind);
+    CoreEnvironment env;
+    const QByteArray path = QFile::encodeName(ProgramLock::Path());
+    env.writeFile("other", "x");
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(path.constData(), 0644), 0);
+    else if (kind == "symlink")
+        QVERIFY(QFile::link(env.file("other"), ProgramLock::Path()));
+    else if (kind == "dangling symlink")
+        QVERIFY(QFile::link(env.file("none"), ProgramLock::Path()));
+    else
+        QVERIFY(QDir(env.folder()).mkdir("Accolix.lock"));
+    // In a child that an alarm ends, so that a hang fails instead of waiting.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        ProgramLock lock;
+        _exit(lock.Acquire() == ProgramLock::NotAFile ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    QVERIFY2(WIFEXITED(status), "the lock hung");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(env.readFile("other"), QByteArray("x"));
+}
+
+void TestCore::saveKeepsThePermissions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("before"); // -1: no file yet
+    QTest::addColumn<int>("after");
+    QTest::newRow("new day file") << Today << -1 << 0644;
+    QTest::newRow("new password store") << u"unins000.dll"_qs << -1 << 0600;
+    QTest::newRow("private day file") << Today << 0600 << 0600;
+    QTest::newRow("shared password store") << u"unins000.dll"_qs << 0644 << 0644;
+    QTest::newRow("group day file") << Today << 0640 << 0640;
+}
+
+// A save replaces the content, not the permissions someone gave the file.
+void TestCore::saveKeepsThePermissions()
+{
+    QFETCH(QString, name);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    CoreEnvironment env;
+    const QByteArray path = QFile::encodeName(env.file(name));
+    const mode_t mask = umask(0);
+    if (before >= 0) {
+        env.writeFile(name, name == Today ? QByteArray("old\r\n")
+                                          : QByteArray("[Accesso]\r\nValore=00\r\n"));
+        QCOMPARE(chmod(path.constData(), mode_t(before)), 0);
+    }
+    const bool saved = name == Today ? DayFile::Write(env.file(name), {"new"})
+                                     : PasswordStore::WritePassword(env.file(name), u"nuova");
+    umask(mask);
+    QVERIFY(saved);
+    struct stat st;
+    QCOMPARE(stat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), after);
 }
 
 // The match is found wherever it stands in a line, whatever the line's

@@ -1,4 +1,5 @@
 #include "CoreSupport.h"
+#include "VisitSteps.h"
 
 #include "register/DayFile.h"
 #include "register/TodayRegister.h"
@@ -15,6 +16,7 @@ class TestDurability : public QObject
 private slots:
     void killedInTheMiddleOfSaves();
     void killedWhileVisitsComeIn();
+    void killedAtTheDesk();
 };
 
 // A process killed at any moment of a save leaves the day file as it was
@@ -82,6 +84,47 @@ void TestDurability::killedWhileVisitsComeIn()
         for (int n = 1; n < list.size(); ++n)
             QCOMPARE(list[n], QStringLiteral("Ingresso: 09:05   visitor %1").arg(n));
     }
+}
+
+// Five hundred kills at any moment of a working register: every step that
+// was acknowledged is there when the register opens again, and nothing else
+// but the one step that was under way.
+void TestDurability::killedAtTheDesk()
+{
+    CoreEnvironment env;
+    const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", "Ingresso: 08:00   first\r\n");
+    QRandomGenerator random(20261216);
+    QStringList before = DayFile::Read(path).value();
+    int killedMidway = 0;
+    for (int round = 0; round < 500; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(SAVECHILD_PATH),
+                    {QStringLiteral("register"), path, QString::number(round)});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(10000));
+        QTest::qSleep(int(random.bounded(0, 12)));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        int acknowledged = 0;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty() && line != "ready")
+                acknowledged = line.toInt();
+
+        TodayRegister reg;
+        const QStringList after = reg.Load(path).lines;
+        const QStringList done = Replay(before, round, acknowledged);
+        const QStringList oneMore = Replay(before, round, acknowledged + 1);
+        QVERIFY2(after == done || after == oneMore,
+                 qPrintable(QStringLiteral("round %1, %2 steps acknowledged, %3 lines found")
+                                .arg(round)
+                                .arg(acknowledged)
+                                .arg(after.size())));
+        killedMidway += after == oneMore && oneMore != done;
+        before = after;
+    }
+    qInfo("a step under way was found done after %d of 500 kills", killedMidway);
 }
 
 QTEST_GUILESS_MAIN(TestDurability)

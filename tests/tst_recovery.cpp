@@ -2,8 +2,11 @@
 // crash, a full disk, a file that cannot be read, another program.
 #include "RegisterFixture.h"
 
+#include "access/Password.h"
+#include "access/PasswordStore.h"
 #include "app/Startup.h"
 #include "platform/ProgramLock.h"
+#include "platform/SaveDialog.h"
 #include "register/DayFile.h"
 #include "register/Journal.h"
 #include "register/TodayRegister.h"
@@ -12,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <sys/mount.h>
 
 namespace {
 
@@ -24,6 +28,10 @@ const QString NoSafetyNet =
     QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del registro. Se il "
                    "programma si interrompe prima della chiusura di questa schermata, le voci "
                    "inserite da ora in poi andranno perse.");
+
+const QString SaveElsewhere =
+    QStringLiteral("Il registro non può essere salvato nella cartella del programma. Salvarne una "
+                   "copia in un'altra cartella?");
 
 QByteArray fileOf(const QStringList& lines)
 {
@@ -59,6 +67,55 @@ QStringList texts(const QList<MsgBox::Shown>& boxes)
     return result;
 }
 
+// The program folder on a medium that can be read but not written: a small
+// tmpfs over it, remounted read-only. Where the machine refuses mounts, a
+// folder in the place of each temporary file stops every write as surely.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    void seal(const QStringList& names)
+    {
+        if (m_mounted &&
+            ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+            return;
+        qInfo("no read-only mount here: folders stand in the temporary files' place");
+        for (const QString& name : names)
+            QDir(QFile::decodeName(m_folder)).mkdir(name + QStringLiteral(".accolix-tmp"));
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+// A journal of one entry on a day file holding a, with its mark damaged.
+QByteArray damagedJournal(const TestEnvironment& env, const QString& day)
+{
+    env.writeFile(day, "a\r\n");
+    {
+        TodayRegister reg;
+        reg.Load(env.file(day));
+        if (!reg.Added("b", {"a", "b"}))
+            return {};
+    }
+    QByteArray journal = env.readFile(day + ".recovery");
+    journal[0] = 'x';
+    env.writeFile(day + ".recovery", journal);
+    return journal;
+}
+
 } // namespace
 
 class TestRecovery : public QObject
@@ -77,6 +134,9 @@ private slots:
     void warnsOnceWhenTheRecoveryFileFails();
     void outsideChangeIsKeptAside();
     void secondInstanceEnds();
+    void lockThatIsNotAFileEnds();
+    void damagedJournalIsToldOf();
+    void readOnlyMedium();
     void fieldsReachTheFileAsTyped();
 };
 
@@ -181,7 +241,8 @@ void TestRecovery::fullDiskKeepsTheWindowOpen()
         FileSizeLimit full(day.size() / 2);
         reg.click("cmdApplica");
     }
-    QCOMPARE(texts(env.takeBoxes()), QStringList{SaveFailed});
+    // Asked whether to save a copy elsewhere, the operator said no.
+    QCOMPARE(texts(env.takeBoxes()), (QStringList{SaveFailed, SaveElsewhere}));
     QVERIFY(reg.frm->isVisible());
     QCOMPARE(reg.list->count(), 102);
     QCOMPARE(env.readFile(Today), day);
@@ -294,7 +355,11 @@ void TestRecovery::secondInstanceEnds()
     ProgramLock running;
     QCOMPARE(running.Acquire(), ProgramLock::Acquired);
     env.writeFile(Today + ".recovery", "not touched\r\n");
-    env.writeFile("Registro_Visite_del_04_03_2024.acx.recovery", "not touched\r\n");
+    {
+        TodayRegister yesterday;
+        yesterday.Load(env.file("Registro_Visite_del_04_03_2024.acx"));
+        QVERIFY(yesterday.Added("restored", {"restored"}));
+    }
 
     ProgramLock second;
     QVERIFY(!Startup::Begin(second));
@@ -305,7 +370,108 @@ void TestRecovery::secondInstanceEnds()
     running.Release();
     QVERIFY(Startup::Begin(second));
     QVERIFY(env.takeBoxes().isEmpty());
-    QCOMPARE(env.readFile("Registro_Visite_del_04_03_2024.acx"), QByteArray("not touched\r\n"));
+    QCOMPARE(env.readFile("Registro_Visite_del_04_03_2024.acx"), QByteArray("restored\r\n"));
+}
+
+void TestRecovery::lockThatIsNotAFileEnds()
+{
+    TestEnvironment env;
+    QVERIFY(QDir(env.folder()).mkdir("Accolix.lock"));
+    env.writeFile("Registro_Visite_del_04_03_2024.acx.recovery", "not touched\r\n");
+    ProgramLock lock;
+    QVERIFY(!Startup::Begin(lock));
+    QCOMPARE(texts(env.takeBoxes()),
+             QStringList{QStringLiteral(
+                 "Impossibile avviare Accolix: il file Accolix.lock nella cartella del programma "
+                 "non è un file normale. Rimuoverlo e riavviare il programma.")});
+    QCOMPARE(env.readFile("Registro_Visite_del_04_03_2024.acx.recovery"),
+             QByteArray("not touched\r\n"));
+}
+
+// A damaged safety copy is kept and said: another day's after the login,
+// today's when the register opens; what it still held is back in the lists.
+void TestRecovery::damagedJournalIsToldOf()
+{
+    TestEnvironment env;
+    const QString yesterday = QStringLiteral("Registro_Visite_del_04_03_2024.acx");
+    const QByteArray yesterdays = damagedJournal(env, yesterday);
+    const QByteArray todays = damagedJournal(env, Today);
+    QVERIFY(PasswordStore::WritePassword(env.file("unins000.dll"), u"segreto"));
+
+    ProgramLock lock;
+    QVERIFY(Startup::Begin(lock));
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(env.readFile(yesterday), QByteArray("a\r\nb\r\n"));
+    QCOMPARE(env.readFile(yesterday + ".recovery.danneggiato"), yesterdays);
+
+    Register reg(env);
+    reg.screens.frmAvvio->hide();
+    reg.screens.MainForm()->show();
+    TypeText(reg.screens.frmPassword->txtPassword(), "segreto");
+    QTest::mouseClick(child<QPushButton>(reg.screens.frmPassword, "cmdOK"), Qt::LeftButton);
+    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QCOMPARE(texts(env.takeBoxes()),
+             QStringList{QStringLiteral(
+                 "Attenzione: la copia di sicurezza del registro del giorno 04/03/2024 era "
+                 "danneggiata. Le voci leggibili sono state recuperate; la copia è stata "
+                 "conservata con il nome Registro_Visite_del_04_03_2024.acx.recovery."
+                 "danneggiato.")});
+
+    reg.open();
+    QCOMPARE(texts(env.takeBoxes()),
+             QStringList{QStringLiteral(
+                 "Attenzione: la copia di sicurezza del registro del giorno 05/03/2024 era "
+                 "danneggiata. Le voci leggibili sono state recuperate; la copia è stata "
+                 "conservata con il nome Registro_Visite_del_05_03_2024.acx.recovery."
+                 "danneggiato.")});
+    QCOMPARE(reg.list->items(), (QStringList{"a", "b"}));
+    QCOMPARE(env.readFile(Today), QByteArray("a\r\n"));
+    reg.click("cmdApplica");
+    QCOMPARE(env.readFile(Today), QByteArray("a\r\nb\r\n"));
+    QCOMPARE(env.readFile(Today + ".recovery.danneggiato"), todays);
+}
+
+// From a medium that cannot be written, the register opens and can always
+// be left: unchanged, at once; changed, with a copy saved elsewhere on the
+// operator's word.
+void TestRecovery::readOnlyMedium()
+{
+    TestEnvironment env;
+    ReadOnlyFolder medium(env.folder());
+    env.writeFile(Today, "Ingresso: 08:00   Anna\r\n");
+    medium.seal({Today, Recovered});
+    Register reg(env);
+    reg.open();
+    QCOMPARE(reg.list->count(), 1);
+    reg.click("cmdApplica");
+    QVERIFY(env.takeBoxes().isEmpty());
+    QVERIFY(reg.screens.frmAvvio->isVisible());
+
+    reg.open();
+    addVisitor(reg, "Mario Rossi");
+    QCOMPARE(texts(env.takeBoxes()), QStringList{NoSafetyNet});
+    const QStringList shown = reg.list->items();
+    MsgBox::setNextAnswerForTests(QMessageBox::No);
+    reg.click("cmdApplica");
+    QCOMPARE(texts(env.takeBoxes()), (QStringList{SaveFailed, SaveElsewhere}));
+    QVERIFY(reg.frm->isVisible());
+
+    QTemporaryDir elsewhere;
+    QString offered;
+    SaveDialog::setAnswerForTests([&](const QString& path) {
+        offered = path;
+        return elsewhere.filePath(Today);
+    });
+    MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+    reg.click("cmdApplica");
+    SaveDialog::setAnswerForTests({});
+    QCOMPARE(texts(env.takeBoxes()), (QStringList{SaveFailed, SaveElsewhere}));
+    QCOMPARE(QFileInfo(offered).fileName(), Today);
+    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QFile copy(elsewhere.filePath(Today));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), fileOf(shown));
+    QCOMPARE(env.readFile(Today), QByteArray("Ingresso: 08:00   Anna\r\n"));
 }
 
 // What is typed or pasted reaches the day file as one line, and comes back

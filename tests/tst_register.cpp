@@ -119,11 +119,11 @@ void TestRegister::missingDayFileStartsEmpty()
     QCOMPARE(reg.search()->text(), QStringLiteral("rossi"));
     QVERIFY(env.takeBoxes().isEmpty());
 
+    // Nothing was entered: nothing is written.
     reg.click("cmdApplica");
     QVERIFY(!reg.frm->isVisible());
     QVERIFY(reg.screens.frmAvvio->isVisible());
-    QVERIFY(QFileInfo::exists(env.file(DayFileName)));
-    QCOMPARE(env.readFile(DayFileName), QByteArray());
+    QVERIFY(!QFileInfo::exists(env.file(DayFileName)));
 }
 
 void TestRegister::savesOnEveryWayOfLeaving_data()
@@ -164,10 +164,18 @@ void TestRegister::eachShowingReadsTheFileAgain()
     reg.click("cmdApplica");
     env.writeFile(DayFileName, env.readFile(DayFileName) + "   typed by hand  \r\n");
 
+    const QByteArray byHand = env.readFile(DayFileName);
+
     reg.open();
     QCOMPARE(reg.list->items(), QStringList({open.left(101), "typed by hand"}));
+    // Left unchanged, the file stays exactly as it was written.
     reg.click("cmdApplica");
-    QCOMPARE(env.readFile(DayFileName), open.left(101).toLatin1() + "\r\ntyped by hand\r\n");
+    QCOMPARE(env.readFile(DayFileName), byHand);
+    reg.open();
+    reg.list->addItem(open);
+    reg.click("cmdApplica");
+    QCOMPARE(env.readFile(DayFileName),
+             open.left(101).toLatin1() + "\r\ntyped by hand\r\n" + open.toLatin1() + "\r\n");
 }
 
 void TestRegister::keepsTheDateOfItsShowing()
@@ -197,16 +205,18 @@ void TestRegister::failedSaveKeepsTheWindowAndItsLines()
     {
         FileSizeLimit full(4);
         reg.click("cmdApplica");
-        QCOMPARE(env.takeBoxes().size(), 1);
+        // Told, and asked whether to save a copy elsewhere: no.
+        QCOMPARE(env.takeBoxes().size(), 2);
         QVERIFY(reg.frm->isVisible());
         QVERIFY(!reg.screens.frmAvvio->isVisible());
         QCOMPARE(reg.list->items(), lines);
 
         QVERIFY(!reg.frm->close());
         const auto boxes = env.takeBoxes();
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0].kind, MsgBox::Kind::Plain);
         QCOMPARE(boxes[0].text, SaveFailed);
+        QCOMPARE(boxes[1].kind, MsgBox::Kind::Confirmation);
         QVERIFY(reg.frm->isVisible());
         QCOMPARE(env.readFile(DayFileName), QByteArray("Ingresso: 08:00   A\r\n"));
     }

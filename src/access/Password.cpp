@@ -5,6 +5,7 @@
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "app/Startup.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
@@ -103,6 +104,7 @@ void TfrmPassword::cmdOKClick()
 
     if (PasswordStore::Matches(ui->txtPassword->text(), Text::Trim(ui->lblMemory->text()))) {
         Nav::SwitchScreen(this, m_screens.frmAvvio);
+        Startup::ShowNotices();
         return;
     }
     MsgBox::Show(QStringLiteral("Attenzione: password errata."));

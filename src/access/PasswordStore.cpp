@@ -216,7 +216,7 @@ bool WriteValue(const QString& path, const QString& value, QString* error)
 
     if (writeFailure())
         return Fail(error, path, QStringLiteral("refused for a test"));
-    return SafeWrite::Replace(path, updated, error);
+    return SafeWrite::Replace(path, updated, error, SafeWrite::NewFile::Private);
 }
 
 bool WritePassword(const QString& path, QStringView typed, QString* error)

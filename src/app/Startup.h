@@ -1,12 +1,22 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
+
 class ProgramLock;
 
 namespace Startup {
 
 // What runs before any window: the lock of the program folder, then the
-// clean-up and restore of the files of earlier runs. False when another
-// Accolix runs from this folder: this one has said so and must end.
+// clean-up and restore of the files of earlier runs. False when the program
+// must end: another Accolix runs from this folder, or the lock cannot be
+// used; this one has said so.
 bool Begin(ProgramLock& lock);
+
+// What the start found that the operator must hear of, said once after the
+// login.
+void ShowNotices();
+
+QString DamagedJournalText(const QDate& day, const QString& keptPath);
 
 } // namespace Startup

@@ -1,5 +1,6 @@
 #include "ProgramLock.h"
 
+#include "FileAccess.h"
 #include "Log.h"
 #include "ProgramFolder.h"
 
@@ -10,6 +11,12 @@ QString ProgramLock::Path()
 
 ProgramLock::Result ProgramLock::Acquire()
 {
+    // Never opened unless it is a plain file: a pipe would hold the start.
+    if (FileAccess::KindOf(Path()) == FileAccess::Kind::Other) {
+        Log::Failure(QStringLiteral("Cannot use the lock"), Path(),
+                     QStringLiteral("not a regular file"));
+        return NotAFile;
+    }
     m_lock = std::make_unique<QLockFile>(Path());
     // A lock is stale only when its program is gone, however old it is.
     m_lock->setStaleLockTime(0);

@@ -34,10 +34,13 @@ QString TemporaryFor(const QString& path)
 
 #ifdef Q_OS_UNIX
 
-bool Replace(const QString& path, const QByteArray& bytes, QString* error)
+bool Replace(const QString& path, const QByteArray& bytes, QString* error, NewFile kind)
 {
-    if (FileAccess::KindOf(path) == FileAccess::Kind::Other)
+    struct stat old;
+    const bool exists = ::lstat(QFile::encodeName(path).constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
         return fail(error, path, QStringLiteral("not a regular file"));
+    const mode_t mode = exists ? old.st_mode & 07777 : kind == NewFile::Private ? 0600 : 0644;
     const QString temporary = TemporaryFor(path);
     const QByteArray tmp = QFile::encodeName(temporary);
     if (FileAccess::KindOf(temporary) == FileAccess::Kind::Other)
@@ -55,6 +58,10 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* error)
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return abandon(QStringLiteral("the temporary file is not a regular file"));
+    // A medium without permissions (FAT) refuses this; its files have none to keep.
+    if ((st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0)
+        qCInfo(lcAccolix).noquote()
+            << "Cannot set the permissions of" << temporary << ":" << Log::SystemReason(errno);
 
     QString reason;
     if (!FileAccess::WriteAllAndSync(fd, bytes, -1, &reason))
@@ -80,7 +87,7 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* error)
 
 #else
 
-bool Replace(const QString& path, const QByteArray& bytes, QString* error)
+bool Replace(const QString& path, const QByteArray& bytes, QString* error, NewFile)
 {
     if (FileAccess::KindOf(path) == FileAccess::Kind::Other)
         return fail(error, path, QStringLiteral("not a regular file"));

@@ -14,7 +14,10 @@ QString TemporaryFor(const QString& path);
 // file's place. The old content stays whole until the new one is complete,
 // whatever happens in between. Anything but a regular file in the file's
 // place is a failure, never followed. On failure, error holds the reason,
-// which has been logged.
-bool Replace(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// which has been logged. The file keeps the permissions it had; a new file
+// gets those of its kind.
+enum class NewFile { Shared, Private };
+bool Replace(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+             NewFile kind = NewFile::Shared);
 
 } // namespace SafeWrite

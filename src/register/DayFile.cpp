@@ -76,12 +76,22 @@ namespace DayFile {
 QStringList Parse(QByteArrayView bytes, bool* whole)
 {
     QString text;
+    bool decoded = true;
+    const auto decode = [&](QStringConverter::Encoding encoding, QByteArrayView rest) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        text = decoder.decode(rest);
+        // Bytes that do not decode would come back as replacement characters
+        // and be written over the original ones: such a file is not read whole.
+        decoded = !decoder.hasError();
+        if (encoding != QStringConverter::Utf8 && rest.size() % 2 != 0)
+            decoded = false;
+    };
     if (bytes.startsWith(Utf8Mark))
-        text = QStringDecoder(QStringConverter::Utf8).decode(bytes.sliced(3));
+        decode(QStringConverter::Utf8, bytes.sliced(3));
     else if (bytes.startsWith("\xFF\xFE"))
-        text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.sliced(2));
+        decode(QStringConverter::Utf16LE, bytes.sliced(2));
     else if (bytes.startsWith("\xFE\xFF"))
-        text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.sliced(2));
+        decode(QStringConverter::Utf16BE, bytes.sliced(2));
     else {
         // A NUL byte is a NUL character in the code page.
         const void* nul =
@@ -94,7 +104,7 @@ QStringList Parse(QByteArrayView bytes, bool* whole)
     }
     const qsizetype nul = text.indexOf(QChar(0));
     if (whole)
-        *whole = nul < 0;
+        *whole = decoded && nul < 0;
     if (nul >= 0)
         text.truncate(nul);
     return splitLines(text);

@@ -4,7 +4,6 @@
 #include "platform/FileAccess.h"
 #include "platform/Log.h"
 #include "platform/SafeWrite.h"
-#include "register/DayFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -120,6 +119,52 @@ QString Journal::PathFor(const QString& dayFilePath)
     return dayFilePath + QStringLiteral(".recovery");
 }
 
+namespace {
+
+bool knownKind(char kind)
+{
+    switch (kind) {
+    case Header:
+    case Snapshot:
+    case Committed:
+    case Journal::Change::Append:
+    case Journal::Change::Replace:
+    case Journal::Change::Remove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The payload of the record that starts at `at`, when its length fits, its
+// checksum holds and its kind is known; empty otherwise.
+QByteArrayView soundRecord(QByteArrayView bytes, qsizetype at)
+{
+    if (at < 0 || bytes.size() - at < RecordHead + 1)
+        return {};
+    const quint32 length = qFromLittleEndian<quint32>(bytes.data() + at);
+    if (length == 0 || quint64(length) > quint64(bytes.size() - at - RecordHead))
+        return {};
+    const QByteArrayView payload = bytes.sliced(at + RecordHead, length);
+    if (!knownKind(payload[0]))
+        return {};
+    if (Checksum::Of(payload) != qFromLittleEndian<quint64>(bytes.data() + at + 4))
+        return {};
+    return payload;
+}
+
+// The start of the next sound record after `at`; -1 when none follows, which
+// makes what stands from `at` on a torn tail.
+qsizetype nextSoundRecord(QByteArrayView bytes, qsizetype at)
+{
+    for (qsizetype p = at + 1; p + RecordHead < bytes.size(); ++p)
+        if (!soundRecord(bytes, p).isEmpty())
+            return p;
+    return -1;
+}
+
+} // namespace
+
 Journal::Content Journal::Read(const QString& path)
 {
     Content content;
@@ -132,89 +177,97 @@ Journal::Content Journal::Read(const QString& path)
         return content;
     }
     const QByteArrayView bytes(file.bytes);
-    if (!bytes.startsWith(QByteArrayView(Magic, MagicSize))) {
-        content.status = Content::Read;
-        content.legacy = true;
-        content.hasSnapshot = true;
-        content.snapshot = DayFile::Parse(bytes);
-        // The day file it was made from is unknown: no real file matches.
-        content.base = {true, -1, 0};
+    if (bytes.isEmpty()) {
+        content.status = Content::Empty;
         return content;
     }
-
-    qsizetype at = MagicSize;
-    bool first = true;
-    while (at + RecordHead <= bytes.size()) {
-        const quint32 length = qFromLittleEndian<quint32>(bytes.data() + at);
-        const quint64 check = qFromLittleEndian<quint64>(bytes.data() + at + 4);
-        if (length == 0 || quint64(length) > quint64(bytes.size() - at - RecordHead))
-            break;
-        const QByteArrayView payload = bytes.sliced(at + RecordHead, length);
-        if (Checksum::Of(payload) != check)
-            break;
-        Reader r(payload);
-        const char kind = r.kind();
-        if (first != (kind == Header))
-            break;
-        Change change;
-        bool known = true;
-        switch (kind) {
-        case Header:
-            content.base = r.base();
-            break;
-        case Snapshot: {
-            const quint32 n = r.u32();
-            QStringList lines;
-            for (quint32 i = 0; i < n && r.ok(); ++i)
-                lines.append(r.text());
-            content.hasSnapshot = true;
-            content.snapshot = std::move(lines);
-            content.changes.clear();
-            content.committed = false;
-            break;
-        }
-        case Committed:
-            content.committed = true;
-            content.saved = r.base();
-            break;
-        case Change::Append:
-            change.kind = Change::Append;
-            change.line = r.text();
-            break;
-        case Change::Replace:
-            change.kind = Change::Replace;
-            change.index = int(r.u32());
-            change.line = r.text();
-            change.old = r.text();
-            break;
-        case Change::Remove:
-            change.kind = Change::Remove;
-            change.index = int(r.u32());
-            change.old = r.text();
-            break;
-        default:
-            known = false;
-        }
-        if (!known || !r.ok() || !r.atEnd())
-            break;
-        if (kind == Change::Append || kind == Change::Replace || kind == Change::Remove) {
-            content.changes.append(change);
-            content.committed = false;
-        }
-        first = false;
-        at += RecordHead + length;
-    }
-    if (first) {
-        content.status = Content::Unusable;
-        content.error = Log::Failure(QStringLiteral("Cannot use the recovery file"), path,
-                                     QStringLiteral("no valid header"));
-        return content;
-    }
-    if (at != bytes.size())
-        qCWarning(lcAccolix).noquote() << "Recovery file" << path << "ends with a damaged record at"
-                                       << at << "of" << bytes.size() << "bytes; ignored";
     content.status = Content::Read;
-    content.validSize = at;
+    qsizetype at = 0;
+    if (bytes.startsWith(QByteArrayView(Magic, MagicSize)))
+        at = MagicSize;
+    else
+        content.damaged = true;
+    bool any = false;
+    while (at < bytes.size()) {
+        const QByteArrayView payload = soundRecord(bytes, at);
+        bool applied = false;
+        if (!payload.isEmpty()) {
+            Reader r(payload);
+            const char kind = r.kind();
+            Change change;
+            Base base;
+            switch (kind) {
+            case Header:
+            case Committed:
+                base = r.base();
+                break;
+            case Snapshot: {
+                const quint32 n = r.u32();
+                QStringList lines;
+                for (quint32 i = 0; i < n && r.ok(); ++i)
+                    lines.append(r.text());
+                if (r.ok() && r.atEnd()) {
+                    content.hasSnapshot = true;
+                    content.snapshot = std::move(lines);
+                    content.changes.clear();
+                    content.committed = false;
+                }
+                break;
+            }
+            case Change::Append:
+                change.kind = Change::Append;
+                change.line = r.text();
+                break;
+            case Change::Replace:
+                change.kind = Change::Replace;
+                change.index = int(r.u32());
+                change.line = r.text();
+                change.old = r.text();
+                break;
+            case Change::Remove:
+                change.kind = Change::Remove;
+                change.index = int(r.u32());
+                change.old = r.text();
+                break;
+            }
+            // A header only before any other record.
+            applied = r.ok() && r.atEnd() && (kind != Header || !any);
+            if (applied && kind == Header) {
+                content.hasBase = true;
+                content.base = base;
+            }
+            if (applied && kind == Committed) {
+                content.committed = true;
+                content.saved = base;
+            }
+            if (applied &&
+                (kind == Change::Append || kind == Change::Replace || kind == Change::Remove)) {
+                content.changes.append(change);
+                content.committed = false;
+            }
+        }
+        if (applied) {
+            at += RecordHead + payload.size();
+            content.validSize = at;
+            any = true;
+        } else {
+            const qsizetype next = nextSoundRecord(bytes, at);
+            if (next < 0)
+                break;
+            content.damaged = true;
+            at = next;
+        }
+    }
+    if (!content.hasBase)
+        content.damaged = true;
+    if (content.damaged)
+        content.error = Log::Failure(QStringLiteral("Damaged recovery file"), path,
+                                     QStringLiteral("records that fail their check before sound "
+                                                    "ones, or no valid header"));
+    else if (content.validSize != bytes.size())
+        qCWarning(lcAccolix).noquote()
+            << "Recovery file" << path << "ends with a torn record at" << content.validSize << "of"
+            << bytes.size() << "bytes; ignored";
     return content;
 }
 

@@ -5,9 +5,8 @@
 
 // The recovery file of today's register: a journal of the changes made to
 // the list since it was loaded, one self-checking record each, appended and
-// synced as each change is made. A record torn by a crash is ignored, with
-// everything after it. When the journal grows past the size of the list it is
-// replaced by a whole copy of the list.
+// synced as each change is made. A record torn by a crash is ignored. When the journal grows past
+// the size of the list it is replaced by a whole copy of the list.
 class Journal
 {
 public:
@@ -32,11 +31,13 @@ public:
 
     struct Content
     {
-        enum Status { Missing, Read, Unusable };
+        enum Status { Missing, Empty, Read, Unusable };
         Status status = Missing;
-        // A plain list of lines, as earlier versions kept: it cannot be
-        // continued, only replaced.
-        bool legacy = false;
+        // Something else than a torn last record failed its check, or the
+        // journal's mark or header is missing: the sound records are all
+        // there, but the file must be kept as it is.
+        bool damaged = false;
+        bool hasBase = false;
         Base base;
         // The whole list at the last compaction; the changes apply to it
         // instead of to the day file.
@@ -53,9 +54,9 @@ public:
 
     static QString PathFor(const QString& dayFilePath);
 
-    // The journal as written, up to its first damaged record. A file that is
-    // not a journal at all but a list of lines, as earlier versions wrote,
-    // reads as a snapshot on an unknown base.
+    // Every sound record of the journal, in order; a torn last record is
+    // left out. Damage anywhere else is reported, and the records after it
+    // are read all the same.
     static Content Read(const QString& path);
 
     // The changes applied to lines, in order. A change whose line is no

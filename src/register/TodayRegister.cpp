@@ -46,12 +46,26 @@ bool TodayRegister::KeepAside(Kept::Why why, QList<Kept>* kept, QString* error)
     return true;
 }
 
+// A damaged journal is moved out of the way unchanged; until that succeeds,
+// nothing may be written in its place.
+bool TodayRegister::KeepDamagedJournal(QString* kept, QString* error)
+{
+    const QString moved =
+        FileAccess::MoveAside(m_journal.path(), QStringLiteral(".danneggiato"), error);
+    m_journalToKeep = moved.isEmpty();
+    if (kept)
+        *kept = m_journalToKeep ? m_journal.path() : moved;
+    return !m_journalToKeep;
+}
+
 TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
 {
     m_path = dayFilePath;
     m_journal.setPath(Journal::PathFor(dayFilePath));
     m_mustKeep = false;
     m_journalBehind = false;
+    m_journalToKeep = false;
+    m_changed = false;
     Loaded out;
 
     Journal::Content journal = Journal::Read(m_journal.path());
@@ -59,15 +73,30 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         // Not ours to read, and maybe someone's data: kept, never removed.
         FileAccess::MoveAside(m_journal.path(), QStringLiteral(".illeggibile"));
         journal = {};
+    } else if (journal.status == Journal::Content::Empty) {
+        // Nothing was ever recorded in it.
+        m_journal.Remove();
+        journal = {};
     }
     DayFile::Content day = DayFile::Load(dayFilePath);
     const Journal::Base current = baseOf(day);
     const bool dayWhole = day.read() && day.whole;
 
+    if (journal.damaged) {
+        KeepDamagedJournal(&out.damagedJournal, nullptr);
+        // Without its header, the journal is taken to go with the day file
+        // that stands there, if that can be read.
+        if (journal.changes.isEmpty() && !journal.hasSnapshot)
+            journal = {};
+        else if (!journal.hasBase)
+            journal.base = dayWhole ? current : Journal::Base{};
+    }
+
     if (journal.status == Journal::Content::Read && journal.committed && dayWhole &&
         current == journal.saved) {
         // The last save went through; only its journal was left behind.
-        m_journal.Remove();
+        if (!journal.damaged)
+            m_journal.Remove();
         journal = {};
     }
 
@@ -83,15 +112,15 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         out.lines = Journal::Apply(std::move(base), journal.changes);
         out.read = true;
         out.recovered = true;
+        m_changed = true;
         m_base = journal.base;
         if (!sameDay && day.exists()) {
             KeepAside(dayWhole ? Kept::Outside : Kept::Unread, &out.kept, nullptr);
             m_base = {};
         }
         m_stamp = FileAccess::StampOf(dayFilePath);
-        if (journal.legacy || !sameDay) {
-            QString error;
-            if (!m_journal.Compact(m_base, out.lines, &error))
+        if (journal.damaged || !sameDay) {
+            if (m_journalToKeep || !m_journal.Compact(m_base, out.lines))
                 m_journalBehind = true;
         } else {
             m_journal.Continue(journal.validSize);
@@ -115,6 +144,9 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
 
 bool TodayRegister::Record(const Journal::Change& change, const QStringList& list, QString* error)
 {
+    m_changed = true;
+    if (m_journalToKeep && !KeepDamagedJournal(nullptr, error))
+        return false;
     if (m_journalBehind || (m_journal.started() && m_journal.size() > m_compactAt)) {
         if (!m_journal.Compact(m_base, list, error))
             return false;
@@ -172,17 +204,19 @@ bool TodayRegister::Save(const QStringList& lines, QList<Kept>* kept, QString* e
         return false;
     if (!SafeWrite::Replace(m_path, bytes, error))
         return false;
-    m_journal.Remove();
+    if (!m_journalToKeep)
+        m_journal.Remove();
     m_base = saved;
     m_stamp = FileAccess::StampOf(m_path);
     m_journalBehind = false;
+    m_changed = false;
     return true;
 }
 
-void TodayRegister::StartUp(const QDate& today)
+QList<TodayRegister::Damaged> TodayRegister::StartUp(const QDate& today)
 {
     RemoveStrayTemporaries();
-    RestoreOtherDays(today);
+    return RestoreOtherDays(today);
 }
 
 void TodayRegister::RemoveStrayTemporaries()
@@ -206,12 +240,13 @@ void TodayRegister::RemoveStrayTemporaries()
     }
 }
 
-void TodayRegister::RestoreOtherDays(const QDate& today)
+QList<TodayRegister::Damaged> TodayRegister::RestoreOtherDays(const QDate& today)
 {
     static const QRegularExpression name(QStringLiteral("^%1\\.recovery$").arg(DayFilePattern));
     const QDir folder(ProgramFolder::path());
     const QStringList found =
         folder.entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::System);
+    QList<Damaged> damaged;
     for (const QString& file : found) {
         const QRegularExpressionMatch match = name.match(file);
         if (!match.hasMatch())
@@ -224,7 +259,10 @@ void TodayRegister::RestoreOtherDays(const QDate& today)
         const Loaded loaded = other.Load(VisitLine::DayFilePath(day));
         for (const Kept& kept : loaded.kept)
             qCInfo(lcAccolix).noquote() << "Kept aside at start-up:" << kept.path;
+        if (!loaded.damagedJournal.isEmpty())
+            damaged.append({day, loaded.damagedJournal});
         if (loaded.recovered && other.Save(loaded.lines))
             qCInfo(lcAccolix).noquote() << "Restored from its recovery file:" << other.path();
     }
+    return damaged;
 }

@@ -29,6 +29,15 @@ public:
         // The list was rebuilt from a recovery journal.
         bool recovered = false;
         QList<Kept> kept;
+        // Where the recovery journal was kept, when it was found damaged:
+        // its sound records are in the lines all the same.
+        QString damagedJournal;
+    };
+
+    struct Damaged
+    {
+        QDate day;
+        QString path;
     };
 
     TodayRegister() = default;
@@ -49,17 +58,20 @@ public:
     bool Save(const QStringList& lines, QList<Kept>* kept = nullptr, QString* error = nullptr);
 
     QString path() const { return m_path; }
+    // Something in the list differs from the day file as read.
+    bool changed() const { return m_changed; }
 
     // At start-up: removes the temporary files that interrupted saves left,
     // then rebuilds the day file of every other day that a recovery journal
-    // was left for.
-    static void StartUp(const QDate& today);
+    // was left for. Returns the days whose journal was found damaged.
+    static QList<Damaged> StartUp(const QDate& today);
     static void RemoveStrayTemporaries();
-    static void RestoreOtherDays(const QDate& today);
+    static QList<Damaged> RestoreOtherDays(const QDate& today);
 
 private:
     bool Record(const Journal::Change& change, const QStringList& list, QString* error);
     bool KeepAside(Kept::Why why, QList<Kept>* kept, QString* error);
+    bool KeepDamagedJournal(QString* kept, QString* error);
 
     QString m_path;
     Journal m_journal;
@@ -71,5 +83,8 @@ private:
     Kept::Why m_mustKeepWhy = Kept::Unread;
     // A change could not be recorded: the next record is a whole copy.
     bool m_journalBehind = false;
+    // A damaged journal could not be moved aside: nothing replaces it.
+    bool m_journalToKeep = false;
+    bool m_changed = false;
     qint64 m_compactAt = 0;
 };

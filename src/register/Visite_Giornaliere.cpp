@@ -3,14 +3,17 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "app/Startup.h"
 #include "help/HelpTopics.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
+#include "platform/SaveDialog.h"
 #include "platform/Text.h"
 #include "register/Aggiungi_Voce.h"
+#include "register/DayFile.h"
 #include "register/Modifica_Voce.h"
 #include "register/Presenti.h"
 #include "register/TodayRegister.h"
@@ -21,7 +24,10 @@
 
 namespace {
 const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene nessuna voce.");
-}
+const QString SaveFailedText = QStringLiteral("Attenzione: il sistema non permette di salvare i "
+                                              "dati.\n\r\n\rAccertarsi che il file non sia già "
+                                              "aperto.");
+} // namespace
 
 TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* parent)
     : TListWindow(parent), ui(std::make_unique<Ui::TfrmVisite_Giornaliere>()), m_screens(screens)
@@ -91,6 +97,8 @@ void TfrmVisite_Giornaliere::FormShow()
     m_recoveryWarned = false;
     for (const TodayRegister::Kept& kept : std::as_const(loaded.kept))
         TellKept(kept, FormatSettings::DateToStr(today));
+    if (!loaded.damagedJournal.isEmpty())
+        MsgBox::Show(Startup::DamagedJournalText(today, loaded.damagedJournal));
     if (!loaded.read)
         return;
 
@@ -99,18 +107,36 @@ void TfrmVisite_Giornaliere::FormShow()
 
 bool TfrmVisite_Giornaliere::FormClose()
 {
+    // Nothing to write: the day file holds the list as it stands.
+    if (m_register.changed() && !SaveList())
+        return false;
+    Nav::SwitchScreen(this, m_screens.frmAvvio);
+    // The saved lines are let go now, not while the next showing waits.
+    ui->lstRecords->clear();
+    return true;
+}
+
+bool TfrmVisite_Giornaliere::SaveList()
+{
     QList<TodayRegister::Kept> kept;
     const bool saved = m_register.Save(ui->lstRecords->items(), &kept);
     for (const TodayRegister::Kept& k : std::as_const(kept))
         TellKept(k, {});
-    if (!saved) {
-        MsgBox::Show(QStringLiteral("Attenzione: il sistema non permette di salvare i dati.\n\r\n\r"
-                                    "Accertarsi che il file non sia già aperto."));
+    if (saved)
+        return true;
+    MsgBox::Show(SaveFailedText);
+    // A medium that cannot be written must not hold the operator here.
+    if (!MsgBox::Confirm(QStringLiteral("Il registro non può essere salvato nella cartella del "
+                                        "programma. Salvarne una copia in un'altra cartella?")))
+        return false;
+    const QString copy =
+        SaveDialog::Exec(this, QFileInfo(Text::Trim(ui->lblFile->text())).fileName());
+    if (copy.isEmpty())
+        return false;
+    if (!DayFile::Write(copy, ui->lstRecords->items())) {
+        MsgBox::Show(SaveFailedText);
         return false;
     }
-    Nav::SwitchScreen(this, m_screens.frmAvvio);
-    // The saved lines are let go now, not while the next showing waits.
-    ui->lstRecords->clear();
     return true;
 }
 

@@ -37,6 +37,7 @@ private:
     void btnGuidaClick();
     void lblPresentiClick();
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
+    bool SaveList();
     void RecoveryWritten(bool written);
 
     std::unique_ptr<Ui::TfrmVisite_Giornaliere> ui;
