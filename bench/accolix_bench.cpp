@@ -359,7 +359,9 @@ int main(int argc, char* argv[])
     std::printf("%-46s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
                 printing.nsecsElapsed() / 1e6);
 
-    // A year of registers searched for a visitor who came on some days.
+    // A year of registers searched for a visitor who came on some days, in a
+    // program folder of its own that goes with the run.
+    TestEnvironment yearFolder;
     const QDate yearStart(2023, 1, 1);
     const QStringList dayLines = lines.mid(0, 1000);
     QStringList yearPaths;

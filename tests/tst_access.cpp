@@ -92,22 +92,11 @@ struct Access
         }
         return texts;
     }
-    // Key by key, characters beyond ASCII included.
-    static void type(QWidget* field, const QString& text)
-    {
-        for (QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(field, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
-        }
-    }
     void fillChange(const QString& old, const QString& nw, const QString& confirmation) const
     {
-        type(edit("txtPasswordOld"), old);
-        type(edit("txtPasswordNew"), nw);
-        type(edit("txtConferma"), confirmation);
+        TypeText(edit("txtPasswordOld"), old);
+        TypeText(edit("txtPasswordNew"), nw);
+        TypeText(edit("txtConferma"), confirmation);
     }
     std::optional<QString> stored() const
     {

@@ -160,6 +160,7 @@ void TestBadInput::generatedPasswordStores()
         "[Accesso]", "[accesso]", "[Altro]", "Valore=",      "VALORE = ", "valore=",
         "; nota",    "\r\n",      "\n",      "\r",           "=",         "[",
         "]",         "0A1B",      "zz",      "\xEF\xBB\xBF", "\0",        " "};
+    int writes = 0, refusals = 0;
     for (int n = 0; n < 3000; ++n) {
         QByteArray store;
         const int parts = int(random.bounded(12));
@@ -182,12 +183,17 @@ void TestBadInput::generatedPasswordStores()
         // or leaves the old one as it was.
         if (n % 10 == 0) {
             const bool written = PasswordStore::WriteValue(path, "0A1B");
+            ++(written ? writes : refusals);
             if (written)
                 QCOMPARE(PasswordStore::ReadValue(path), std::optional<QString>("0A1B"));
             else
                 QCOMPARE(env.readFile("unins000.dll"), store);
         }
     }
+    // Both ways were taken, or the check above proved nothing.
+    qInfo("%d stores written, %d refused", writes, refusals);
+    QVERIFY(writes > 0);
+    QVERIFY(refusals > 0);
 }
 
 QTEST_GUILESS_MAIN(TestBadInput)

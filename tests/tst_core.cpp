@@ -61,11 +61,8 @@ QByteArray lines(int count, const char* what)
 
 QStringList journalList(const CoreEnvironment& env, const QString& day)
 {
-    const Journal::Content j = Journal::Read(env.file(day + ".recovery"));
-    const auto base = DayFile::Read(env.file(day));
-    if (j.hasSnapshot)
-        return Journal::Apply(j.snapshot, j.changes);
-    return Journal::Apply(j.base.exists ? base.value_or(QStringList()) : QStringList(), j.changes);
+    return Journal::Replay(Journal::Read(env.file(day + ".recovery")),
+                           DayFile::Read(env.file(day)).value_or(QStringList()));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void TestDurability::killedInTheMiddleOfSaves()
     QVERIFY(DayFile::Write(path, first));
 
     QRandomGenerator random(20241215);
-    int sawFirst = 0, sawSecond = 0;
+    int sawFirst = 0, sawSecond = 0, insideASave = 0;
     for (int round = 0; round < 25; ++round) {
         QProcess child;
         child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("save"), path});
@@ -45,6 +45,8 @@ void TestDurability::killedInTheMiddleOfSaves()
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        // The kill found a save under way: its temporary file is there.
+        insideASave += QFileInfo::exists(path + ".accolix-tmp");
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -53,7 +55,9 @@ void TestDurability::killedInTheMiddleOfSaves()
                  qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(left.size())));
         (left == a ? sawFirst : sawSecond)++;
     }
-    qInfo("first content left %d times, second %d times", sawFirst, sawSecond);
+    qInfo("first content left %d times, second %d times, %d kills inside a save", sawFirst,
+          sawSecond, insideASave);
+    QVERIFY(insideASave > 0);
 }
 
 // Every visit acknowledged before a kill is in the recovery journal after
@@ -125,6 +129,7 @@ void TestDurability::killedAtTheDesk()
         before = after;
     }
     qInfo("a step under way was found done after %d of 500 kills", killedMidway);
+    QVERIFY(killedMidway > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDurability)

@@ -86,9 +86,12 @@ void TestFonts::windowFamiliesGetTheFolderFonts()
     QFETCH(QString, drawnWith);
     QFETCH(bool, fixedPitch);
     QVERIFY2(m_withFonts, "the fonts are loaded by the test before");
-    if (QFontDatabase::hasFamily(asked))
-        QSKIP("this machine has the family itself");
     const QFontInfo info(Look::font(asked, 13));
+    // A machine that has the family itself draws with it.
+    if (QFontDatabase::hasFamily(asked)) {
+        QCOMPARE(info.family(), asked);
+        return;
+    }
     QCOMPARE(info.family(), drawnWith);
     QCOMPARE(info.fixedPitch(), fixedPitch);
 }

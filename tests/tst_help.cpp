@@ -504,8 +504,8 @@ void TestHelp::guideShowsEveryWindow()
     const QString guide = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR) + QStringLiteral("Guida.pdf");
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
-    if (pdftotext.isEmpty() || pdfimages.isEmpty())
-        QSKIP("poppler-utils is not installed: the guide's pictures are not checked");
+    QVERIFY2(!pdftotext.isEmpty() && !pdfimages.isEmpty(),
+             "pdftotext and pdfimages (Debian's poppler-utils) are needed to check the guide");
 
     QProcess text;
     text.start(pdftotext, {guide, QStringLiteral("-")});

@@ -41,12 +41,8 @@ QByteArray fileOf(const QStringList& lines)
 // The list that the recovery file would give back after a crash.
 QStringList recovered(const TestEnvironment& env)
 {
-    const Journal::Content j = Journal::Read(env.file(Recovered));
-    if (j.hasSnapshot)
-        return Journal::Apply(j.snapshot, j.changes);
-    const QStringList base =
-        j.base.exists ? DayFile::Read(env.file(Today)).value_or(QStringList()) : QStringList();
-    return Journal::Apply(base, j.changes);
+    return Journal::Replay(Journal::Read(env.file(Recovered)),
+                           DayFile::Read(env.file(Today)).value_or(QStringList()));
 }
 
 void addVisitor(Register& reg, const QString& name, const QString& note = {})

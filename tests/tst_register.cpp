@@ -42,11 +42,9 @@ private slots:
     void keepsTheDateOfItsShowing();
     void failedSaveKeepsTheWindowAndItsLines();
     void unreadableDayFileIsMovedAsideNotReplaced();
-    void deleteChecks_data();
-    void deleteChecks();
+    void commandChecks_data();
+    void commandChecks();
     void deleteAsksFirst();
-    void exitChecks_data();
-    void exitChecks();
     void statusLine_data();
     void statusLine();
     void statusLineKeptAcrossShowings();
@@ -247,19 +245,27 @@ void TestRegister::unreadableDayFileIsMovedAsideNotReplaced()
     QCOMPARE(env.readFile(DayFileName), visit("09:05", "Mario Rossi").toLatin1() + "\r\n");
 }
 
-void TestRegister::deleteChecks_data()
+void TestRegister::commandChecks_data()
 {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("empty list") << QStringList{} << EmptyList;
-    QTest::newRow("no line selected")
-        << QStringList{"a", "b"}
+    QTest::newRow("delete, empty list") << "cmdElimina" << QStringList{} << EmptyList;
+    QTest::newRow("delete, no line selected")
+        << "cmdElimina" << QStringList{"a", "b"}
         << QStringLiteral("Attenzione: selezionare dall'elenco la voce che si vuole eliminare "
                           "prima di premere il pulsante Elimina voce.");
+    QTest::newRow("exit, empty list") << "cmdModifica" << QStringList{} << EmptyList;
+    QTest::newRow("exit, no line selected")
+        << "cmdModifica" << QStringList{"a"}
+        << QStringLiteral("Attenzione: per registrare l'uscita bisogna prima selezionare il "
+                          "visitatore dall'elenco.");
 }
 
-void TestRegister::deleteChecks()
+// A command that needs a selected line only warns, and the list stays.
+void TestRegister::commandChecks()
 {
+    QFETCH(QString, command);
     QFETCH(QStringList, lines);
     QFETCH(QString, warning);
     TestEnvironment env;
@@ -267,7 +273,7 @@ void TestRegister::deleteChecks()
     reg.open();
     for (const QString& line : lines)
         reg.list->addItem(line);
-    reg.click("cmdElimina");
+    reg.click(command.toLatin1().constData());
     const auto boxes = env.takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
@@ -316,34 +322,6 @@ void TestRegister::deleteAsksFirst()
 
     reg.click("cmdApplica");
     QCOMPARE(env.readFile(DayFileName), QByteArray("a\r\n"));
-}
-
-void TestRegister::exitChecks_data()
-{
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("warning");
-    QTest::newRow("empty list") << QStringList{} << EmptyList;
-    QTest::newRow("no line selected")
-        << QStringList{"a"}
-        << QStringLiteral("Attenzione: per registrare l'uscita bisogna prima selezionare il "
-                          "visitatore dall'elenco.");
-}
-
-void TestRegister::exitChecks()
-{
-    QFETCH(QStringList, lines);
-    QFETCH(QString, warning);
-    TestEnvironment env;
-    Register reg(env);
-    reg.open();
-    for (const QString& line : lines)
-        reg.list->addItem(line);
-    reg.click("cmdModifica");
-    const auto boxes = env.takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
-    QCOMPARE(boxes[0].text, warning);
-    QCOMPARE(reg.list->items(), lines);
 }
 
 void TestRegister::statusLine_data()

@@ -20,6 +20,26 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+// The showings and hidings of some windows, in the order they happen.
+class ShowHideOrder : public QObject
+{
+public:
+    explicit ShowHideOrder(const QList<QWidget*>& windows)
+    {
+        for (QWidget* w : windows)
+            w->installEventFilter(this);
+    }
+    QList<std::pair<QObject*, QEvent::Type>> events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            events.append({watched, event->type()});
+        return false;
+    }
+};
+
 class TestStartMenu : public QObject
 {
     Q_OBJECT
@@ -126,12 +146,10 @@ void TestStartMenu::picturesLeadToTheirScreens()
                              : static_cast<QWidget*>(screens.frmMenuStorico);
 
     // The target is shown before the source is hidden.
-    bool targetShownFirst = false;
-    QObject::connect(
-        screens.frmAvvio->findChild<TImage*>(picture), &TImage::clicked, screens.frmAvvio,
-        [&] { targetShownFirst = true; }, Qt::DirectConnection);
+    ShowHideOrder order({target, screens.frmAvvio});
     QTest::mouseClick(screens.frmAvvio->findChild<TImage*>(picture), Qt::LeftButton);
-    QVERIFY(targetShownFirst);
+    QCOMPARE(order.events, (QList<std::pair<QObject*, QEvent::Type>>{
+                               {target, QEvent::Show}, {screens.frmAvvio, QEvent::Hide}}));
     QVERIFY(target->isVisible());
     QVERIFY(!other->isVisible());
     QVERIFY(!screens.frmAvvio->isVisible());

@@ -302,6 +302,16 @@ QStringList Journal::Apply(QStringList lines, const QList<Change>& changes)
     return lines;
 }
 
+QStringList Journal::Replay(const Content& journal, const QStringList& dayFileLines)
+{
+    QStringList base;
+    if (journal.hasSnapshot)
+        base = journal.snapshot;
+    else if (journal.base.exists)
+        base = dayFileLines;
+    return Apply(std::move(base), journal.changes);
+}
+
 Journal::Journal(QString path) : m_path(std::move(path)) {}
 
 Journal::~Journal()

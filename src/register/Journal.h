@@ -64,6 +64,10 @@ public:
     // not found is added at the end, so that nothing written is lost.
     static QStringList Apply(QStringList lines, const QList<Change>& changes);
 
+    // The list a journal gives back: its last whole copy, or else the day
+    // file it was started from, with its changes applied.
+    static QStringList Replay(const Content& journal, const QStringList& dayFileLines);
+
     explicit Journal(QString path = {});
     ~Journal();
     Journal(const Journal&) = delete;

@@ -104,12 +104,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         const bool sameDay = current == journal.base && (!day.exists() || dayWhole);
         // Without a copy of its own, the journal applies to the day file it
         // was started from, or to what stands there now if that changed.
-        QStringList base;
-        if (journal.hasSnapshot)
-            base = journal.snapshot;
-        else if (journal.base.exists)
-            base = day.lines;
-        out.lines = Journal::Apply(std::move(base), journal.changes);
+        out.lines = Journal::Replay(journal, day.lines);
         out.read = true;
         out.recovered = true;
         m_changed = true;
