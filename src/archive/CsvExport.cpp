@@ -15,15 +15,15 @@ const QString RowEnd = QStringLiteral("\r\n");
 // meaningless or shortened fields.
 bool isVisitLine(const QString& line)
 {
-    if (line.size() > 110 + VisitLine::NoteLength)
+    using namespace VisitLine;
+    if (line.size() > Note.end())
         return false;
-    const QString padded = line + QString(120, QLatin1Char(' '));
-    const QStringView view(padded);
-    return view.sliced(0, 10) == QLatin1String("Ingresso: ") &&
-           view.sliced(15, 3) == QLatin1String("   ") &&
-           view.sliced(68, 11) == QLatin1String("   Pass n. ") &&
-           view.sliced(91, 11) == QLatin1String("   Uscita: ") &&
-           view.sliced(107, 3) == QLatin1String("   ");
+    const QString padded = line + QString(Note.end(), QLatin1Char(' '));
+    for (const Literal& l : Literals)
+        if (QStringView(padded).sliced(l.at, qsizetype(l.text.size())) !=
+            QStringView(l.text.data(), qsizetype(l.text.size())))
+            return false;
+    return true;
 }
 
 QStringList fields(const CsvExport::Row& row)

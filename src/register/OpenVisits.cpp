@@ -1,18 +1,17 @@
 #include "OpenVisits.h"
 
+#include "register/VisitLine.h"
+
 #include <string_view>
 
 namespace {
 
-// 0-based places of the visit line's layout. A line read from a day file
-// has lost its trailing blanks, so an open one may end with "Uscita:".
-constexpr qsizetype EntryLiteralAt = 0;
-constexpr qsizetype VisitorAt = 18;
-constexpr qsizetype VisitorLength = 50;
-constexpr qsizetype PassLiteralAt = 68;
-constexpr qsizetype ExitLiteralAt = 91;
-constexpr qsizetype ExitTimeAt = 102;
-constexpr qsizetype ExitTimeLength = 5;
+using namespace VisitLine;
+
+// A line read from a day file has lost its trailing blanks, so an open one
+// may end with "Uscita:".
+constexpr std::u16string_view ExitLabelTrimmed =
+    ExitLabel.text.substr(0, ExitLabel.text.size() - 1);
 
 // Compared in place, character by character: the count runs over every line
 // of the day each time a register is shown.
@@ -43,10 +42,10 @@ namespace OpenVisits {
 
 bool IsOpen(QStringView line)
 {
-    return holds(line, EntryLiteralAt, u"Ingresso: ") &&
-           holds(line, PassLiteralAt, u"   Pass n. ") &&
-           holds(line, ExitLiteralAt, u"   Uscita:") && blank(line, ExitTimeAt, ExitTimeLength) &&
-           !blank(line, VisitorAt, VisitorLength);
+    return holds(line, EntryLabel.at, EntryLabel.text) &&
+           holds(line, PassLabel.at, PassLabel.text) &&
+           holds(line, ExitLabel.at, ExitLabelTrimmed) &&
+           blank(line, ExitTime.at, ExitTime.length) && !blank(line, Visitor.at, Visitor.length);
 }
 
 qsizetype Count(const QStringList& lines)

@@ -30,11 +30,16 @@ QString fill(const QString& text, int width)
     return result;
 }
 
-QString field(const QString& padded, int position, int count)
+QString literal(const VisitLine::Literal& l)
+{
+    return QString::fromUtf16(l.text.data(), qsizetype(l.text.size()));
+}
+
+QString field(const QString& padded, const VisitLine::Column& column)
 {
     // Like the lengthening, the cut keeps within the text: a short line gives
     // a short note.
-    return Text::Trim(QStringView(padded).mid(position - 1, count));
+    return Text::Trim(QStringView(padded).mid(column.at, column.length));
 }
 
 } // namespace
@@ -43,18 +48,17 @@ namespace VisitLine {
 
 QString Compose(const VisitFields& f)
 {
-    return QStringLiteral("Ingresso: ") + fill(f.entryTime, EntryTimeLength) +
-           QStringLiteral("   ") + fill(f.visitor, VisitorLength) + QStringLiteral("   Pass n. ") +
-           fill(f.pass, PassLength) + QStringLiteral("   Uscita: ") +
-           fill(f.exitTime, ExitTimeLength) + QStringLiteral("   ") + clean(f.note);
+    return literal(EntryLabel) + fill(f.entryTime, EntryTimeLength) + literal(AfterEntryTime) +
+           fill(f.visitor, VisitorLength) + literal(PassLabel) + fill(f.pass, PassLength) +
+           literal(ExitLabel) + fill(f.exitTime, ExitTimeLength) + literal(AfterExitTime) +
+           clean(f.note);
 }
 
 VisitFields Split(const QString& line)
 {
-    const QString padded = line + QString(120, QLatin1Char(' '));
-    return {field(padded, 11, EntryTimeLength), field(padded, 19, VisitorLength),
-            field(padded, 80, PassLength), field(padded, 103, ExitTimeLength),
-            field(padded, 111, NoteLength)};
+    const QString padded = line + QString(Note.end(), QLatin1Char(' '));
+    return {field(padded, EntryTime), field(padded, Visitor), field(padded, Pass),
+            field(padded, ExitTime), field(padded, Note)};
 }
 
 QString DayFileName(const QDate& date)
