@@ -32,6 +32,12 @@ qsizetype findEither(const char16_t* hay, qsizetype at, qsizetype last, char16_t
     return last + 1;
 }
 
+// The small form of one UTF-16 unit; a surrogate stays as it is.
+inline char16_t fold(char16_t c)
+{
+    return c < 0x80 ? lowerAscii(c) : QChar::toLower(c);
+}
+
 } // namespace
 
 namespace LineMatch {
@@ -52,6 +58,47 @@ bool Contains(QStringView line, QStringView text)
          i = findEither(hay, i + 1, last, first, firstUpper)) {
         qsizetype k = 1;
         while (k < n && lowerAscii(hay[i + k]) == needle[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+QString Fold(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (const QChar c : text)
+        *out++ = fold(c.unicode());
+    return folded;
+}
+
+bool ContainsFolded(QStringView line, QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > line.size())
+        return false;
+    const char16_t* hay = line.utf16();
+    const char16_t* needle = text.utf16();
+    const char16_t first = needle[0];
+    const qsizetype last = line.size() - n;
+    // An ASCII first character stands in a line only as itself or its
+    // capital, looked for eight at a time; but for i and k, which the dotted
+    // capital I and the Kelvin sign fold to as well.
+    const bool letter = first >= u'a' && first <= u'z';
+    const bool plain = first < 0x80 && first != u'i' && first != u'k';
+    const char16_t capital = letter ? char16_t(first - 0x20) : first;
+    const auto next = [&](qsizetype at) {
+        if (plain)
+            return findEither(hay, at, last, first, capital);
+        while (at <= last && fold(hay[at]) != first)
+            ++at;
+        return at;
+    };
+    for (qsizetype i = next(0); i <= last; i = next(i + 1)) {
+        qsizetype k = 1;
+        while (k < n && fold(hay[i + k]) == needle[k])
             ++k;
         if (k == n)
             return true;
