@@ -471,7 +471,7 @@ void TestCore::strayTemporariesAreRemoved()
     CoreEnvironment env;
     const QStringList stray{Today + ".accolix-tmp", Today + ".recovery.accolix-tmp",
                             "unins000.dll.accolix-tmp"};
-    const QStringList kept{Today,           Today + ".illeggibile", "notes.accolix-tmp",
+    const QStringList kept{Today,          Today + ".illeggibile", "notes.accolix-tmp",
                            Today + ".abc", Today + ".backup",      "unins000.dll"};
     for (const QString& name : stray + kept)
         env.writeFile(name, "x");

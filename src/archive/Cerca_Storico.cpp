@@ -159,13 +159,11 @@ void TfrmCerca_Storico::btnCercaClick()
     const QDate first = ui->dtDal->date();
     const QDate last = ui->dtAl->date();
     if (first > last)
-        return reject(
-            QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."),
-            ui->dtDal);
+        return reject(QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."),
+                      ui->dtDal);
     if (last >= first.addYears(10))
-        return reject(
-            QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."),
-            ui->dtAl);
+        return reject(QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."),
+                      ui->dtAl);
 
     m_search = std::make_unique<ArchiveSearch>(text, first, last);
     m_searchText = text;
@@ -236,8 +234,9 @@ QString TfrmCerca_Storico::TotalText() const
     const auto count = [](qsizetype n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
-    const QString found = QStringLiteral("%1 in %2").arg(progress.rowsFound).arg(
-        count(progress.daysFound, "giorno", "giorni"));
+    const QString found = QStringLiteral("%1 in %2")
+                              .arg(progress.rowsFound)
+                              .arg(count(progress.daysFound, "giorno", "giorni"));
     QString total;
     if (m_stopped)
         total = QStringLiteral("Ricerca interrotta al %1: visite trovate %2")

@@ -4,7 +4,6 @@
 #include "platform/Text.h"
 #include "register/VisitLine.h"
 
-
 namespace {
 
 const QString Separator = QStringLiteral(";");

@@ -46,6 +46,7 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
          ui->icoIstruzioni, ui->bkgTitolo, ui->lstRecords},
         {ui->lblTitolo, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
 
+    m_ready = ui->panInfo->text();
     FormCreate();
 }
 
@@ -61,7 +62,7 @@ void TfrmStorico_Visite::FormShow()
     const TfrmMenuStorico* menu = m_screens.frmMenuStorico;
     ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + Text::Trim(menu->DataInizio()));
     ui->lstRecords->clear();
-    setStatus(QString());
+    setStatus(m_ready);
 
     // A day without a day file is an empty register, not an error; a day
     // file that cannot be read shows as one too, but is told.

@@ -181,10 +181,9 @@ void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TListBox* 
                          *count -= OpenVisits::IsOpen(old);
                          show();
                      });
-    QObject::connect(list, &TListBox::itemRemoved, label,
-                     [count, show](int, const QString& old) {
-                         *count -= OpenVisits::IsOpen(old);
-                         show();
-                     });
+    QObject::connect(list, &TListBox::itemRemoved, label, [count, show](int, const QString& old) {
+        *count -= OpenVisits::IsOpen(old);
+        show();
+    });
     recount();
 }

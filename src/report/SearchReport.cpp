@@ -41,8 +41,8 @@ TReport* CreateTemplate(QObject* owner)
     return report;
 }
 
-void Print(TReport* frxReport, const TListBox* list, const QString& title,
-           const QString& total, QWidget* window)
+void Print(TReport* frxReport, const TListBox* list, const QString& title, const QString& total,
+           QWidget* window)
 {
     if (list->count() == 0) {
         MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da stampare."));
