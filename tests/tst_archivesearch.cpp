@@ -156,7 +156,7 @@ void TestArchiveSearch::fileBytes_data()
                "05/03/2024;09:20;Anna Verdi;8;12:00;'-5 minuti\r\n";
     // A line out of the layout goes whole into the note, trimmed; so does a
     // line whose note is longer than a window writes, rather than losing its
-    // end.
+    // end. An empty line is no row.
     const QString longNote =
         VisitLine::Compose({"09:05", "Mario Rossi", "7", "", ""}) + QString(61, QLatin1Char('n'));
     QTest::newRow("not visit lines") << QList<CsvExport::Row>{{day, "  scritto a mano; da Rossi  "},
@@ -165,10 +165,19 @@ void TestArchiveSearch::fileBytes_data()
                                                               {QDate(2025, 1, 1), longNote}}
                                      << head +
                                             "05/03/2024;;;;;\"scritto a mano; da Rossi\"\r\n"
-                                            "05/03/2024;;;;;\r\n"
                                             "05/03/2024;;;;;Ingresso: 9:30 Rossi\r\n"
                                             "01/01/2025;;;;;" +
                                             longNote.toUtf8() + "\r\n";
+    // A pass number with a leading zero starts with a word joiner, which
+    // spreadsheets show as nothing, and so stays text; a tab is quoted.
+    QTest::newRow("leading zero, tab")
+        << QList<CsvExport::Row>{visit("09:05", "Mario Rossi", "007", "", ""),
+                                 visit("09:06", "Anna Verdi", "0", "", "01x"),
+                                 {day, "a\tb"}}
+        << head + "05/03/2024;09:05;Mario Rossi;\xE2\x81\xA0"
+                  "007;;\r\n"
+                  "05/03/2024;09:06;Anna Verdi;0;;01x\r\n"
+                  "05/03/2024;;;;;\"a\tb\"\r\n";
     // Trimmed lines as the day file gives them back: an open visit ends at
     // the colon of Uscita, a completed one without a note after its time.
     QTest::newRow("trimmed visit lines")

@@ -3,6 +3,7 @@
 
 #include "app/Avvio.h"
 #include "app/Screens.h"
+#include "archive/ArchiveSearch.h"
 #include "archive/MenuStorico.h"
 #include "archive/Storico_Visite.h"
 #include "platform/PrintDialog.h"
@@ -27,6 +28,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -171,6 +176,13 @@ private slots:
     void windowOpensFromTheDateSelection();
     void matching_data();
     void matching();
+    void accentedLetters_data();
+    void accentedLetters();
+    void typedDates_data();
+    void typedDates();
+    void ctrlFOpensTheSearch();
+    void unreadDaysAreTold();
+    void cancelWhileAFileIsRead();
     void checks_data();
     void checks();
     void enterMovesToCerca();
@@ -235,9 +247,6 @@ void TestCercaStorico::matching_data()
     QTest::newRow("leap day alone")
         << "rossi" << leap << leap << QStringList{row("29/02/2024", Rossi)}
         << "Visite trovate: 1 in 1 giorno";
-    // Only A to Z fold: an accented capital is not its small letter.
-    QTest::newRow("accented capital")
-        << "è arrivato" << leap << end << QStringList{} << "Visite trovate: 0 in 0 giorni";
     QTest::newRow("accents from a UTF-8 register")
         << "niccolò" << leap << end << QStringList{row("03/03/2024", Accents)}
         << "Visite trovate: 1 in 1 giorno";
@@ -248,7 +257,7 @@ void TestCercaStorico::matching_data()
                        row("03/03/2024", HandWritten), row("05/03/2024", Rossi)}
         << "Visite trovate: 4 in 4 giorni";
     QTest::newRow("a day without a register") << "rossi" << QDate(2024, 3, 2) << QDate(2024, 3, 2)
-                                              << QStringList{} << "Visite trovate: 0 in 0 giorni";
+                                              << QStringList{} << "Nessuna visita trovata.";
 }
 
 void TestCercaStorico::matching()
@@ -273,6 +282,228 @@ void TestCercaStorico::matching()
     // The registers are only read.
     QCOMPARE(env.readFile("Registro_Visite_del_03_03_2024.acx"), before);
     QCOMPARE(QDir(env.folder()).entryList(QDir::Files).size(), 7);
+}
+
+void TestCercaStorico::accentedLetters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+
+    // Every letter folds, accented ones too; an accent is never dropped.
+    const QStringList accents = {row("03/03/2024", Accents)};
+    QTest::newRow("small accented") << "niccolò" << accents;
+    QTest::newRow("capital accented") << "NICCOLÒ" << accents;
+    QTest::newRow("capital in the line") << "è arrivato" << accents;
+    QTest::newRow("capital in both") << "È ARRIVATO" << accents;
+    QTest::newRow("small in the line, capital typed")
+        << "È PASSATO" << QStringList{row("03/03/2024", HandWritten)};
+    QTest::newRow("no accent is not an accent") << "e arrivato" << QStringList{};
+    QTest::newRow("accent where the line has none") << "nìccolò" << QStringList{};
+}
+
+void TestCercaStorico::accentedLetters()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+
+    TestEnvironment env;
+    writeFixture(env);
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.run(text, QDate(2024, 2, 28), QDate(2024, 3, 6));
+        QCOMPARE(s.results()->items(), rows);
+    });
+}
+
+void TestCercaStorico::typedDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+
+    // Typed over the shown date, with or without separators; an invalid
+    // date for a date that does not exist.
+    QTest::newRow("slashes") << "16/11/2026" << QDate(2026, 11, 16);
+    QTest::newRow("digits only") << "16112026" << QDate(2026, 11, 16);
+    QTest::newRow("one-digit day") << "1/11/2026" << QDate(2026, 11, 1);
+    QTest::newRow("one-digit day and month") << "1/2/2024" << QDate(2024, 2, 1);
+    QTest::newRow("dots") << "29.02.2024" << QDate(2024, 2, 29);
+    QTest::newRow("no 29 February") << "29/02/2023" << QDate();
+    QTest::newRow("no month 13") << "16/13/2026" << QDate();
+    QTest::newRow("day 32") << "32012026" << QDate();
+    QTest::newRow("short year") << "16/11/26" << QDate();
+    QTest::newRow("too few digits") << "1611202" << QDate();
+}
+
+void TestCercaStorico::typedDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+
+    TestEnvironment env;
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.text()->setText("rossi");
+        for (QDateEdit* field : {s.from(), s.to()}) {
+            const QDate before = field->date();
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, typed);
+            QTest::mouseClick(s.button("btnCerca"), Qt::LeftButton);
+            const auto boxes = env.takeBoxes();
+            if (date.isValid()) {
+                QCOMPARE(field->date(), date);
+                QCOMPARE(field->text(), date.toString("dd/MM/yyyy"));
+                QTRY_VERIFY(!s.running());
+            } else {
+                QCOMPARE(boxes.size(), 1);
+                QCOMPARE(boxes[0].text, QStringLiteral("Attenzione: la data indicata non esiste."));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+                QCOMPARE(field->date(), before);
+                QCOMPARE(s.total(), QString());
+                // A date typed again over it is taken.
+                field->selectAll();
+                QTest::keyClicks(field, before.toString("ddMMyyyy"));
+                QTest::keyClick(field, Qt::Key_Tab);
+                QCOMPARE(field->text(), before.toString("dd/MM/yyyy"));
+            }
+        }
+    });
+}
+
+void TestCercaStorico::ctrlFOpensTheSearch()
+{
+    TestEnvironment env;
+    Archive archive(env);
+    bool opened = false;
+    OnModal([&](QDialog* dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    // From the day field, which has the focus when the window opens.
+    QWidget* menu = archive.screens.frmMenuStorico;
+    QApplication::setActiveWindow(menu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(opened);
+}
+
+void TestCercaStorico::unreadDaysAreTold()
+{
+    TestEnvironment env;
+    env.setNow(QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
+    writeFixture(env);
+    // Two days whose files cannot be read: a folder and a pipe in their places.
+    QVERIFY(QFile::remove(VisitLine::DayFilePath(QDate(2024, 3, 4))));
+    QVERIFY(QDir(env.folder()).mkdir("Registro_Visite_del_04_03_2024.acx"));
+    QVERIFY(QFile::remove(VisitLine::DayFilePath(QDate(2024, 3, 6))));
+    QCOMPARE(QProcess::execute("mkfifo", {VisitLine::DayFilePath(QDate(2024, 3, 6))}), 0);
+    const QString total = QStringLiteral("Visite trovate: 6 in 5 giorni, 2 registri non letti");
+
+    PrintToPdf printed(env, "ricerca.pdf");
+    SaveAnswer save(env.file("ricerca.csv"));
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.run("rossi", QDate(2024, 2, 28), QDate(2024, 3, 6));
+        QCOMPARE(s.total(), total);
+        QTest::mouseClick(s.button("btnStampa"), Qt::LeftButton);
+        QTest::mouseClick(s.button("btnEsporta"), Qt::LeftButton);
+        // One day left unread.
+        s.run("verdi", QDate(2024, 3, 4), QDate(2024, 3, 5));
+        QCOMPARE(s.total(), QStringLiteral("Visite trovate: 1 in 1 giorno, 1 registro non letto"));
+        s.run("nessuno", QDate(2024, 3, 4), QDate(2024, 3, 4));
+        QCOMPARE(s.total(), QStringLiteral("Nessuna visita trovata, 1 registro non letto."));
+    });
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(pdfRows(printed.pdf).last().trimmed(),
+             total + QStringLiteral(" - Stampa eseguita in data 07/03/2024"));
+    QVERIFY(env.readFile("ricerca.csv").endsWith(("\r\n" + total + "\r\n").toUtf8()));
+
+    // The archive viewer shows such a day empty, and says why.
+    archive.view("04", "Marzo", "2024");
+    QCOMPARE(archive.screens.frmStorico_Visite->lstRecords()->count(), 0);
+    QCOMPARE(
+        child<QLabel>(archive.screens.frmStorico_Visite, "panInfo")->text(),
+        QStringLiteral("Attenzione: il registro di questo giorno esiste ma non può essere letto."));
+    archive.screens.frmStorico_Visite->close();
+    OpenArchive(archive.screens);
+    archive.view("05", "Marzo", "2024");
+    QCOMPARE(child<QLabel>(archive.screens.frmStorico_Visite, "panInfo")->text(),
+             QStringLiteral("Pronto per aggiungere una nuova voce..."));
+}
+
+void TestCercaStorico::cancelWhileAFileIsRead()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    // The read of 1 March blocks until it is released, as a very large file
+    // on a slow disk would. The gate is shared with the reader, which may
+    // outlive the window.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        std::atomic<int> reading = 0;
+
+        void set(bool to)
+        {
+            {
+                const std::lock_guard lock(mutex);
+                open = to;
+            }
+            changed.notify_all();
+        }
+    };
+    const auto gate = std::make_shared<Gate>();
+    ArchiveSearch::setDayReaderForTests([gate](const QString& path) {
+        if (path.endsWith("01_03_2024.acx")) {
+            ++gate->reading;
+            std::unique_lock lock(gate->mutex);
+            gate->changed.wait(lock, [&] { return gate->open; });
+        }
+        DayFile::Content content = DayFile::Load(path);
+        return ArchiveSearch::DayLines{content.read() ? std::optional(content.lines) : std::nullopt,
+                                       content.exists()};
+    });
+
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        QPushButton* annulla = s.button("btnAnnulla");
+        s.start("rossi", QDate(2024, 2, 28), QDate(2024, 3, 6));
+        QTRY_VERIFY(gate->reading == 1);
+        // The window answers while the read goes on: the progress shows
+        // after its half second, and Annulla ends the search at once.
+        env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 31)));
+        QTRY_VERIFY(annulla->isVisible());
+        QVERIFY(s.running());
+        QCOMPARE(s.progress()->value(), 2);
+        QTest::mouseClick(annulla, Qt::LeftButton);
+        QVERIFY(!s.running());
+        QCOMPARE(s.results()->items(),
+                 QStringList({row("28/02/2024", Rossi), row("29/02/2024", Rossi)}));
+        QCOMPARE(s.total(),
+                 QStringLiteral("Ricerca interrotta al 29/02/2024: visite trovate 2 in 2 giorni"));
+        // The first row selected, the focus on the results.
+        QCOMPARE(s.results()->itemIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.results()));
+        // The read let go later adds nothing.
+        gate->set(true);
+        QTest::qWait(50);
+        QCOMPARE(s.results()->count(), 2);
+
+        // Closing the window while a read blocks does not wait for it.
+        gate->set(false);
+        env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 30)));
+        s.start("rossi", QDate(2024, 2, 28), QDate(2024, 3, 6));
+        QTRY_VERIFY(gate->reading == 2);
+        QTest::mouseClick(s.button("btnChiudi"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    });
+    gate->set(true);
+    ArchiveSearch::setDayReaderForTests({});
+    QVERIFY(env.takeBoxes().isEmpty());
 }
 
 void TestCercaStorico::checks_data()
@@ -319,7 +550,7 @@ void TestCercaStorico::checks()
         if (warning.isEmpty()) {
             QVERIFY(boxes.isEmpty());
             QTRY_VERIFY_WITH_TIMEOUT(!s.running(), 60000);
-            QCOMPARE(s.total(), QStringLiteral("Visite trovate: 0 in 0 giorni"));
+            QCOMPARE(s.total(), QStringLiteral("Nessuna visita trovata."));
             return;
         }
         QCOMPARE(boxes.size(), 1);
@@ -378,7 +609,8 @@ void TestCercaStorico::printedResults()
              QStringLiteral("Ricerca di \"rossi\" dal 28/02/2024 al 06/03/2024"));
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(rows[i + 1].simplified(), expected[i].simplified());
-    QCOMPARE(rows.last().trimmed(), QStringLiteral("Visite trovate: 7 - Stampato il 07/03/2024"));
+    QCOMPARE(rows.last().trimmed(),
+             QStringLiteral("Visite trovate: 7 in 6 giorni - Stampa eseguita in data 07/03/2024"));
 }
 
 void TestCercaStorico::nothingToPrintOrExport()
@@ -538,7 +770,9 @@ void TestCercaStorico::cancelledLongSearch()
         QVERIFY(!found.isEmpty());
         QVERIFY2(found.size() < days, "the search was stopped before its end");
         QCOMPARE(found, expected.mid(0, found.size()));
-        QCOMPARE(s.total(), QStringLiteral("Visite trovate: %1 in %1 %2")
+        // Where it stopped: the last day searched, not the end asked for.
+        QCOMPARE(s.total(), QStringLiteral("Ricerca interrotta al %1: visite trovate %2 in %2 %3")
+                                .arg(first.addDays(found.size() - 1).toString("dd/MM/yyyy"))
                                 .arg(found.size())
                                 .arg(found.size() == 1 ? "giorno" : "giorni"));
         QVERIFY(s.button("btnStampa")->isEnabled());

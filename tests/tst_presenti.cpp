@@ -42,7 +42,8 @@ QStringList rowsOf(const QString& page)
 {
     QStringList rows;
     for (const QString& row : page.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        rows.append(row.simplified());
+        // Compatibility form: a ligature such as "ﬁ" reads as its letters.
+        rows.append(row.normalized(QString::NormalizationForm_KC).simplified());
     return rows;
 }
 
@@ -188,6 +189,8 @@ void TestPresenti::openedByClickAndByCtrlE_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("click") << "click";
     QTest::newRow("Ctrl+E in the search field") << "txtTrova";
+    // Where the field's own binding would move the cursor to the end.
+    QTest::newRow("Ctrl+E in the search field with text") << "txtTrova with text";
     QTest::newRow("Ctrl+E in the list") << "lstRecords";
 }
 
@@ -216,6 +219,16 @@ void TestPresenti::openedByClickAndByCtrlE()
         QVERIFY(QTest::qWaitForWindowActive(reg.frm));
         if (how == "click") {
             QTest::mouseClick(countLabel(reg), Qt::LeftButton);
+        } else if (how == "txtTrova with text") {
+            reg.search()->setText("Rossi");
+            reg.search()->setFocus();
+            reg.search()->setCursorPosition(0);
+            QTest::keyClick(reg.search(), Qt::Key_E, Qt::ControlModifier);
+            QCOMPARE(reg.search()->cursorPosition(), 0);
+            // The field keeps its End key.
+            QTest::keyClick(reg.search(), Qt::Key_End);
+            QCOMPARE(reg.search()->cursorPosition(), 5);
+            reg.search()->clear();
         } else {
             QWidget* target = child<QWidget>(reg.frm, qPrintable(how));
             target->setFocus();
@@ -249,10 +262,16 @@ void TestPresenti::dialogListsTheOpenVisits()
         QCOMPARE(heading(d), QStringLiteral("Visitatori presenti alle 10:42 del 05/03/2024: 2"));
         TListBox* list = openList(d);
         QVERIFY(list->isVisible());
-        QCOMPARE(list->items(), QStringList({lines[0].trimmed(), lines[3].trimmed()}));
+        // The columns of the printed list, each as wide as its longest text.
+        QCOMPARE(child<QLabel>(d, "lblColonne")->text(),
+                 QStringLiteral("Ingresso  Visitatore   Pass n.  Note"));
+        QCOMPARE(list->items(), QStringList({"08:30     Anna Verdi   12       Auto AB123CD",
+                                             "09:05     Mario Rossi  7        "}));
         QCOMPARE(list->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(list->font().pixelSize(), 13);
-        QCOMPARE(list->itemWidth(), 1600);
+        // Nothing out of sight to the right.
+        const QFontMetrics metrics(list->font());
+        QVERIFY(metrics.horizontalAdvance(list->item(0)) < list->viewport()->width());
         QVERIFY(!child<QLabel>(d, "lblNessuno")->isVisible());
         auto* print = child<QPushButton>(d, "btnStampa");
         auto* close = child<QPushButton>(d, "btnChiudi");
@@ -412,7 +431,7 @@ void TestPresenti::evacuationListOnPaper()
     const QStringList rows = rowsOf(pages[0]);
     QCOMPARE(rows, QStringList({
                        "Elenco dei visitatori presenti alle 10:45 del 05/03/2024",
-                       "Ingresso Visitatore Pass n. Note",
+                       "Ingresso Visitatore Pass n. Note Verificato",
                        "08:30 Anna Verdi 12 Auto AB123CD",
                        "09:05 Mario [Rossi] 7",
                        "9:30 Paolo Bianchi",
@@ -449,7 +468,10 @@ void TestPresenti::longEvacuationListGoesOnOverPages()
     QStringList printedRows;
     for (int p = 0; p < pages.size(); ++p) {
         const QStringList rows = rowsOf(pages[p]);
-        QCOMPARE(rows.first().startsWith("Elenco dei visitatori presenti alle"), p == 0);
+        // The title and the headings on every page.
+        QVERIFY2(rows.first().startsWith("Elenco dei visitatori presenti alle"),
+                 qPrintable(rows.first()));
+        QCOMPARE(rows.at(1), QStringLiteral("Ingresso Visitatore Pass n. Note Verificato"));
         QCOMPARE(rows.contains("Totale presenti: 70"), p == pages.size() - 1);
         for (const QString& row : rows)
             if (row.contains("Visitatore 0"))

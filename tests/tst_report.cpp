@@ -308,7 +308,9 @@ void TestReport::pageNumbers()
     const QList<Word> words = pdfWords(printed.pdf);
     QVERIFY(!words.isEmpty());
     QCOMPARE(words.last().page + 1, pages);
-    const double bandsFoot = (210 - 10) * PtPerMm;
+    // The number stands in a strip at the foot of the band area, at least
+    // 10 mm above the paper's edge; a single page has no strip.
+    const double bandsFoot = (210 - 10 - (pages > 1 ? 7 : 0)) * PtPerMm;
     const double rightMargin = (297 - 10) * PtPerMm;
     for (int page = 0; page < pages; ++page) {
         QStringList number;
@@ -329,7 +331,7 @@ void TestReport::pageNumbers()
             continue;
         }
         QCOMPARE(number.join(' '), QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(pages));
-        QVERIFY(numberBox.bottom() < 210 * PtPerMm);
+        QVERIFY(numberBox.bottom() <= (210 - 10) * PtPerMm);
         QVERIFY2(qAbs(numberBox.right() - rightMargin) < 1,
                  qPrintable(QString::number(numberBox.right())));
         // Small: smaller than the body's words.
@@ -432,9 +434,10 @@ void TestReport::pagination_data()
 
     QTest::newRow("exact fit") << 2 << 6 << 2 << QList<int>{6} << 0;
     QTest::newRow("one line over") << 2 << 7 << 2 << QList<int>{7} << 1;
-    QTest::newRow("body one line over") << 2 << 9 << 0 << QList<int>{8, 1} << 1;
+    // Two pages or more keep a strip at the foot for the page number.
+    QTest::newRow("body one line over") << 2 << 9 << 0 << QList<int>{7, 2} << 1;
     QTest::newRow("empty body") << 2 << 0 << 2 << QList<int>{0} << 0;
-    QTest::newRow("body taller than a page") << 2 << 25 << 2 << QList<int>{8, 10, 7} << 2;
+    QTest::newRow("body taller than a page") << 2 << 25 << 2 << QList<int>{7, 9, 9} << 3;
     QTest::newRow("footer taller than a page") << 2 << 3 << 14 << QList<int>{3} << 1;
 }
 

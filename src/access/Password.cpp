@@ -4,6 +4,7 @@
 #include "access/CambiaPassword.h"
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
+#include "app/BuildSettings.h"
 #include "app/Screens.h"
 #include "app/Startup.h"
 #include "platform/Look.h"
@@ -15,6 +16,11 @@ TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
+    // What the picture says, for those who cannot see it.
+    ui->imgLogo->setAccessibleName(QStringLiteral("Password del primo accesso: ") +
+                                   QString::fromUtf8(BuildSettings::InitialPassword));
+    ui->imgLogo->setAccessibleDescription(
+        QStringLiteral("Proteggi il programma con una password a tua scelta."));
     setFixedLook(QSize(388, 405));
     setBackgroundGradient(Look::argb(0xFF4682B4), Look::argb(0xFFFFFFFF));
     ui->lblRigo05->setFont(Look::font(QStringLiteral("Verdana"), 12));

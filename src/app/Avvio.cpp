@@ -22,6 +22,8 @@ TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
     ui->imgSito->setAccessibleName(QString::fromUtf8(BuildSettings::CreditLine) +
                                    QStringLiteral(", ") +
                                    QString::fromUtf8(BuildSettings::WebsiteHost));
+    // The maker's strip opens the website: a link.
+    ui->imgSito->setLink(true);
 
     connect(ui->imgOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);
     connect(ui->btnOdierne, &TImage::clicked, this, &TfrmAvvio::imgOdierneClick);

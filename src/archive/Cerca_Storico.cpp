@@ -8,19 +8,19 @@
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
 #include "platform/MsgBox.h"
+#include "platform/TDateEdit.h"
 #include "register/ListLineLook.h"
 #include "report/SearchReport.h"
 
 #include <QCalendarWidget>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 
 namespace {
 
 // A search that lasts longer than this shows its progress and can be stopped.
 constexpr qint64 ProgressAfterMs = 500;
-// How long one slice may keep the window from reacting.
-constexpr qint64 SliceMs = 15;
+// How often the window looks at the running search.
+constexpr int ProgressEveryMs = 20;
 
 QString periodDate(const QDate& date, QChar separator)
 {
@@ -68,6 +68,15 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     ListLineLook::ShowWide(ui->lstRisultati);
     frxReport = SearchReport::CreateTemplate(this);
 
+    // Each field is named after its caption, which leads to it.
+    const std::pair<QLabel*, QWidget*> captions[] = {
+        {ui->titTesto, ui->txtTesto}, {ui->titDal, ui->dtDal}, {ui->titAl, ui->dtAl}};
+    for (const auto& [caption, field] : captions) {
+        caption->setBuddy(field);
+        field->setAccessibleName(caption->text().chopped(1));
+    }
+    ui->lstRisultati->setAccessibleName(QStringLiteral("Visite trovate"));
+
     setTabOrder(ui->txtTesto, ui->dtDal);
     setTabOrder(ui->dtDal, ui->dtAl);
     setTabOrder(ui->dtAl, ui->btnCerca);
@@ -81,7 +90,7 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmCerca_Storico::btnStampaClick);
     connect(ui->btnEsporta, &QPushButton::clicked, this, &TfrmCerca_Storico::btnEsportaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmCerca_Storico::btnChiudiClick);
-    connect(&m_slices, &QTimer::timeout, this, &TfrmCerca_Storico::SearchSlice);
+    connect(&m_progress, &QTimer::timeout, this, &TfrmCerca_Storico::SearchProgress);
 
     const std::pair<QWidget*, QString> hints[] = {
         {ui->btnCerca, QStringLiteral("Cerca il testo indicato nelle visite del periodo scelto.")},
@@ -124,46 +133,52 @@ void TfrmCerca_Storico::FormShow()
 
 void TfrmCerca_Storico::done(int result)
 {
-    // Closing stops a running search; nothing of it is kept.
-    m_slices.stop();
+    // Closing stops a running search; nothing of it is kept, and nothing
+    // waits for a read in progress.
+    m_progress.stop();
+    m_search.reset();
     TDialog::done(result);
 }
 
 void TfrmCerca_Storico::btnCercaClick()
 {
     const QString text = ui->txtTesto->text();
+    // A search that is not made leaves no results of an earlier one in sight.
+    const auto reject = [this](const QString& warning, QWidget* field) {
+        m_search.reset();
+        ui->lstRisultati->clear();
+        ui->lblTotale->clear();
+        MsgBox::Warning(warning);
+        field->setFocus();
+    };
+    if (text.isEmpty())
+        return reject(QStringLiteral("Attenzione: indicare il testo da cercare."), ui->txtTesto);
+    for (TDateEdit* field : {ui->dtDal, ui->dtAl})
+        if (!field->hasValidDate())
+            return reject(QStringLiteral("Attenzione: la data indicata non esiste."), field);
     const QDate first = ui->dtDal->date();
     const QDate last = ui->dtAl->date();
-    if (text.isEmpty()) {
-        MsgBox::Warning(QStringLiteral("Attenzione: indicare il testo da cercare."));
-        ui->txtTesto->setFocus();
-        return;
-    }
-    if (first > last) {
-        MsgBox::Warning(
-            QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."));
-        ui->dtDal->setFocus();
-        return;
-    }
-    if (last >= first.addYears(10)) {
-        MsgBox::Warning(
-            QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."));
-        ui->dtAl->setFocus();
-        return;
-    }
+    if (first > last)
+        return reject(QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."),
+                      ui->dtDal);
+    if (last >= first.addYears(10))
+        return reject(QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."),
+                      ui->dtAl);
 
     m_search = std::make_unique<ArchiveSearch>(text, first, last);
     m_searchText = text;
+    m_stopped = false;
     m_started = Clock::now();
     ui->lstRisultati->clear();
     ui->lblTotale->clear();
     ui->prgRicerca->setRange(0, int(m_search->daysInPeriod()));
     ui->prgRicerca->setValue(0);
     SetSearching(true);
-    m_slices.start(0);
+    m_search->Start();
+    m_progress.start(ProgressEveryMs);
 }
 
-void TfrmCerca_Storico::SearchSlice()
+void TfrmCerca_Storico::SearchProgress()
 {
     if (!m_search)
         return;
@@ -172,47 +187,70 @@ void TfrmCerca_Storico::SearchSlice()
         ui->btnAnnulla->show();
         ui->btnAnnulla->setFocus();
     }
-    QElapsedTimer slice;
-    slice.start();
-    do
-        m_search->SearchDay();
-    while (!m_search->atEnd() && slice.elapsed() < SliceMs);
-    ui->prgRicerca->setValue(int(m_search->daysSearched()));
+    const ArchiveSearch::Progress progress = m_search->progress();
+    ui->prgRicerca->setValue(int(progress.daysSearched));
     ShowTotal();
-    if (m_search->atEnd())
-        EndSearch();
+    if (progress.finished)
+        EndSearch(false);
 }
 
 void TfrmCerca_Storico::btnAnnullaClick()
 {
-    // What was found up to the day reached stays in the results.
-    EndSearch();
+    // What was found up to the last day read whole stays in the results; a
+    // read in progress is left to itself.
+    m_search->Stop();
+    EndSearch(true);
 }
 
-void TfrmCerca_Storico::EndSearch()
+void TfrmCerca_Storico::EndSearch(bool stopped)
 {
-    m_slices.stop();
-    const QStringList& rows = m_search->rows();
-    ui->lstRisultati->setItems(rows);
+    m_progress.stop();
+    m_stopped = stopped;
+    ui->lstRisultati->setItems(m_search->rows());
     ListLineLook::ShowWide(ui->lstRisultati);
     ShowTotal();
     ui->prgRicerca->hide();
     ui->btnAnnulla->hide();
     SetSearching(false);
-    if (rows.isEmpty())
+    if (ui->lstRisultati->count() == 0) {
         ui->txtTesto->setFocus();
-    else
-        ui->lstRisultati->setFocus();
+        return;
+    }
+    ui->lstRisultati->setItemIndex(0);
+    // As after Tab: the focus frame shows where the keyboard is.
+    ui->lstRisultati->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmCerca_Storico::ShowTotal()
 {
-    const int days = m_search->daysFound();
-    ui->lblTotale->setText(
-        QStringLiteral("Visite trovate: %1 in %2 %3")
-            .arg(m_search->rows().size())
-            .arg(days)
-            .arg(days == 1 ? QStringLiteral("giorno") : QStringLiteral("giorni")));
+    ui->lblTotale->setText(TotalText());
+}
+
+QString TfrmCerca_Storico::TotalText() const
+{
+    if (!m_search)
+        return {};
+    const ArchiveSearch::Progress progress = m_search->progress();
+    const auto count = [](qsizetype n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    const QString found = QStringLiteral("%1 in %2")
+                              .arg(progress.rowsFound)
+                              .arg(count(progress.daysFound, "giorno", "giorni"));
+    QString total;
+    if (m_stopped)
+        total = QStringLiteral("Ricerca interrotta al %1: visite trovate %2")
+                    .arg(periodDate(m_search->lastSearched(), QLatin1Char('/')), found);
+    else if (progress.finished && progress.rowsFound == 0)
+        total = QStringLiteral("Nessuna visita trovata");
+    else
+        total = QStringLiteral("Visite trovate: ") + found;
+    if (progress.daysUnread > 0)
+        total += QStringLiteral(", ") +
+                 count(progress.daysUnread, "registro non letto", "registri non letti");
+    if (progress.finished && !m_stopped && progress.rowsFound == 0)
+        total += QLatin1Char('.');
+    return total;
 }
 
 void TfrmCerca_Storico::SetSearching(bool searching)
@@ -236,7 +274,7 @@ void TfrmCerca_Storico::btnStampaClick()
     const QString title =
         m_search ? QStringLiteral("Ricerca di \"%1\" %2").arg(m_searchText, PeriodTitle())
                  : QString();
-    SearchReport::Print(frxReport, ui->lstRisultati, title, this);
+    SearchReport::Print(frxReport, ui->lstRisultati, title, TotalText(), this);
 }
 
 void TfrmCerca_Storico::btnEsportaClick()
@@ -248,7 +286,9 @@ void TfrmCerca_Storico::btnEsportaClick()
                                         .arg(periodDate(m_search->first(), QLatin1Char('_')),
                                              periodDate(m_search->lastSearched(), QLatin1Char('_')))
                                   : QString();
-    ExportCsv::Run(this, name, rows);
+    // Days left unread are told in the file as in the window.
+    const bool unread = m_search && m_search->daysUnread() > 0;
+    ExportCsv::Run(this, name, rows, unread ? TotalText() : QString());
 }
 
 void TfrmCerca_Storico::btnChiudiClick()

@@ -2,6 +2,7 @@
 
 #include "platform/TDialog.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QTimer>
 #include <memory>
@@ -43,11 +44,13 @@ private:
     void btnChiudiClick();
     bool KeyDown(QObject* watched, const QKeyEvent* key);
 
-    // One slice of the running search, short enough to keep the window alive.
-    void SearchSlice();
-    void EndSearch();
+    // A look at the search running on its own thread.
+    void SearchProgress();
+    void EndSearch(bool stopped);
     // The count of what was found, so far or in all.
     void ShowTotal();
+    // The totals as the window, the printed results and the file give them.
+    QString TotalText() const;
     void SetSearching(bool searching);
     void setStatus(const QString& text);
 
@@ -58,6 +61,7 @@ private:
     Report::TReport* frxReport;
     std::unique_ptr<ArchiveSearch> m_search;
     QString m_searchText;
-    QTimer m_slices;
+    QTimer m_progress;
     QDateTime m_started;
+    bool m_stopped = false;
 };

@@ -4,7 +4,6 @@
 #include "platform/Text.h"
 #include "register/VisitLine.h"
 
-
 namespace {
 
 const QString Separator = QStringLiteral(";");
@@ -22,6 +21,14 @@ bool isVisitLine(const QString& line)
     for (const Literal& l : Literals)
         if (QStringView(padded).sliced(l.at, qsizetype(l.text.size())) !=
             QStringView(l.text.data(), qsizetype(l.text.size())))
+            return false;
+    return true;
+}
+
+bool isDigits(const QString& text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
 }
@@ -45,30 +52,37 @@ QString Field(const QString& text)
     if (field.startsWith(QLatin1Char('=')) || field.startsWith(QLatin1Char('+')) ||
         field.startsWith(QLatin1Char('-')) || field.startsWith(QLatin1Char('@')))
         field.prepend(QLatin1Char('\''));
+    else if (field.size() > 1 && field.startsWith(QLatin1Char('0')) && isDigits(field))
+        field.prepend(QChar(0x2060));
     if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"')) ||
-        field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'))) {
+        field.contains(QLatin1Char('\t')) || field.contains(QLatin1Char('\r')) ||
+        field.contains(QLatin1Char('\n'))) {
         field.replace(QLatin1String("\""), QLatin1String("\"\""));
         field = QLatin1Char('"') + field + QLatin1Char('"');
     }
     return field;
 }
 
-QByteArray Format(const QList<Row>& rows)
+QByteArray Format(const QList<Row>& rows, const QString& closing)
 {
     QString text = QStringLiteral("Data;Ingresso;Visitatore;Pass n.;Uscita;Note") + RowEnd;
     for (const Row& row : rows) {
+        if (Text::Trim(row.line).isEmpty())
+            continue;
         QStringList quoted;
         for (const QString& field : fields(row))
             quoted.append(Field(field));
         text += quoted.join(Separator) + RowEnd;
     }
+    if (!closing.isEmpty())
+        text += Field(closing) + RowEnd;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool Write(const QString& path, const QList<Row>& rows)
+bool Write(const QString& path, const QList<Row>& rows, const QString& closing)
 {
     // A failure is logged with its reason by the write itself.
-    return SafeWrite::Replace(path, Format(rows));
+    return SafeWrite::Replace(path, Format(rows, closing));
 }
 
 } // namespace CsvExport

@@ -16,15 +16,18 @@ struct Row
     QString line;
 };
 
-// A field as the file holds it: quoted when it holds ";", a double quote or a
-// line break, and never read as a formula.
+// A field as the file holds it: quoted when it holds ";", a double quote, a
+// tab or a line break, and never read as a formula. A number with a leading
+// zero ("007") starts with an invisible word joiner (U+2060), so that
+// LibreOffice Calc and Excel both take it as text and show its zero.
 QString Field(const QString& text);
 
-// The whole file: header and rows.
-QByteArray Format(const QList<Row>& rows);
+// The whole file: header and rows, empty lines left out; a closing row
+// holding only `closing` when it is not empty.
+QByteArray Format(const QList<Row>& rows, const QString& closing = {});
 
 // Replaces the file at path with the rows; the old file, if any, stays whole
 // when the write fails.
-bool Write(const QString& path, const QList<Row>& rows);
+bool Write(const QString& path, const QList<Row>& rows, const QString& closing = {});
 
 } // namespace CsvExport

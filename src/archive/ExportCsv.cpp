@@ -5,7 +5,8 @@
 
 namespace ExportCsv {
 
-void Run(QWidget* window, const QString& name, const QList<CsvExport::Row>& rows)
+void Run(QWidget* window, const QString& name, const QList<CsvExport::Row>& rows,
+         const QString& closing)
 {
     if (rows.isEmpty()) {
         MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da esportare."));
@@ -14,7 +15,7 @@ void Run(QWidget* window, const QString& name, const QList<CsvExport::Row>& rows
     const QString path = SaveDialog::Exec(window, name);
     if (path.isEmpty())
         return;
-    if (!CsvExport::Write(path, rows))
+    if (!CsvExport::Write(path, rows, closing))
         MsgBox::Warning(QStringLiteral("Attenzione: impossibile salvare il file."));
 }
 

@@ -5,9 +5,11 @@
 class QWidget;
 
 // The export command of the archive windows: asks where to save, offering
-// name in the documents folder, and writes the rows for a spreadsheet.
+// name in the documents folder, and writes the rows for a spreadsheet, with
+// a closing row when one is given.
 namespace ExportCsv {
 
-void Run(QWidget* window, const QString& name, const QList<CsvExport::Row>& rows);
+void Run(QWidget* window, const QString& name, const QList<CsvExport::Row>& rows,
+         const QString& closing = {});
 
 } // namespace ExportCsv

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
 #include "platform/Text.h"
+#include "platform/WindowShortcut.h"
 #include "register/VisitLine.h"
 
 #include <QAbstractItemView>
@@ -127,6 +128,7 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
     connect(ui->imgEsci, &TImage::clicked, this, &TfrmMenuStorico::imgEsciClick);
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmMenuStorico::imgGuidaClick);
     connect(ui->imgCerca, &TImage::clicked, this, &TfrmMenuStorico::imgCercaClick);
+    WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { imgCercaClick(); });
 
     FormCreate();
 }

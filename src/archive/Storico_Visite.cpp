@@ -46,6 +46,7 @@ TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
          ui->icoIstruzioni, ui->bkgTitolo, ui->lstRecords},
         {ui->lblTitolo, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
 
+    m_ready = ui->panInfo->text();
     FormCreate();
 }
 
@@ -61,13 +62,19 @@ void TfrmStorico_Visite::FormShow()
     const TfrmMenuStorico* menu = m_screens.frmMenuStorico;
     ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + Text::Trim(menu->DataInizio()));
     ui->lstRecords->clear();
+    setStatus(m_ready);
 
-    // A day without a day file is an empty register, not an error.
-    std::optional<QStringList> lines = DayFile::Read(Text::Trim(menu->File()));
-    if (!lines)
+    // A day without a day file is an empty register, not an error; a day
+    // file that cannot be read shows as one too, but is told.
+    DayFile::Content day = DayFile::Load(Text::Trim(menu->File()));
+    if (!day.read()) {
+        if (day.exists())
+            setStatus(QStringLiteral(
+                "Attenzione: il registro di questo giorno esiste ma non può essere letto."));
         return;
+    }
 
-    ShowLines(std::move(*lines));
+    ShowLines(std::move(day.lines));
 }
 
 bool TfrmStorico_Visite::FormClose()

@@ -34,4 +34,6 @@ private:
 
     std::unique_ptr<Ui::TfrmStorico_Visite> ui;
     TScreens& m_screens;
+    // The status line's text when nothing is to be told.
+    QString m_ready;
 };

@@ -24,7 +24,13 @@ public:
 
     QAccessible::Role role() const override
     {
-        return control()->reactsToClick() ? m_active : m_passive;
+        if (!control()->reactsToClick())
+            return m_passive;
+        if constexpr (std::is_same_v<Clickable, TImage>) {
+            if (control()->isLink())
+                return QAccessible::Link;
+        }
+        return m_active;
     }
 
     QString text(QAccessible::Text t) const override

@@ -1,5 +1,7 @@
 #include "FormatSettings.h"
 
+#include <QRegularExpression>
+
 FormatSettings::Record& FormatSettings::record()
 {
     static Record r;
@@ -34,4 +36,17 @@ QDate FormatSettings::StrToDate(const QString& text)
     if (year < 1)
         return {};
     return QDate(year, parts[1].toInt(), parts[0].toInt());
+}
+
+QDate FormatSettings::TypedDate(const QString& text)
+{
+    static const QRegularExpression separated(
+        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})\\s*$"));
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{2})(\\d{2})(\\d{4})\\s*$"));
+    QRegularExpressionMatch match = separated.match(text);
+    if (!match.hasMatch())
+        match = digits.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
 }

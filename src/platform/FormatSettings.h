@@ -21,6 +21,11 @@ public:
     // The reverse of DateToStr; an invalid date for any text that is not a
     // real date in that form.
     static QDate StrToDate(const QString& text);
+    // A date as an operator types it: day, month and four-digit year with a
+    // separator ("/", "." or "-") between them ("1/11/2026") or as eight
+    // digits ("16112026"); an invalid date for anything else and for a date
+    // that does not exist.
+    static QDate TypedDate(const QString& text);
 
 private:
     struct Record

@@ -25,6 +25,11 @@ const Entry Entries[] = {
     {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
      "Alcune opzioni sono in conflitto: correggerle."},
     {"QPrintSettingsOutput", "Pages", "Pagine"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated "
+     "by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "Indicare pagine o intervalli separati da virgole. Un intervallo si indica con due numeri "
+     "separati da un trattino. Ad esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."},
     {"QPrintSettingsOutput", "Double Sided Printing", "Stampa fronte/retro"},
     {"QPrintSettingsOutput", "Off", "Disattivata"},
     {"QPrintSettingsOutput", "Long side binding", "Rilegatura sul lato lungo"},

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace {
 
@@ -35,6 +36,9 @@ QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text)
     switch (kind) {
     case MsgBox::Kind::Plain:
         box.setIcon(QMessageBox::NoIcon);
+        // The empty place of the icon is no label to a screen reader.
+        if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+            icon->hide();
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case MsgBox::Kind::Warning:

@@ -21,6 +21,10 @@ public:
     QString picture() const { return m_picture; }
     void setPicture(const QString& resource);
 
+    // A picture that opens a web page is a link, not a button.
+    bool isLink() const { return m_link; }
+    void setLink(bool link) { m_link = link; }
+
 signals:
     void clicked();
     void mouseDown();
@@ -31,6 +35,7 @@ protected:
 
 private:
     QString m_picture;
+    bool m_link = false;
     QSvgRenderer* m_renderer = nullptr;
     // The picture as last drawn, in device pixels: drawing the vectors and
     // texts again at every paint costs more than the rest of a window.

@@ -32,31 +32,75 @@ qsizetype findEither(const char16_t* hay, qsizetype at, qsizetype last, char16_t
     return last + 1;
 }
 
+// The small form of one UTF-16 unit; a surrogate stays as it is.
+inline char16_t fold(char16_t c)
+{
+    return c < 0x80 ? lowerAscii(c) : QChar::toLower(c);
+}
+
+// Whether line holds text, its characters compared after fold; a candidate
+// for the first character is found by firstAt(hay, at, last, first).
+// Compared in place: a folded copy of every line on every press would cost
+// more than the comparison itself on a long register.
+template <class Fold, class FirstAt>
+bool containsWith(QStringView line, QStringView text, Fold fold, FirstAt firstAt)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > line.size())
+        return false;
+    const char16_t* hay = line.utf16();
+    const char16_t* needle = text.utf16();
+    const qsizetype last = line.size() - n;
+    for (qsizetype i = firstAt(hay, 0, last, needle[0]); i <= last;
+         i = firstAt(hay, i + 1, last, needle[0])) {
+        qsizetype k = 1;
+        while (k < n && fold(hay[i + k]) == needle[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+// The first position from at to last holding first or its capital A to Z.
+qsizetype firstAscii(const char16_t* hay, qsizetype at, qsizetype last, char16_t first)
+{
+    const bool letter = first >= u'a' && first <= u'z';
+    return findEither(hay, at, last, first, letter ? char16_t(first - 0x20) : first);
+}
+
 } // namespace
 
 namespace LineMatch {
 
 bool Contains(QStringView line, QStringView text)
 {
-    const qsizetype n = text.size();
-    if (n == 0 || n > line.size())
-        return false;
-    // Compared in place: a lower-cased copy of every line on every press would
-    // cost more than the comparison itself on a long register.
-    const char16_t* hay = line.utf16();
-    const char16_t* needle = text.utf16();
-    const char16_t first = needle[0];
-    const char16_t firstUpper = first >= u'a' && first <= u'z' ? char16_t(first - 0x20) : first;
-    const qsizetype last = line.size() - n;
-    for (qsizetype i = findEither(hay, 0, last, first, firstUpper); i <= last;
-         i = findEither(hay, i + 1, last, first, firstUpper)) {
-        qsizetype k = 1;
-        while (k < n && lowerAscii(hay[i + k]) == needle[k])
-            ++k;
-        if (k == n)
-            return true;
-    }
-    return false;
+    return containsWith(line, text, lowerAscii, firstAscii);
+}
+
+QString Fold(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (const QChar c : text)
+        *out++ = fold(c.unicode());
+    return folded;
+}
+
+bool ContainsFolded(QStringView line, QStringView text)
+{
+    // An ASCII first character stands in a line only as itself or its
+    // capital, looked for eight at a time; but for i and k, which the dotted
+    // capital I and the Kelvin sign fold to as well.
+    const char16_t first = text.isEmpty() ? 0 : text.utf16()[0];
+    if (first < 0x80 && first != u'i' && first != u'k')
+        return containsWith(line, text, fold, firstAscii);
+    return containsWith(line, text, fold,
+                        [](const char16_t* hay, qsizetype at, qsizetype last, char16_t first) {
+                            while (at <= last && fold(hay[at]) != first)
+                                ++at;
+                            return at;
+                        });
 }
 
 } // namespace LineMatch

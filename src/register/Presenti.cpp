@@ -8,11 +8,52 @@
 #include "platform/TText.h"
 #include "register/ListLineLook.h"
 #include "register/OpenVisits.h"
+#include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
 #include "report/PresentiReport.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// The columns of the list as the printed list has them, each as wide as its
+// longest text and its heading, two blanks apart; the note takes the rest.
+constexpr qsizetype Gap = 2;
+// A name never takes more than this, so that the note stays in sight.
+constexpr qsizetype NameWidth = 30;
+
+QString cell(const QString& text, qsizetype width)
+{
+    if (text.size() > width)
+        return text.left(width - 1) + QChar(0x2026);
+    return text.leftJustified(width + Gap, QLatin1Char(' '));
+}
+
+// The heading and the rows of the open visit lines in columns.
+QStringList columns(const QStringList& lines)
+{
+    QList<VisitFields> visits;
+    qsizetype name = QStringLiteral("Visitatore").size();
+    qsizetype pass = QStringLiteral("Pass n.").size();
+    for (const QString& line : lines) {
+        visits.append(VisitLine::Split(line));
+        name = std::max(name, std::min(visits.last().visitor.size(), NameWidth));
+        pass = std::max(pass, visits.last().pass.size());
+    }
+    const qsizetype entry = QStringLiteral("Ingresso").size();
+    const auto row = [&](const QString& a, const QString& b, const QString& c, const QString& d) {
+        return cell(a, entry) + cell(b, name) + cell(c, pass) + d;
+    };
+    QStringList rows{row(QStringLiteral("Ingresso"), QStringLiteral("Visitatore"),
+                         QStringLiteral("Pass n."), QStringLiteral("Note"))};
+    for (const VisitFields& visit : std::as_const(visits))
+        rows.append(row(visit.entryTime, visit.visitor, visit.pass, visit.note));
+    return rows;
+}
+
+} // namespace
 
 TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner)
@@ -29,8 +70,13 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    ui->lstPresenti->setAccessibleName(QStringLiteral("Visitatori presenti"));
     ListLineLook::Apply(ui->lstPresenti);
-    ListLineLook::ShowWide(ui->lstPresenti);
+    ui->lstPresenti->setShowScrollBars(true);
+    QFont heading = ui->lstPresenti->font();
+    heading.setBold(true);
+    ui->lblColonne->setFont(heading);
+    ui->lblColonne->setIndent(4);
     ui->lstPresenti->installEventFilter(this);
 
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmPresenti::btnStampaClick);
@@ -54,9 +100,12 @@ void TfrmPresenti::FormShow()
                                      .arg(now.time().toString(QStringLiteral("HH:mm")),
                                           FormatSettings::DateToStr(now.date()))
                                      .arg(m_lines.size()));
-    ui->lstPresenti->setItems(m_lines);
+    QStringList rows = columns(m_lines);
+    ui->lblColonne->setText(rows.takeFirst());
+    ui->lstPresenti->setItems(rows);
     const bool anyone = !m_lines.isEmpty();
     ui->lstPresenti->setVisible(anyone);
+    ui->lblColonne->setVisible(anyone);
     ui->lblNessuno->setVisible(!anyone);
     ui->btnStampa->setEnabled(anyone);
     if (anyone) {
@@ -132,10 +181,9 @@ void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TListBox* 
                          *count -= OpenVisits::IsOpen(old);
                          show();
                      });
-    QObject::connect(list, &TListBox::itemRemoved, label,
-                     [count, show](int, const QString& old) {
-                         *count -= OpenVisits::IsOpen(old);
-                         show();
-                     });
+    QObject::connect(list, &TListBox::itemRemoved, label, [count, show](int, const QString& old) {
+        *count -= OpenVisits::IsOpen(old);
+        show();
+    });
     recount();
 }

@@ -12,6 +12,7 @@
 #include "platform/Navigation.h"
 #include "platform/SaveDialog.h"
 #include "platform/Text.h"
+#include "platform/WindowShortcut.h"
 #include "register/Aggiungi_Voce.h"
 #include "register/DayFile.h"
 #include "register/Modifica_Voce.h"
@@ -20,7 +21,6 @@
 #include "register/VisitLine.h"
 
 #include <QFileInfo>
-#include <QShortcut>
 
 namespace {
 const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene nessuna voce.");
@@ -48,8 +48,8 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* paren
             &TfrmVisite_Giornaliere::txtTrovaKeyDown);
     TfrmPresenti::ShowCount(ui->lblPresenti, ui->lblTitolo, ui->lstRecords);
     connect(ui->lblPresenti, &TText::clicked, this, &TfrmVisite_Giornaliere::lblPresentiClick);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
-            &TfrmVisite_Giornaliere::lblPresentiClick);
+    // From anywhere in the window, the search field included.
+    WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { lblPresentiClick(); });
 
     ConnectHints(
         {{ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},

@@ -32,6 +32,8 @@ constexpr Column Visitatore{"Visitatore", 20, 60};
 constexpr Column Pass{"Pass n.", 82, 24};
 constexpr Column Note{"Note", 108, 64};
 constexpr double SquareLeft = 178;
+// The tick column's heading, centred over the squares.
+constexpr Column Verificato{"Verificato", SquareLeft + 3 - 9, 18};
 
 QFont verdana(double pixels, bool bold)
 {
@@ -95,9 +97,11 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     const double width = report->bandArea().width();
     const QColor slateGrey = Look::argb(0xFF708090);
 
-    Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, mm(10));
+    // The title and the headings on every page; the title, the table and the
+    // total share the left and right edges of the page's band area.
+    Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::PageHeader, mm(10));
     MemoView titolo =
-        filled(QStringLiteral("txtTitolo"), QRectF(mm(2), mm(1), width - mm(4), mm(7)), slateGrey);
+        filled(QStringLiteral("txtTitolo"), QRectF(0, mm(1), width, mm(7)), slateGrey);
     titolo.font = verdana(12, true);
     titolo.color = Qt::white;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -106,12 +110,14 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     title.memos.push_back(titolo);
 
     const double headHeight = mm(8);
-    Band& head = report->addBand(QStringLiteral("Intestazione"), BandKind::MasterData, headHeight);
-    for (const Column& column : {Ingresso, Visitatore, Pass, Note}) {
+    Band& head = report->addBand(QStringLiteral("Intestazione"), BandKind::PageHeader, headHeight);
+    for (const Column& column : {Ingresso, Visitatore, Pass, Note, Verificato}) {
         const QString caption = QString::fromLatin1(column.caption);
         MemoView memo = text(QStringLiteral("tit") + caption, column, {caption},
                              verdana(8 * 96.0 / 72, true), headHeight);
         memo.rect.moveBottom(headHeight - mm(1));
+        if (column.caption == Verificato.caption)
+            memo.alignment = Qt::AlignHCenter | Qt::AlignTop;
         head.memos.push_back(memo);
     }
     head.memos.push_back(filled(QStringLiteral("shpIntestazione"),
@@ -149,7 +155,7 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
 
     Band& total = report->addBand(QStringLiteral("Footer"), BandKind::Footer, mm(8));
     MemoView totale =
-        filled(QStringLiteral("txtTotale"), QRectF(mm(3), mm(2), width - mm(6), mm(5)), slateGrey);
+        filled(QStringLiteral("txtTotale"), QRectF(0, mm(2), width, mm(5)), slateGrey);
     totale.font = verdana(8 * 96.0 / 72, true);
     totale.color = Qt::white;
     totale.alignment = Qt::AlignHCenter | Qt::AlignVCenter;

@@ -123,26 +123,52 @@ MemoView* TReport::FindMemo(const QString& name)
     return nullptr;
 }
 
+namespace {
+
+// The room kept at the foot of every page of a report of more than one for
+// "Pagina N di M", which then stands well above the paper's edge.
+constexpr double PageNumberRoom = 7;
+
+} // namespace
+
 void TReport::Prepare()
 {
+    Layout(bandArea().height());
+    if (m_pages.size() > 1)
+        Layout(bandArea().height() - mm(PageNumberRoom));
+}
+
+void TReport::Layout(double room)
+{
     m_pages.clear();
-    const double room = bandArea().height();
     Page page;
     double y = 0;
+    const auto startPage = [&] {
+        for (const auto& owned : m_bands)
+            if (owned->kind == BandKind::PageHeader) {
+                page.push_back({owned.get(), y, 0, -1, owned->height});
+                y += owned->height;
+            }
+    };
     const auto newPage = [&] {
         m_pages.push_back(std::move(page));
         page = Page();
         y = 0;
+        startPage();
     };
+    startPage();
+    const std::size_t headers = page.size();
 
     for (const auto& owned : m_bands) {
         const Band& band = *owned;
+        if (band.kind == BandKind::PageHeader)
+            continue;
         const MemoView* memo = band.allowSplit ? splittingMemo(band) : nullptr;
         // Sums of band heights carry rounding errors: what fits within a
         // millionth of a pixel fits.
         const bool fits = band.height <= room - y + 1e-6;
         if (!memo || fits) {
-            if (!fits && !page.empty())
+            if (!fits && page.size() > headers)
                 newPage();
             // A band that cannot split and is taller than a page is cut at its foot.
             const double height = std::min(band.height, room - y);
@@ -161,7 +187,7 @@ void TReport::Prepare()
             const double free = room - y - memo->rect.top();
             int fit = int(std::floor((free + 1e-6) / step));
             if (fit <= 0) {
-                if (page.empty())
+                if (page.size() <= headers)
                     throw Error("La pagina non ha spazio per una riga del riepilogo.");
                 newPage();
                 continue;
@@ -178,7 +204,7 @@ void TReport::Prepare()
                 newPage();
         }
     }
-    if (!page.empty())
+    if (page.size() > headers)
         m_pages.push_back(std::move(page));
 }
 
@@ -220,14 +246,14 @@ void TReport::paintPage(QPainter& painter, const Page& page) const
         paintPageNumber(painter, int(number) + 1);
 }
 
-// Small, right-aligned in the bottom margin, below everything of the bands.
+// Small, right-aligned in the strip kept for it at the foot of the page.
 void TReport::paintPageNumber(QPainter& painter, int number) const
 {
     MemoView memo;
     memo.font = QFont(QStringLiteral("Verdana"));
     memo.font.setPointSizeF(7);
     memo.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    memo.rect = QRectF(0, bandArea().height() + mm(1.5), bandArea().width(), mm(4));
+    memo.rect = QRectF(0, bandArea().height() - mm(5), bandArea().width(), mm(4));
     memo.setText(QStringLiteral("Pagina %1 di %2").arg(number).arg(m_pages.size()));
     const Band margin{};
     paintMemo(painter, memo, {&margin, 0, 0, -1, pageSize().height()});

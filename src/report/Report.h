@@ -54,7 +54,8 @@ struct MemoView
     void setText(const QString& text) { lines = QStringList{text}; }
 };
 
-enum class BandKind { ReportTitle, MasterData, Footer };
+// A page header is drawn at the top of every page, above the other bands.
+enum class BandKind { PageHeader, ReportTitle, MasterData, Footer };
 
 struct Band
 {
@@ -97,7 +98,9 @@ public:
     Band* FindBand(const QString& name);
     MemoView* FindMemo(const QString& name);
 
-    // Lays the bands out on pages anew, discarding pages prepared before.
+    // Lays the bands out on pages anew, discarding pages prepared before. A
+    // report of more than one page keeps a strip at the foot of each for its
+    // number.
     void Prepare();
     const std::vector<Page>& pages() const { return m_pages; }
 
@@ -115,6 +118,7 @@ public:
 private:
     void paintMemo(QPainter& painter, const MemoView& memo, const Placement& where) const;
     void paintPageNumber(QPainter& painter, int number) const;
+    void Layout(double room);
 
     QPageLayout m_layout;
     std::vector<std::unique_ptr<Band>> m_bands;

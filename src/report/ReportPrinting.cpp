@@ -13,10 +13,19 @@ namespace Report {
 
 QString DocumentName(const QString& title)
 {
-    QString name = Text::Trim(title);
-    for (QChar& c : name)
-        if (!c.isLetterOrNumber())
-            c = QLatin1Char('_');
+    // Every run of other characters is one "_", and none stands at either end.
+    QString name;
+    bool gap = false;
+    for (const QChar c : Text::Trim(title)) {
+        if (!c.isLetterOrNumber()) {
+            gap = true;
+            continue;
+        }
+        if (gap && !name.isEmpty())
+            name += QLatin1Char('_');
+        gap = false;
+        name += c;
+    }
     return name.isEmpty() ? QStringLiteral("Accolix") : name;
 }
 

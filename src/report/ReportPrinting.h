@@ -9,7 +9,8 @@ namespace Report {
 class TReport;
 
 // The name a printed file is offered under: a report's title as a file name
-// ("Registro visite del 05/03/2024" gives "Registro_visite_del_05_03_2024").
+// ("Registro visite del 05/03/2024" gives "Registro_visite_del_05_03_2024"),
+// one "_" for every run of blanks, marks and quotes.
 QString DocumentName(const QString& title);
 
 // Opens the print dialog for a prepared report, offering docName for printing

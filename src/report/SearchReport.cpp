@@ -32,12 +32,17 @@ TReport* CreateTemplate(QObject* owner)
     MemoView* body = report->FindMemo(QStringLiteral("txtRiepilogo"));
     body->font.setPixelSize(RowFontPixels);
     body->lineHeight = LineHeight;
-    // The footer carries its own text, the count and the date of printing.
-    report->FindMemo(QStringLiteral("txtPagina"))->evaluatesDate = false;
+    // The title on every page, on the left edge of the rows and the total.
+    report->FindBand(QStringLiteral("ReportTitle"))->kind = BandKind::PageHeader;
+    MemoView* title = report->FindMemo(QStringLiteral("txtTitolo"));
+    const MemoView* footer = report->FindMemo(QStringLiteral("txtPagina"));
+    title->rect.setLeft(footer->rect.left());
+    title->rect.setWidth(footer->rect.width());
     return report;
 }
 
-void Print(TReport* frxReport, const TListBox* list, const QString& title, QWidget* window)
+void Print(TReport* frxReport, const TListBox* list, const QString& title, const QString& total,
+           QWidget* window)
 {
     if (list->count() == 0) {
         MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da stampare."));
@@ -51,9 +56,8 @@ void Print(TReport* frxReport, const TListBox* list, const QString& title, QWidg
         frxReport->FindBand(QStringLiteral("MasterData"))->height =
             body->rect.height() + BandPadding;
         frxReport->FindMemo(QStringLiteral("txtPagina"))
-            ->setText(QStringLiteral("Visite trovate: %1 - Stampato il %2")
-                          .arg(list->count())
-                          .arg(FormatSettings::DateToStr(Clock::today())));
+            ->setText(total + QStringLiteral(" - Stampa eseguita in data [DATE]"));
+        frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
         frxReport->Prepare();
         PrintThroughDialog(*frxReport, DocumentName(title), window);
     } catch (const Error& error) {

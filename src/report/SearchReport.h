@@ -11,13 +11,15 @@ class TReport;
 }
 
 // The results of a search in the archive on paper: its title, every row as
-// the results show it, and the number of visits with the date of printing.
+// the results show it, and their total with the date of printing. The title
+// stands at the top of every page.
 namespace SearchReport {
 
 Report::TReport* CreateTemplate(QObject* owner);
 
-// Prints the rows of the list under the title; the print dialog decides
-// where. An empty list is only told.
-void Print(Report::TReport* frxReport, const TListBox* list, const QString& title, QWidget* window);
+// Prints the rows of the list under the title, and the total as the window
+// shows it; the print dialog decides where. An empty list is only told.
+void Print(Report::TReport* frxReport, const TListBox* list, const QString& title,
+           const QString& total, QWidget* window);
 
 } // namespace SearchReport
