@@ -27,14 +27,14 @@ struct Register
     explicit Register(TestEnvironment& e) : env(e)
     {
         screens.CreateAll();
-        frm = screens.frmVisite_Giornaliere;
+        frm = screens.frmVisite_Giornaliere();
         list = frm->lstRecords();
-        screens.frmAvvio->show();
+        screens.frmAvvio()->show();
     }
 
     void open()
     {
-        QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
+        QTest::mouseClick(child<TImage>(screens.frmAvvio(), "btnOdierne"), Qt::LeftButton);
     }
     // The test screen is smaller than the window's layout: give the window its
     // designed size so that the pointer reaches every control.
@@ -53,13 +53,13 @@ struct Register
 // The date selection window, reached from the start menu.
 inline void OpenArchive(TScreens& screens)
 {
-    QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnStorico"), Qt::LeftButton);
+    QTest::mouseClick(child<TImage>(screens.frmAvvio(), "btnStorico"), Qt::LeftButton);
 }
 
 // A day typed into the open date selection window and looked up.
 inline void LookUpDay(TScreens& screens, const char* day, const char* month, const char* year)
 {
-    TfrmMenuStorico* menu = screens.frmMenuStorico;
+    TfrmMenuStorico* menu = screens.frmMenuStorico();
     child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText(QString::fromUtf8(day));
     child<QComboBox>(menu, "txtMeseInizio")->lineEdit()->setText(QString::fromUtf8(month));
     child<QLineEdit>(menu, "txtAnno")->setText(QString::fromUtf8(year));
@@ -71,5 +71,5 @@ inline void ViewDay(TScreens& screens, const char* day, const char* month, const
 {
     OpenArchive(screens);
     LookUpDay(screens, day, month, year);
-    QVERIFY(screens.frmStorico_Visite->isVisible());
+    QVERIFY(screens.frmStorico_Visite()->isVisible());
 }

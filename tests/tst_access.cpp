@@ -63,8 +63,8 @@ struct Access
         else if (!store.isNull())
             env.writeFile(StoreName, store);
         screens.CreateAll();
-        login = screens.frmPassword;
-        change = screens.frmCambiaPassword;
+        login = screens.frmPassword();
+        change = screens.frmCambiaPassword();
         screens.MainForm()->show();
     }
 
@@ -482,14 +482,14 @@ void TestAccess::login()
 
     if (message.isEmpty()) {
         QVERIFY(a.boxes().isEmpty());
-        QVERIFY(a.screens.frmAvvio->isVisible());
+        QVERIFY(a.screens.frmAvvio()->isVisible());
         QVERIFY(!a.login->isVisible());
         QCOMPARE(a.field()->text(), typed);
         return;
     }
     QCOMPARE(a.boxes(), QStringList{message});
     QVERIFY(a.login->isVisible());
-    QVERIFY(!a.screens.frmAvvio->isVisible());
+    QVERIFY(!a.screens.frmAvvio()->isVisible());
     if (message == Wrong) {
         QCOMPARE(a.field()->text(), QString());
         QVERIFY(a.field()->hasFocus());
@@ -510,7 +510,7 @@ void TestAccess::esciEndsTheProgram()
     a.click(a.login, "cmdEsci");
     QCOMPARE(env.terminated, 1);
     QVERIFY(a.boxes().isEmpty());
-    QVERIFY(!a.screens.frmAvvio->isVisible());
+    QVERIFY(!a.screens.frmAvvio()->isVisible());
 }
 
 void TestAccess::changeLayout()
@@ -712,7 +712,7 @@ void TestAccess::changeOnAFullDisk()
     QTest::keyClicks(a.field(), "segreto");
     a.click(a.login, "cmdOK");
     QVERIFY(a.boxes().isEmpty());
-    QVERIFY(a.screens.frmAvvio->isVisible());
+    QVERIFY(a.screens.frmAvvio()->isVisible());
 }
 
 void TestAccess::changeKeepsTheRestOfTheStore()
@@ -754,7 +754,7 @@ void TestAccess::changeTakesEffectAtOnce()
     QTest::keyClicks(a.field(), u"NuOvA"_qs);
     QTest::keyClick(a.field(), Qt::Key_Return);
     QVERIFY(a.boxes().isEmpty());
-    QVERIFY(a.screens.frmAvvio->isVisible());
+    QVERIFY(a.screens.frmAvvio()->isVisible());
     QVERIFY(!a.login->isVisible());
     QVERIFY(!a.change->isVisible());
 }

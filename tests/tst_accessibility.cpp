@@ -247,14 +247,14 @@ struct Program
             click(opener, control);
             QVERIFY2(opened, qPrintable(window));
         };
-        QWidget* menu = screens.frmAvvio;
-        QWidget* reg = screens.frmVisite_Giornaliere;
+        QWidget* menu = screens.frmAvvio();
+        QWidget* reg = screens.frmVisite_Giornaliere();
         if (window == u"login" || window == u"change password") {
             screens.MainForm()->show();
             if (window == u"login")
-                return check(screens.frmPassword);
-            click(screens.frmPassword, "btnCambiaPassword");
-            return check(screens.frmCambiaPassword);
+                return check(screens.frmPassword());
+            click(screens.frmPassword(), "btnCambiaPassword");
+            return check(screens.frmCambiaPassword());
         }
         menu->show();
         if (window == u"start menu")
@@ -268,7 +268,7 @@ struct Program
         if (window == u"date selection" || window == u"archive viewer" ||
             window == u"archive search") {
             click(menu, "btnStorico");
-            QWidget* dates = screens.frmMenuStorico;
+            QWidget* dates = screens.frmMenuStorico();
             if (window == u"date selection")
                 return check(dates);
             if (window == u"archive search")
@@ -277,8 +277,8 @@ struct Program
             child<QComboBox>(dates, "txtMeseInizio")->setCurrentIndex(2);
             child<QLineEdit>(dates, "txtAnno")->setText(QStringLiteral("2024"));
             click(dates, "btnRiepiloga");
-            QVERIFY(screens.frmStorico_Visite->isVisible());
-            return check(screens.frmStorico_Visite);
+            QVERIFY(screens.frmStorico_Visite()->isVisible());
+            return check(screens.frmStorico_Visite());
         }
         click(menu, "btnOdierne");
         QVERIFY(reg->isVisible());
@@ -525,7 +525,7 @@ void TestAccessibility::passwordsNeverReachTheBus()
         for (const char* name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
             check(w, name);
     });
-    check(program.screens.frmPassword, "txtPassword");
+    check(program.screens.frmPassword(), "txtPassword");
 }
 
 void TestAccessibility::hiddenLabelsExposeNothing()
@@ -534,7 +534,7 @@ void TestAccessibility::hiddenLabelsExposeNothing()
     env.writeFile(QStringLiteral("unins000.dll"),
                   "[Accesso]\r\nValore=" + Crypt::Encode(u"SEGRETO"_qs).toLatin1() + "\r\n");
     Program program(env);
-    TfrmPassword* login = program.screens.frmPassword;
+    TfrmPassword* login = program.screens.frmPassword();
     // A check leaves the stored password in the login window's hidden label.
     program.reach(u"login"_qs, [&](QWidget*) {
         QTest::keyClicks(login->txtPassword(), QStringLiteral("sbagliata"));
@@ -546,11 +546,11 @@ void TestAccessibility::hiddenLabelsExposeNothing()
 
     // A lookup fills the hidden labels of the date selection window.
     program.reach(u"archive viewer"_qs, [](QWidget*) {});
-    QWidget* dates = program.screens.frmMenuStorico;
+    QWidget* dates = program.screens.frmMenuStorico();
     const QList<std::pair<QWidget*, const char*>> hidden = {
         {login, "lblMemory"},
-        {program.screens.frmCambiaPassword, "lblMemory"},
-        {program.screens.frmVisite_Giornaliere, "lblFile"},
+        {program.screens.frmCambiaPassword(), "lblMemory"},
+        {program.screens.frmVisite_Giornaliere(), "lblFile"},
         {dates, "lblMemory"},
         {dates, "lblDataInizio"},
         {dates, "lblMeseInizio"},

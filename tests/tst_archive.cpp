@@ -45,9 +45,9 @@ struct Archive
     explicit Archive(TestEnvironment& e) : env(e)
     {
         screens.CreateAll();
-        menu = screens.frmMenuStorico;
-        viewer = screens.frmStorico_Visite;
-        screens.frmAvvio->show();
+        menu = screens.frmMenuStorico();
+        viewer = screens.frmStorico_Visite();
+        screens.frmAvvio()->show();
     }
 
     // Focus changes, and with them the exit tests, need the active window.
@@ -194,7 +194,7 @@ void TestArchive::showingFillsTheFields()
     Archive a(env);
     a.open();
     QVERIFY(a.menu->isVisible());
-    QVERIFY(!a.screens.frmAvvio->isVisible());
+    QVERIFY(!a.screens.frmAvvio()->isVisible());
     QCOMPARE(a.day()->currentText(), QString());
     QCOMPARE(a.day()->currentIndex(), -1);
     QCOMPARE(a.month()->currentText(), QString());
@@ -232,7 +232,7 @@ void TestArchive::showingAfterAnEarlierLookup()
 
     // Without a lookup, closing goes back to the start menu.
     QVERIFY(a.menu->close());
-    QVERIFY(a.screens.frmAvvio->isVisible());
+    QVERIFY(a.screens.frmAvvio()->isVisible());
     QVERIFY(!a.viewer->isVisible());
 }
 
@@ -556,7 +556,7 @@ void TestArchive::leavingTheDateSelection()
     else
         QTest::mouseClick(child<TImage>(a.menu, "imgEsci"), Qt::LeftButton);
     QVERIFY(!a.menu->isVisible());
-    QVERIFY(a.screens.frmAvvio->isVisible());
+    QVERIFY(a.screens.frmAvvio()->isVisible());
     QVERIFY(!a.viewer->isVisible());
     QCOMPARE(env.terminated, 0);
 }
@@ -701,7 +701,7 @@ void TestArchive::viewerClosesToTheStartMenu()
         QTest::mouseClick(child<QPushButton>(a.viewer, "btnChiudi"), Qt::LeftButton);
     QVERIFY(!a.viewer->isVisible());
     QVERIFY(!a.menu->isVisible());
-    QVERIFY(a.screens.frmAvvio->isVisible());
+    QVERIFY(a.screens.frmAvvio()->isVisible());
     QCOMPARE(env.terminated, 0);
 
     // The next visit starts from the date selection window again.
@@ -762,11 +762,12 @@ void TestArchive::dayWrittenByTodaysRegisterIsFound()
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5)));
     Archive a(env);
-    QTest::mouseClick(child<TImage>(a.screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
+    QTest::mouseClick(child<TImage>(a.screens.frmAvvio(), "btnOdierne"), Qt::LeftButton);
     const QString line = VisitLine::Compose({"09:05", "Mario Rossi", "7", "", "Ditta è"});
-    a.screens.frmVisite_Giornaliere->lstRecords()->addItem(line);
-    QTest::mouseClick(child<TImage>(a.screens.frmVisite_Giornaliere, "cmdApplica"), Qt::LeftButton);
-    QVERIFY(a.screens.frmAvvio->isVisible());
+    a.screens.frmVisite_Giornaliere()->lstRecords()->addItem(line);
+    QTest::mouseClick(child<TImage>(a.screens.frmVisite_Giornaliere(), "cmdApplica"),
+                      Qt::LeftButton);
+    QVERIFY(a.screens.frmAvvio()->isVisible());
 
     env.setNow(QDateTime(QDate(2024, 3, 6), QTime(8, 0)));
     a.open();

@@ -85,7 +85,7 @@ struct Archive
     explicit Archive(TestEnvironment& e) : env(e)
     {
         screens.CreateAll();
-        screens.frmAvvio->show();
+        screens.frmAvvio()->show();
         OpenArchive(screens);
     }
 
@@ -99,7 +99,7 @@ struct Archive
             QApplication::setActiveWindow(dialog);
             f(dialog);
         });
-        QTest::mouseClick(child<TImage>(screens.frmMenuStorico, "imgCerca"), Qt::LeftButton);
+        QTest::mouseClick(child<TImage>(screens.frmMenuStorico(), "imgCerca"), Qt::LeftButton);
         QVERIFY(ran);
     }
 
@@ -107,7 +107,7 @@ struct Archive
     void view(const char* day, const char* month, const char* year)
     {
         LookUpDay(screens, day, month, year);
-        QVERIFY(screens.frmStorico_Visite->isVisible());
+        QVERIFY(screens.frmStorico_Visite()->isVisible());
     }
 };
 
@@ -215,7 +215,7 @@ void TestCercaStorico::windowOpensFromTheDateSelection()
         QVERIFY(!dialog->isVisible());
     });
     // A dialog: the date selection window is still there behind it.
-    QVERIFY(archive.screens.frmMenuStorico->isVisible());
+    QVERIFY(archive.screens.frmMenuStorico()->isVisible());
     QVERIFY(env.takeBoxes().isEmpty());
 }
 
@@ -381,7 +381,7 @@ void TestCercaStorico::ctrlFOpensTheSearch()
         dialog->reject();
     });
     // From the day field, which has the focus when the window opens.
-    QWidget* menu = archive.screens.frmMenuStorico;
+    QWidget* menu = archive.screens.frmMenuStorico();
     QApplication::setActiveWindow(menu);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(opened);
@@ -421,14 +421,14 @@ void TestCercaStorico::unreadDaysAreTold()
 
     // The archive viewer shows such a day empty, and says why.
     archive.view("04", "Marzo", "2024");
-    QCOMPARE(archive.screens.frmStorico_Visite->lstRecords()->count(), 0);
+    QCOMPARE(archive.screens.frmStorico_Visite()->lstRecords()->count(), 0);
     QCOMPARE(
-        child<QLabel>(archive.screens.frmStorico_Visite, "panInfo")->text(),
+        child<QLabel>(archive.screens.frmStorico_Visite(), "panInfo")->text(),
         QStringLiteral("Attenzione: il registro di questo giorno esiste ma non può essere letto."));
-    archive.screens.frmStorico_Visite->close();
+    archive.screens.frmStorico_Visite()->close();
     OpenArchive(archive.screens);
     archive.view("05", "Marzo", "2024");
-    QCOMPARE(child<QLabel>(archive.screens.frmStorico_Visite, "panInfo")->text(),
+    QCOMPARE(child<QLabel>(archive.screens.frmStorico_Visite(), "panInfo")->text(),
              QStringLiteral("Pronto per aggiungere una nuova voce..."));
 }
 
@@ -641,7 +641,7 @@ void TestCercaStorico::nothingToPrintOrExport()
 
     // An archived day without visits has nothing to export either.
     archive.view("02", "Marzo", "2024");
-    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),
                       Qt::LeftButton);
     const auto boxes = env.takeBoxes();
     QCOMPARE(boxes.size(), 1);
@@ -683,7 +683,7 @@ void TestCercaStorico::exportFromTheViewer()
     SaveAnswer save(env.file("giorno.csv"));
     Archive archive(env);
     archive.view("29", "Febbraio", "2024");
-    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),
                       Qt::LeftButton);
     QVERIFY(env.takeBoxes().isEmpty());
     QCOMPARE(save.offered, QStringList{documents("Registro_visite_del_29_02_2024.csv")});
@@ -695,7 +695,7 @@ void TestCercaStorico::exportFromTheViewer()
     // Cancelling the save dialog writes nothing.
     save.answer.clear();
     QFile::remove(env.file("giorno.csv"));
-    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),
                       Qt::LeftButton);
     QCOMPARE(save.offered.size(), 2);
     QVERIFY(!QFileInfo::exists(env.file("giorno.csv")));
@@ -712,7 +712,7 @@ void TestCercaStorico::failedExportIsTold()
     SaveAnswer save(env.file("giorno.csv"));
     Archive archive(env);
     archive.view("05", "Marzo", "2024");
-    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite, "btnEsporta"),
+    QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),
                       Qt::LeftButton);
     const auto boxes = env.takeBoxes();
     QCOMPARE(boxes.size(), 1);
@@ -721,7 +721,7 @@ void TestCercaStorico::failedExportIsTold()
     QCOMPARE(env.readFile("giorno.csv/dentro.txt"), QByteArray("resta"));
     QCOMPARE(QDir(env.folder()).entryList({"*.csv*"}, QDir::AllEntries | QDir::Hidden),
              QStringList{"giorno.csv"});
-    QVERIFY(archive.screens.frmStorico_Visite->isVisible());
+    QVERIFY(archive.screens.frmStorico_Visite()->isVisible());
 }
 
 void TestCercaStorico::cancelledLongSearch()
@@ -786,7 +786,7 @@ void TestCercaStorico::cancelledLongSearch()
         QVERIFY(!dialog->isVisible());
     });
     QVERIFY(env.takeBoxes().isEmpty());
-    QVERIFY(archive.screens.frmMenuStorico->isVisible());
+    QVERIFY(archive.screens.frmMenuStorico()->isVisible());
 }
 
 QTEST_MAIN(TestCercaStorico)

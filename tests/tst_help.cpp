@@ -62,7 +62,7 @@ struct Program
     Program()
     {
         screens.CreateAll();
-        show(screens.frmAvvio);
+        show(screens.frmAvvio());
     }
 
     static void show(QWidget* window)
@@ -76,24 +76,24 @@ struct Program
     // The screen and its help button.
     std::pair<QWidget*, TImage*> screen(Screen which)
     {
-        QWidget* window = screens.frmAvvio;
+        QWidget* window = screens.frmAvvio();
         const char* button = "imgGuida";
         switch (which) {
         case Screen::StartMenu:
             break;
         case Screen::Register:
-            window = screens.frmVisite_Giornaliere;
+            window = screens.frmVisite_Giornaliere();
             button = "btnGuida";
             break;
         case Screen::DateSelection:
-            window = screens.frmMenuStorico;
+            window = screens.frmMenuStorico();
             break;
         case Screen::Viewer:
-            window = screens.frmStorico_Visite;
+            window = screens.frmStorico_Visite();
             button = "btnGuida";
             break;
         }
-        if (window != screens.frmAvvio)
+        if (window != screens.frmAvvio())
             show(window);
         return {window, child<TImage>(window, button)};
     }
@@ -109,7 +109,7 @@ struct Program
             ran = true;
             f(dialog);
         });
-        QTest::mouseClick(child<TImage>(screens.frmAvvio, picture), Qt::LeftButton);
+        QTest::mouseClick(child<TImage>(screens.frmAvvio(), picture), Qt::LeftButton);
         QVERIFY(ran);
     }
 };

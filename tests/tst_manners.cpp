@@ -94,25 +94,25 @@ void TestManners::enterPressesTheFocusedButton()
     screens.CreateAll();
 
     if (window == "login") {
-        screens.frmPassword->show();
-        activate(screens.frmPassword);
-        QTest::keyClicks(screens.frmPassword->txtPassword(), "segreta");
-        auto* ok = child<QPushButton>(screens.frmPassword, "cmdOK");
+        screens.frmPassword()->show();
+        activate(screens.frmPassword());
+        QTest::keyClicks(screens.frmPassword()->txtPassword(), "segreta");
+        auto* ok = child<QPushButton>(screens.frmPassword(), "cmdOK");
         ok->setFocus(Qt::TabFocusReason);
         pressEnter(ok, keypad);
-        QVERIFY(screens.frmAvvio->isVisible());
-        QVERIFY(!screens.frmPassword->isVisible());
+        QVERIFY(screens.frmAvvio()->isVisible());
+        QVERIFY(!screens.frmPassword()->isVisible());
         return;
     }
-    screens.frmAvvio->show();
+    screens.frmAvvio()->show();
     if (window == "register" || window == "archive viewer") {
-        QWidget* list = screens.frmVisite_Giornaliere;
+        QWidget* list = screens.frmVisite_Giornaliere();
         if (window == "register") {
-            QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
+            QTest::mouseClick(child<TImage>(screens.frmAvvio(), "btnOdierne"), Qt::LeftButton);
         } else {
             OpenArchive(screens);
             LookUpDay(screens, "04", "Marzo", "2024");
-            list = screens.frmStorico_Visite;
+            list = screens.frmStorico_Visite();
         }
         QVERIFY(list->isVisible());
         activate(list);
@@ -129,18 +129,18 @@ void TestManners::enterPressesTheFocusedButton()
     }
     // Date selection: day, month, year, then the lookup button.
     OpenArchive(screens);
-    activate(screens.frmMenuStorico);
-    child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->lineEdit()->setText("04");
-    child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->lineEdit()->setText("Marzo");
-    auto* year = child<QLineEdit>(screens.frmMenuStorico, "txtAnno");
+    activate(screens.frmMenuStorico());
+    child<QComboBox>(screens.frmMenuStorico(), "txtGiornoInizio")->lineEdit()->setText("04");
+    child<QComboBox>(screens.frmMenuStorico(), "txtMeseInizio")->lineEdit()->setText("Marzo");
+    auto* year = child<QLineEdit>(screens.frmMenuStorico(), "txtAnno");
     year->setFocus();
     pressEnter(year, keypad);
-    auto* lookup = child<QPushButton>(screens.frmMenuStorico, "btnRiepiloga");
+    auto* lookup = child<QPushButton>(screens.frmMenuStorico(), "btnRiepiloga");
     QCOMPARE(QApplication::focusWidget(), lookup);
-    QVERIFY(!screens.frmStorico_Visite->isVisible());
+    QVERIFY(!screens.frmStorico_Visite()->isVisible());
     pressEnter(lookup, keypad);
-    QVERIFY(screens.frmStorico_Visite->isVisible());
-    QCOMPARE(child<TListBox>(screens.frmStorico_Visite, "lstRecords")->count(), 2);
+    QVERIFY(screens.frmStorico_Visite()->isVisible());
+    QCOMPARE(child<TListBox>(screens.frmStorico_Visite(), "lstRecords")->count(), 2);
 }
 
 void TestManners::enterInADialogPressesItsFocusedButton_data()
@@ -257,7 +257,7 @@ void TestManners::centredAtEveryShowing()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    TfrmPassword* login = screens.frmPassword;
+    TfrmPassword* login = screens.frmPassword();
     const QPoint centre = login->screen()->availableGeometry().center();
     login->show();
     QVERIFY(QTest::qWaitForWindowExposed(login));
@@ -325,7 +325,7 @@ void TestManners::eachShowingStartsAtTheLeft()
         }
         OpenArchive(reg.screens);
         LookUpDay(reg.screens, "05", "Marzo", "2024");
-        window = reg.screens.frmStorico_Visite;
+        window = reg.screens.frmStorico_Visite();
     };
     open();
     QVERIFY(window->isVisible());
@@ -370,7 +370,7 @@ void TestManners::minimisedFixedWindowComesBack()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    TfrmPassword* login = screens.frmPassword;
+    TfrmPassword* login = screens.frmPassword();
     login->show();
     QVERIFY(QTest::qWaitForWindowExposed(login));
     login->setWindowState(Qt::WindowMinimized);

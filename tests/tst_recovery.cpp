@@ -177,7 +177,7 @@ void TestRecovery::aSaveRemovesTheRecoveryFile()
     QVERIFY(QFileInfo::exists(env.file(Recovered)));
     const QStringList shown = reg.list->items();
     reg.click("cmdApplica");
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QVERIFY(!QFileInfo::exists(env.file(Recovered)));
     QCOMPARE(env.readFile(Today), fileOf(shown));
     // A closed register holds no lines.
@@ -246,7 +246,7 @@ void TestRecovery::fullDiskKeepsTheWindowOpen()
 
     // With room again, leaving saves everything.
     reg.click("cmdApplica");
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QCOMPARE(DayFile::Read(env.file(Today))->size(), 102);
 }
 
@@ -272,7 +272,7 @@ void TestRecovery::unreadDayFileIsKeptAside()
                          Today + ".illeggibile."});
     QCOMPARE(reg.list->count(), shown);
     reg.click("cmdApplica");
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QCOMPARE(env.readFile(Today + ".illeggibile"), bytes);
 }
 
@@ -340,7 +340,7 @@ void TestRecovery::outsideChangeIsKeptAside()
                          "programma mentre era aperto; quella versione è stata conservata con il "
                          "nome " +
                          Today + ".esterno."});
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QCOMPARE(env.readFile(Today + ".esterno"), QByteArray("a\r\nwritten by another program\r\n"));
     QCOMPARE(env.readFile(Today), fileOf(shown));
 }
@@ -401,11 +401,11 @@ void TestRecovery::damagedJournalIsToldOf()
     QCOMPARE(env.readFile(yesterday + ".recovery.danneggiato"), yesterdays);
 
     Register reg(env);
-    reg.screens.frmAvvio->hide();
+    reg.screens.frmAvvio()->hide();
     reg.screens.MainForm()->show();
-    TypeText(reg.screens.frmPassword->txtPassword(), "segreto");
-    QTest::mouseClick(child<QPushButton>(reg.screens.frmPassword, "cmdOK"), Qt::LeftButton);
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    TypeText(reg.screens.frmPassword()->txtPassword(), "segreto");
+    QTest::mouseClick(child<QPushButton>(reg.screens.frmPassword(), "cmdOK"), Qt::LeftButton);
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QCOMPARE(texts(env.takeBoxes()),
              QStringList{QStringLiteral(
                  "Attenzione: la copia di sicurezza del registro del giorno 04/03/2024 era "
@@ -441,7 +441,7 @@ void TestRecovery::readOnlyMedium()
     QCOMPARE(reg.list->count(), 1);
     reg.click("cmdApplica");
     QVERIFY(env.takeBoxes().isEmpty());
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
 
     reg.open();
     addVisitor(reg, "Mario Rossi");
@@ -463,7 +463,7 @@ void TestRecovery::readOnlyMedium()
     SaveDialog::setAnswerForTests({});
     QCOMPARE(texts(env.takeBoxes()), (QStringList{SaveFailed, SaveElsewhere}));
     QCOMPARE(QFileInfo(offered).fileName(), Today);
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QFile copy(elsewhere.filePath(Today));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), fileOf(shown));

@@ -94,7 +94,7 @@ void TestRegister::loadsTodaysDayFile()
     reg.open();
 
     QVERIFY(reg.frm->isVisible());
-    QVERIFY(!reg.screens.frmAvvio->isVisible());
+    QVERIFY(!reg.screens.frmAvvio()->isVisible());
     QCOMPARE(reg.title(), QStringLiteral("Registro visite del 05/03/2024"));
     QCOMPARE(child<QLabel>(reg.frm, "lblFile")->text(), env.file(DayFileName));
     QCOMPARE(reg.list->items(), QStringList({"Ingresso: 08:00   A", "Ingresso: 08:30   B"}));
@@ -120,7 +120,7 @@ void TestRegister::missingDayFileStartsEmpty()
     // Nothing was entered: nothing is written.
     reg.click("cmdApplica");
     QVERIFY(!reg.frm->isVisible());
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QVERIFY(!QFileInfo::exists(env.file(DayFileName)));
 }
 
@@ -145,7 +145,7 @@ void TestRegister::savesOnEveryWayOfLeaving()
         reg.click("cmdApplica");
 
     QVERIFY(!reg.frm->isVisible());
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QCOMPARE(env.readFile(DayFileName), visit("09:05", "Mario Rossi").toLatin1() + "\r\n" +
                                             visit("09:10", "Nicol\xc3\xb2 Bianchi").toLatin1() +
                                             "\r\n");
@@ -206,7 +206,7 @@ void TestRegister::failedSaveKeepsTheWindowAndItsLines()
         // Told, and asked whether to save a copy elsewhere: no.
         QCOMPARE(env.takeBoxes().size(), 2);
         QVERIFY(reg.frm->isVisible());
-        QVERIFY(!reg.screens.frmAvvio->isVisible());
+        QVERIFY(!reg.screens.frmAvvio()->isVisible());
         QCOMPARE(reg.list->items(), lines);
 
         QVERIFY(!reg.frm->close());
@@ -222,7 +222,7 @@ void TestRegister::failedSaveKeepsTheWindowAndItsLines()
     reg.click("cmdApplica");
     QVERIFY(env.takeBoxes().isEmpty());
     QVERIFY(!reg.frm->isVisible());
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QCOMPARE(env.readFile(DayFileName), (lines.join("\r\n") + "\r\n").toLatin1());
 }
 
@@ -240,7 +240,7 @@ void TestRegister::unreadableDayFileIsMovedAsideNotReplaced()
 
     reg.click("cmdApplica");
     QVERIFY(env.takeBoxes().isEmpty());
-    QVERIFY(reg.screens.frmAvvio->isVisible());
+    QVERIFY(reg.screens.frmAvvio()->isVisible());
     QVERIFY(QFileInfo(env.file(DayFileName + ".illeggibile/inside")).isDir());
     QCOMPARE(env.readFile(DayFileName), visit("09:05", "Mario Rossi").toLatin1() + "\r\n");
 }

@@ -270,10 +270,10 @@ void TestReport::archivedDayPrintsItsOwnDate()
     PrintToPdf printed(env);
     TScreens screens;
     screens.CreateAll();
-    screens.frmAvvio->show();
+    screens.frmAvvio()->show();
     ViewDay(screens, "04", "Marzo", "2024");
 
-    QTest::mouseClick(child<QPushButton>(screens.frmStorico_Visite, "btnStampaRiepilogo"),
+    QTest::mouseClick(child<QPushButton>(screens.frmStorico_Visite(), "btnStampaRiepilogo"),
                       Qt::LeftButton);
     QCOMPARE(printed.dialogs, 1);
     const QStringList rows = PdfText::Pages(printed.pdf).join('\n').split('\n', Qt::SkipEmptyParts);

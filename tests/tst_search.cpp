@@ -70,7 +70,7 @@ struct Program
     explicit Program(TestEnvironment& e) : env(e)
     {
         screens.CreateAll();
-        screens.frmAvvio->show();
+        screens.frmAvvio()->show();
     }
 
     ListWindow open(const QString& which, const QStringList& lines)
@@ -83,17 +83,17 @@ struct Program
         QWidget* frm = nullptr;
         TListBox* list = nullptr;
         if (today) {
-            QTest::mouseClick(child<TImage>(screens.frmAvvio, "btnOdierne"), Qt::LeftButton);
-            frm = screens.frmVisite_Giornaliere;
-            list = screens.frmVisite_Giornaliere->lstRecords();
+            QTest::mouseClick(child<TImage>(screens.frmAvvio(), "btnOdierne"), Qt::LeftButton);
+            frm = screens.frmVisite_Giornaliere();
+            list = screens.frmVisite_Giornaliere()->lstRecords();
         } else {
             OpenArchive(screens);
-            child<QComboBox>(screens.frmMenuStorico, "txtGiornoInizio")->setCurrentIndex(3);
-            child<QComboBox>(screens.frmMenuStorico, "txtMeseInizio")->setCurrentIndex(2);
-            QTest::mouseClick(child<QPushButton>(screens.frmMenuStorico, "btnRiepiloga"),
+            child<QComboBox>(screens.frmMenuStorico(), "txtGiornoInizio")->setCurrentIndex(3);
+            child<QComboBox>(screens.frmMenuStorico(), "txtMeseInizio")->setCurrentIndex(2);
+            QTest::mouseClick(child<QPushButton>(screens.frmMenuStorico(), "btnRiepiloga"),
                               Qt::LeftButton);
-            frm = screens.frmStorico_Visite;
-            list = screens.frmStorico_Visite->lstRecords();
+            frm = screens.frmStorico_Visite();
+            list = screens.frmStorico_Visite()->lstRecords();
         }
         if (!frm->isVisible())
             qFatal("the list window did not open");
@@ -103,7 +103,7 @@ struct Program
     void leave(const ListWindow& w)
     {
         QVERIFY(w.frm->close());
-        QVERIFY(screens.frmAvvio->isVisible());
+        QVERIFY(screens.frmAvvio()->isVisible());
     }
 };
 

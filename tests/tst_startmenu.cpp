@@ -74,12 +74,12 @@ void TestStartMenu::startUpShowsOnlyTheFirstScreen()
     };
     QVERIFY(shown().isEmpty());
     screens.MainForm()->show();
-    QCOMPARE(shown(), QWidgetList{screens.frmPassword});
-    const QPoint offset = screens.frmPassword->frameGeometry().center() -
-                          screens.frmPassword->screen()->availableGeometry().center();
+    QCOMPARE(shown(), QWidgetList{screens.frmPassword()});
+    const QPoint offset = screens.frmPassword()->frameGeometry().center() -
+                          screens.frmPassword()->screen()->availableGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 1, "the login window is centred");
-    QCOMPARE(screens.frmAvvio->windowTitle(), QStringLiteral(" Accolix"));
-    QVERIFY(screens.frmAvvio->windowState() & Qt::WindowMaximized);
+    QCOMPARE(screens.frmAvvio()->windowTitle(), QStringLiteral(" Accolix"));
+    QVERIFY(screens.frmAvvio()->windowState() & Qt::WindowMaximized);
 }
 
 void TestStartMenu::layout_data()
@@ -109,16 +109,16 @@ void TestStartMenu::layout()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    screens.frmAvvio->show();
-    auto* picture = screens.frmAvvio->findChild<TImage*>(name);
+    screens.frmAvvio()->show();
+    auto* picture = screens.frmAvvio()->findChild<TImage*>(name);
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), geometry);
     QCOMPARE(picture->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
 
-    auto* panel = child<QWidget>(screens.frmAvvio, "panContainer");
+    auto* panel = child<QWidget>(screens.frmAvvio(), "panContainer");
     QCOMPARE(panel->size(), QSize(995, 692));
-    const QPoint offset = panel->geometry().center() - screens.frmAvvio->rect().center();
+    const QPoint offset = panel->geometry().center() - screens.frmAvvio()->rect().center();
     QVERIFY2(offset.manhattanLength() <= 2, "the panel stays centred");
 }
 
@@ -139,20 +139,20 @@ void TestStartMenu::picturesLeadToTheirScreens()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    screens.frmAvvio->show();
-    QWidget* target = archive ? static_cast<QWidget*>(screens.frmMenuStorico)
-                              : static_cast<QWidget*>(screens.frmVisite_Giornaliere);
-    QWidget* other = archive ? static_cast<QWidget*>(screens.frmVisite_Giornaliere)
-                             : static_cast<QWidget*>(screens.frmMenuStorico);
+    screens.frmAvvio()->show();
+    QWidget* target = archive ? static_cast<QWidget*>(screens.frmMenuStorico())
+                              : static_cast<QWidget*>(screens.frmVisite_Giornaliere());
+    QWidget* other = archive ? static_cast<QWidget*>(screens.frmVisite_Giornaliere())
+                             : static_cast<QWidget*>(screens.frmMenuStorico());
 
     // The target is shown before the source is hidden.
-    ShowHideOrder order({target, screens.frmAvvio});
-    QTest::mouseClick(screens.frmAvvio->findChild<TImage*>(picture), Qt::LeftButton);
+    ShowHideOrder order({target, screens.frmAvvio()});
+    QTest::mouseClick(screens.frmAvvio()->findChild<TImage*>(picture), Qt::LeftButton);
     QCOMPARE(order.events, (QList<std::pair<QObject*, QEvent::Type>>{
-                               {target, QEvent::Show}, {screens.frmAvvio, QEvent::Hide}}));
+                               {target, QEvent::Show}, {screens.frmAvvio(), QEvent::Hide}}));
     QVERIFY(target->isVisible());
     QVERIFY(!other->isVisible());
-    QVERIFY(!screens.frmAvvio->isVisible());
+    QVERIFY(!screens.frmAvvio()->isVisible());
     QCOMPARE(env.terminated, 0);
 }
 
@@ -161,12 +161,12 @@ void TestStartMenu::exitPictureAndCloseButtonEndTheProgram()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    screens.frmAvvio->show();
-    QTest::mouseClick(child<TImage>(screens.frmAvvio, "imgEsci"), Qt::LeftButton);
+    screens.frmAvvio()->show();
+    QTest::mouseClick(child<TImage>(screens.frmAvvio(), "imgEsci"), Qt::LeftButton);
     QCOMPARE(env.terminated, 1);
     QVERIFY(env.takeBoxes().isEmpty());
 
-    QVERIFY(screens.frmAvvio->close());
+    QVERIFY(screens.frmAvvio()->close());
     QCOMPARE(env.terminated, 2);
     QVERIFY(env.takeBoxes().isEmpty());
 }
@@ -176,10 +176,10 @@ void TestStartMenu::websiteStripOpensTheWebsite()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    screens.frmAvvio->show();
-    QTest::mouseClick(child<TImage>(screens.frmAvvio, "imgSito"), Qt::LeftButton);
+    screens.frmAvvio()->show();
+    QTest::mouseClick(child<TImage>(screens.frmAvvio(), "imgSito"), Qt::LeftButton);
     QCOMPARE(env.opened, QStringList{QString::fromUtf8(BuildSettings::Website)});
-    QVERIFY(screens.frmAvvio->isVisible());
+    QVERIFY(screens.frmAvvio()->isVisible());
 }
 
 void TestStartMenu::dialogsOpenFreshOverTheStartMenu_data()
@@ -211,15 +211,15 @@ void TestStartMenu::dialogsOpenFreshOverTheStartMenu()
     TestEnvironment env;
     TScreens screens;
     screens.CreateAll();
-    screens.frmAvvio->show();
-    screens.frmAvvio->setWindowState(Qt::WindowNoState);
-    screens.frmAvvio->resize(1016, 713);
-    QVERIFY(QTest::qWaitForWindowExposed(screens.frmAvvio));
+    screens.frmAvvio()->show();
+    screens.frmAvvio()->setWindowState(Qt::WindowNoState);
+    screens.frmAvvio()->resize(1016, 713);
+    QVERIFY(QTest::qWaitForWindowExposed(screens.frmAvvio()));
     // A click that the system delivers, as the user's would be.
     const auto clickExit = [&] {
-        auto* exit = child<TImage>(screens.frmAvvio, "imgEsci");
-        QTest::mouseClick(screens.frmAvvio->windowHandle(), Qt::LeftButton, {},
-                          exit->mapTo(screens.frmAvvio, exit->rect().center()));
+        auto* exit = child<TImage>(screens.frmAvvio(), "imgEsci");
+        QTest::mouseClick(screens.frmAvvio()->windowHandle(), Qt::LeftButton, {},
+                          exit->mapTo(screens.frmAvvio(), exit->rect().center()));
     };
 
     for (int opening = 0; opening < 2; ++opening) {
@@ -229,10 +229,10 @@ void TestStartMenu::dialogsOpenFreshOverTheStartMenu()
             shown = dialog;
             opened = true;
             QCOMPARE(dialog->metaObject()->className(), className);
-            QCOMPARE(dialog->parentWidget(), screens.frmAvvio);
+            QCOMPARE(dialog->parentWidget(), screens.frmAvvio());
             QVERIFY(dialog->isModal());
             QCOMPARE(dialog->windowTitle(), caption);
-            const QRect around = onStartMenu ? screens.frmAvvio->frameGeometry()
+            const QRect around = onStartMenu ? screens.frmAvvio()->frameGeometry()
                                              : dialog->screen()->availableGeometry();
             const QPoint offset = dialog->frameGeometry().center() - around.center();
             QVERIFY2(offset.manhattanLength() <= 1, "centred");
@@ -243,11 +243,11 @@ void TestStartMenu::dialogsOpenFreshOverTheStartMenu()
             QVERIFY(dialog->isVisible());
             QTest::mouseClick(child<QPushButton>(dialog, "btnChiudi"), Qt::LeftButton);
         });
-        QTest::mouseClick(screens.frmAvvio->findChild<TImage*>(picture), Qt::LeftButton);
+        QTest::mouseClick(screens.frmAvvio()->findChild<TImage*>(picture), Qt::LeftButton);
         QVERIFY2(!QTest::currentTestFailed(), "in the dialog");
         QVERIFY(opened);
         QVERIFY(shown.isNull());
-        QVERIFY(screens.frmAvvio->isVisible());
+        QVERIFY(screens.frmAvvio()->isVisible());
     }
     QVERIFY(env.opened.isEmpty());
     clickExit();

@@ -2,9 +2,8 @@
 #include "ui_CambiaPassword.h"
 
 #include "access/Crypt.h"
-#include "access/Password.h"
 #include "access/PasswordStore.h"
-#include "app/Screens.h"
+#include "app/Navigator.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
@@ -15,7 +14,7 @@ const QString ModifyError =
                    "password. Si consiglia di reinstallare il software.");
 }
 
-TfrmCambiaPassword::TfrmCambiaPassword(TScreens& screens, QWidget* parent)
+TfrmCambiaPassword::TfrmCambiaPassword(TNavigator& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmCambiaPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
@@ -67,11 +66,7 @@ void TfrmCambiaPassword::FormShow()
 
 bool TfrmCambiaPassword::FormClose()
 {
-    TfrmPassword* login = m_screens.frmPassword;
-    login->txtPassword()->clear();
-    login->lblMemory()->clear();
-    login->show();
-    login->txtPassword()->setFocus();
+    m_screens.ShowLogin(this);
     return true;
 }
 

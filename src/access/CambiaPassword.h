@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class TScreens;
+class TNavigator;
 
 namespace Ui {
 class TfrmCambiaPassword;
@@ -18,7 +18,7 @@ class TfrmCambiaPassword : public TForm
     Q_OBJECT
 
 public:
-    explicit TfrmCambiaPassword(TScreens& screens, QWidget* parent = nullptr);
+    explicit TfrmCambiaPassword(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmCambiaPassword() override;
 
 protected:
@@ -48,6 +48,6 @@ private:
     void RetypeNewPassword(const QString& message);
 
     std::unique_ptr<Ui::TfrmCambiaPassword> ui;
-    TScreens& m_screens;
+    TNavigator& m_screens;
     QList<PasswordField::Field<TfrmCambiaPassword>> m_fields;
 };

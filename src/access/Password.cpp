@@ -1,18 +1,16 @@
 #include "Password.h"
 #include "ui_Password.h"
 
-#include "access/CambiaPassword.h"
 #include "access/PasswordStore.h"
-#include "app/Avvio.h"
 #include "app/BuildSettings.h"
-#include "app/Screens.h"
+#include "app/Navigator.h"
 #include "app/Startup.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
 #include "platform/Text.h"
 
-TfrmPassword::TfrmPassword(TScreens& screens, QWidget* parent)
+TfrmPassword::TfrmPassword(TNavigator& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmPassword>()), m_screens(screens)
 {
     ui->setupUi(this);
@@ -97,6 +95,17 @@ void TfrmPassword::txtPasswordKeyDown()
         cmdOKClick();
 }
 
+void TfrmPassword::Clear()
+{
+    ui->txtPassword->clear();
+    ui->lblMemory->clear();
+}
+
+void TfrmPassword::FocusPassword()
+{
+    ui->txtPassword->setFocus();
+}
+
 void TfrmPassword::cmdOKClick()
 {
     const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
@@ -109,7 +118,7 @@ void TfrmPassword::cmdOKClick()
     ui->lblMemory->setText(*stored);
 
     if (PasswordStore::Matches(ui->txtPassword->text(), Text::Trim(ui->lblMemory->text()))) {
-        Nav::SwitchScreen(this, m_screens.frmAvvio);
+        m_screens.ShowStartMenu(this);
         Startup::ShowNotices();
         return;
     }
@@ -125,5 +134,5 @@ void TfrmPassword::cmdEsciClick()
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    Nav::SwitchScreen(this, m_screens.frmCambiaPassword);
+    m_screens.ShowChangePassword(this);
 }

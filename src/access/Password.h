@@ -6,7 +6,7 @@
 #include <memory>
 
 class QLabel;
-class TScreens;
+class TNavigator;
 
 namespace Ui {
 class TfrmPassword;
@@ -19,12 +19,15 @@ class TfrmPassword : public TForm
     Q_OBJECT
 
 public:
-    explicit TfrmPassword(TScreens& screens, QWidget* parent = nullptr);
+    explicit TfrmPassword(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmPassword() override;
 
-    // The change-password window empties both when it closes.
     QLineEdit* txtPassword() const;
     QLabel* lblMemory() const;
+    // Empties the field and what was read of the store, as on a return from
+    // the change-password window; then the field takes the focus.
+    void Clear();
+    void FocusPassword();
 
 protected:
     void FormShow() override;
@@ -42,6 +45,6 @@ private:
     void btnCambiaPasswordClick();
 
     std::unique_ptr<Ui::TfrmPassword> ui;
-    TScreens& m_screens;
+    TNavigator& m_screens;
     QList<PasswordField::Field<TfrmPassword>> m_fields;
 };

@@ -3,17 +3,15 @@
 
 #include "app/BuildSettings.h"
 #include "app/Info.h"
+#include "app/Navigator.h"
 #include "app/OpenURL.h"
-#include "app/Screens.h"
 #include "app/Splash.h"
-#include "archive/MenuStorico.h"
 #include "help/Guida.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
-#include "register/Visite_Giornaliere.h"
 
-TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
+TfrmAvvio::TfrmAvvio(TNavigator& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmAvvio>()), m_screens(screens)
 {
     ui->setupUi(this);
@@ -53,12 +51,12 @@ bool TfrmAvvio::FormClose()
 
 void TfrmAvvio::imgOdierneClick()
 {
-    Nav::SwitchScreen(this, m_screens.frmVisite_Giornaliere);
+    m_screens.ShowTodayRegister(this);
 }
 
 void TfrmAvvio::imgStoricoClick()
 {
-    Nav::SwitchScreen(this, m_screens.frmMenuStorico);
+    m_screens.ShowArchiveDates(this);
 }
 
 void TfrmAvvio::imgEsciClick()

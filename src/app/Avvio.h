@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TScreens;
+class TNavigator;
 
 namespace Ui {
 class TfrmAvvio;
@@ -16,7 +16,7 @@ class TfrmAvvio : public TForm
     Q_OBJECT
 
 public:
-    explicit TfrmAvvio(TScreens& screens, QWidget* parent = nullptr);
+    explicit TfrmAvvio(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmAvvio() override;
 
 protected:
@@ -33,5 +33,5 @@ private:
     void imgCopyrightClick();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
-    TScreens& m_screens;
+    TNavigator& m_screens;
 };

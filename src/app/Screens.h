@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/Navigator.h"
+
+#include <memory>
+
 class TForm;
 class TfrmPassword;
 class TfrmAvvio;
@@ -9,24 +13,41 @@ class TfrmMenuStorico;
 class TfrmStorico_Visite;
 
 // The screens of the program. Each exists once, lives for the whole run and
-// is only shown and hidden; the windows reach each other through this object.
-class TScreens
+// is only shown and hidden; they are owned here, and reach each other only
+// through the navigation this object answers.
+class TScreens : public TNavigator
 {
 public:
-    TScreens() = default;
+    TScreens();
     TScreens(const TScreens&) = delete;
     TScreens& operator=(const TScreens&) = delete;
-    ~TScreens();
+    ~TScreens() override;
 
     // Creates the screens in their fixed order; none is shown.
     void CreateAll();
     // The first screen of a run.
     TForm* MainForm() const;
 
-    TfrmPassword* frmPassword = nullptr;
-    TfrmAvvio* frmAvvio = nullptr;
-    TfrmCambiaPassword* frmCambiaPassword = nullptr;
-    TfrmVisite_Giornaliere* frmVisite_Giornaliere = nullptr;
-    TfrmMenuStorico* frmMenuStorico = nullptr;
-    TfrmStorico_Visite* frmStorico_Visite = nullptr;
+    TfrmPassword* frmPassword() const { return m_password.get(); }
+    TfrmAvvio* frmAvvio() const { return m_avvio.get(); }
+    TfrmCambiaPassword* frmCambiaPassword() const { return m_cambiaPassword.get(); }
+    TfrmVisite_Giornaliere* frmVisite_Giornaliere() const { return m_visiteGiornaliere.get(); }
+    TfrmMenuStorico* frmMenuStorico() const { return m_menuStorico.get(); }
+    TfrmStorico_Visite* frmStorico_Visite() const { return m_storicoVisite.get(); }
+
+    void ShowLogin(QWidget* from) override;
+    void ShowStartMenu(QWidget* from) override;
+    void ShowChangePassword(QWidget* from) override;
+    void ShowTodayRegister(QWidget* from) override;
+    void ShowArchiveDates(QWidget* from) override;
+    void ShowArchiveDay(QWidget* from, const QString& day, const QString& file) override;
+
+private:
+    // Destroyed in the reverse order of their creation.
+    std::unique_ptr<TfrmPassword> m_password;
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;
+    std::unique_ptr<TfrmVisite_Giornaliere> m_visiteGiornaliere;
+    std::unique_ptr<TfrmMenuStorico> m_menuStorico;
+    std::unique_ptr<TfrmStorico_Visite> m_storicoVisite;
 };

@@ -1,8 +1,7 @@
 #include "MenuStorico.h"
 #include "ui_MenuStorico.h"
 
-#include "app/Avvio.h"
-#include "app/Screens.h"
+#include "app/Navigator.h"
 #include "archive/Cerca_Storico.h"
 #include "archive/Storico_Visite.h"
 #include "help/Guida.h"
@@ -85,7 +84,7 @@ QString twoDigits(int value)
 
 } // namespace
 
-TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
+TfrmMenuStorico::TfrmMenuStorico(TNavigator& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmMenuStorico>()), m_screens(screens)
 {
     ui->setupUi(this);
@@ -135,16 +134,6 @@ TfrmMenuStorico::TfrmMenuStorico(TScreens& screens, QWidget* parent)
 
 TfrmMenuStorico::~TfrmMenuStorico() = default;
 
-QString TfrmMenuStorico::DataInizio() const
-{
-    return ui->lblDataInizio->text();
-}
-
-QString TfrmMenuStorico::File() const
-{
-    return ui->lblFile->text();
-}
-
 bool TfrmMenuStorico::DataValida(const QString& text, QDate* date)
 {
     const QDate converted = FormatSettings::StrToDate(text);
@@ -177,9 +166,10 @@ void TfrmMenuStorico::FormShow()
 bool TfrmMenuStorico::FormClose()
 {
     if (Text::Trim(ui->lblMemory->text()) == Riepiloga)
-        Nav::SwitchScreen(this, m_screens.frmStorico_Visite);
+        m_screens.ShowArchiveDay(this, Text::Trim(ui->lblDataInizio->text()),
+                                 Text::Trim(ui->lblFile->text()));
     else
-        Nav::SwitchScreen(this, m_screens.frmAvvio);
+        m_screens.ShowStartMenu(this);
     return true;
 }
 

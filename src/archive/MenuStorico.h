@@ -7,7 +7,7 @@
 #include <memory>
 
 class QKeyEvent;
-class TScreens;
+class TNavigator;
 
 namespace Ui {
 class TfrmMenuStorico;
@@ -21,12 +21,8 @@ class TfrmMenuStorico : public TForm
     Q_OBJECT
 
 public:
-    explicit TfrmMenuStorico(TScreens& screens, QWidget* parent = nullptr);
+    explicit TfrmMenuStorico(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmMenuStorico() override;
-
-    // The date text and the day-file path of the last lookup, as they stand.
-    QString DataInizio() const;
-    QString File() const;
 
     // True when text is a day/month/year date that exists; date receives it.
     static bool DataValida(const QString& text, QDate* date = nullptr);
@@ -49,5 +45,5 @@ private:
     void txtMeseInizioExit();
 
     std::unique_ptr<Ui::TfrmMenuStorico> ui;
-    TScreens& m_screens;
+    TNavigator& m_screens;
 };

@@ -1,10 +1,8 @@
 #include "Storico_Visite.h"
 #include "ui_Storico_Visite.h"
 
-#include "app/Avvio.h"
-#include "app/Screens.h"
+#include "app/Navigator.h"
 #include "archive/ExportCsv.h"
-#include "archive/MenuStorico.h"
 #include "help/HelpTopics.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
@@ -12,7 +10,7 @@
 #include "platform/Text.h"
 #include "register/DayFile.h"
 
-TfrmStorico_Visite::TfrmStorico_Visite(TScreens& screens, QWidget* parent)
+TfrmStorico_Visite::TfrmStorico_Visite(TNavigator& screens, QWidget* parent)
     : TListWindow(parent), ui(std::make_unique<Ui::TfrmStorico_Visite>()), m_screens(screens)
 {
     ui->setupUi(this);
@@ -57,16 +55,21 @@ void TfrmStorico_Visite::FormCreate()
     FormatSettings::Apply();
 }
 
+void TfrmStorico_Visite::SetDay(const QString& day, const QString& file)
+{
+    m_day = day;
+    m_file = file;
+}
+
 void TfrmStorico_Visite::FormShow()
 {
-    const TfrmMenuStorico* menu = m_screens.frmMenuStorico;
-    ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + Text::Trim(menu->DataInizio()));
+    ui->lblTitolo->setText(QStringLiteral("Registro visite del ") + m_day);
     ui->lstRecords->clear();
     setStatus(m_ready);
 
     // A day without a day file is an empty register, not an error; a day
     // file that cannot be read shows as one too, but is told.
-    DayFile::Content day = DayFile::Load(Text::Trim(menu->File()));
+    DayFile::Content day = DayFile::Load(m_file);
     if (!day.read()) {
         if (day.exists())
             setStatus(QStringLiteral(
@@ -79,7 +82,7 @@ void TfrmStorico_Visite::FormShow()
 
 bool TfrmStorico_Visite::FormClose()
 {
-    Nav::SwitchScreen(this, m_screens.frmAvvio);
+    m_screens.ShowStartMenu(this);
     return true;
 }
 
@@ -95,7 +98,7 @@ void TfrmStorico_Visite::btnStampaRiepilogoClick()
 
 void TfrmStorico_Visite::btnEsportaClick()
 {
-    const QDate day = FormatSettings::StrToDate(Text::Trim(m_screens.frmMenuStorico->DataInizio()));
+    const QDate day = FormatSettings::StrToDate(m_day);
     QList<CsvExport::Row> rows;
     for (const QString& line : ui->lstRecords->items())
         rows.append({day, line});

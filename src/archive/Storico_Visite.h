@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TScreens;
+class TNavigator;
 
 namespace Ui {
 class TfrmStorico_Visite;
@@ -16,8 +16,11 @@ class TfrmStorico_Visite : public TListWindow
     Q_OBJECT
 
 public:
-    explicit TfrmStorico_Visite(TScreens& screens, QWidget* parent = nullptr);
+    explicit TfrmStorico_Visite(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmStorico_Visite() override;
+
+    // The day the next showing shows: its date as found and its file.
+    void SetDay(const QString& day, const QString& file);
 
 protected:
     void FormShow() override;
@@ -33,7 +36,10 @@ private:
     void btnGuidaClick();
 
     std::unique_ptr<Ui::TfrmStorico_Visite> ui;
-    TScreens& m_screens;
+    TNavigator& m_screens;
+    // The day shown, as the date selection found it, and its file.
+    QString m_day;
+    QString m_file;
     // The status line's text when nothing is to be told.
     QString m_ready;
 };

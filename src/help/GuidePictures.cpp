@@ -252,12 +252,12 @@ void DriveProgram(Driver& d)
     screens.CreateAll();
 
     screens.MainForm()->show();
-    d.Shoot("Password", screens.frmPassword);
-    Nav::SwitchScreen(screens.frmPassword, screens.frmAvvio);
-    d.ShootScreen("Avvio", screens.frmAvvio);
+    d.Shoot("Password", screens.frmPassword());
+    Nav::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
+    d.ShootScreen("Avvio", screens.frmAvvio());
 
-    d.Click<TImage>(screens.frmAvvio, "btnOdierne");
-    TfrmVisite_Giornaliere* today = screens.frmVisite_Giornaliere;
+    d.Click<TImage>(screens.frmAvvio(), "btnOdierne");
+    TfrmVisite_Giornaliere* today = screens.frmVisite_Giornaliere();
     today->lstRecords()->setItemIndex(InsideRow);
     d.ShootScreen("Visite_Giornaliere", today);
 
@@ -281,11 +281,11 @@ void DriveProgram(Driver& d)
         "Presenti", [&] { d.Click<TText>(today, "lblPresenti"); },
         [&](QDialog* inside) { d.Shoot("Presenti", inside); });
     d.Click<TImage>(today, "cmdApplica");
-    if (!screens.frmAvvio->isVisible())
+    if (!screens.frmAvvio()->isVisible())
         d.Fail(QStringLiteral("today's register was not left"));
 
-    d.Click<TImage>(screens.frmAvvio, "btnStorico");
-    TfrmMenuStorico* dates = screens.frmMenuStorico;
+    d.Click<TImage>(screens.frmAvvio(), "btnStorico");
+    TfrmMenuStorico* dates = screens.frmMenuStorico();
     d.InDialog(
         "Cerca_Storico", [&] { d.Click<TImage>(dates, "imgCerca"); },
         [&](QDialog* search) {
@@ -311,7 +311,7 @@ void DriveProgram(Driver& d)
     d.ShootScreen("MenuStorico", dates);
 
     d.Click<QPushButton>(dates, "btnRiepiloga");
-    d.ShootScreen("Storico_Visite", screens.frmStorico_Visite);
+    d.ShootScreen("Storico_Visite", screens.frmStorico_Visite());
 
     const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();
     if (!boxes.isEmpty())

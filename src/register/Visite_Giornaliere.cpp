@@ -1,8 +1,7 @@
 #include "Visite_Giornaliere.h"
 #include "ui_Visite_Giornaliere.h"
 
-#include "app/Avvio.h"
-#include "app/Screens.h"
+#include "app/Navigator.h"
 #include "app/Startup.h"
 #include "help/HelpTopics.h"
 #include "platform/Clock.h"
@@ -29,7 +28,7 @@ const QString SaveFailedText = QStringLiteral("Attenzione: il sistema non permet
                                               "aperto.");
 } // namespace
 
-TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TScreens& screens, QWidget* parent)
+TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* parent)
     : TListWindow(parent), ui(std::make_unique<Ui::TfrmVisite_Giornaliere>()), m_screens(screens)
 {
     ui->setupUi(this);
@@ -110,7 +109,7 @@ bool TfrmVisite_Giornaliere::FormClose()
     // Nothing to write: the day file holds the list as it stands.
     if (m_register.changed() && !SaveList())
         return false;
-    Nav::SwitchScreen(this, m_screens.frmAvvio);
+    m_screens.ShowStartMenu(this);
     // The saved lines are let go now, not while the next showing waits.
     ui->lstRecords->clear();
     return true;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class TScreens;
+class TNavigator;
 
 namespace Ui {
 class TfrmVisite_Giornaliere;
@@ -18,7 +18,7 @@ class TfrmVisite_Giornaliere : public TListWindow
     Q_OBJECT
 
 public:
-    explicit TfrmVisite_Giornaliere(TScreens& screens, QWidget* parent = nullptr);
+    explicit TfrmVisite_Giornaliere(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmVisite_Giornaliere() override;
 
 protected:
@@ -41,7 +41,7 @@ private:
     void RecoveryWritten(bool written);
 
     std::unique_ptr<Ui::TfrmVisite_Giornaliere> ui;
-    TScreens& m_screens;
+    TNavigator& m_screens;
     TodayRegister m_register;
     // The operator was told that the recovery file is not being updated.
     bool m_recoveryWarned = false;
