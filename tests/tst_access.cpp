@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -42,10 +43,15 @@ QByteArray storeHolding(const QString& password)
     return "[Accesso]\r\nValore=" + Crypt::Encode(password).toLatin1() + "\r\n";
 }
 
+// A disk with no room left: any write of the store fails on the way.
 struct FailingWrites
 {
-    FailingWrites(bool on) { PasswordStore::setWriteFailureForTests(on); }
-    ~FailingWrites() { PasswordStore::setWriteFailureForTests(false); }
+    explicit FailingWrites(bool on)
+    {
+        if (on)
+            full.emplace(1);
+    }
+    std::optional<FileSizeLimit> full;
 };
 
 // The screens as the program creates them, the login window shown.

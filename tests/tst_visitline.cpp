@@ -284,11 +284,8 @@ void TestVisitLine::shortDateForm()
     const QLocale before;
     const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    FormatSettings::Apply();
     QCOMPARE(FormatSettings::DateToStr(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     QCOMPARE(FormatSettings::StrToDate("05/03/2024"), QDate(2024, 3, 5));
-    QCOMPARE(FormatSettings::ShortDateFormat(), QStringLiteral("dd/MM/yyyy"));
-    QCOMPARE(FormatSettings::DecimalSeparator(), QLatin1Char(','));
     for (const char* bad : {"31/04/2024", "29/02/2023", "5/03/2024", "05-03-2024", "00/01/2024",
                             "01/01/0000", "aa/bb/cccc", ""})
         QVERIFY2(!FormatSettings::StrToDate(bad).isValid(), bad);

@@ -18,12 +18,6 @@ namespace {
 constexpr char Section[] = "Accesso";
 constexpr char Key[] = "Valore";
 
-bool& writeFailure()
-{
-    static bool fail = false;
-    return fail;
-}
-
 // The store is small: anything near this size is not a store.
 constexpr qint64 MaxStoreSize = 1024 * 1024;
 
@@ -214,8 +208,6 @@ bool WriteValue(const QString& path, const QString& value, QString* error)
     if (bytes.isEmpty() || QString::fromLatin1(bytes) != value || ValueIn(updated) != bytes)
         return Fail(error, path, QStringLiteral("the new value would not read back"));
 
-    if (writeFailure())
-        return Fail(error, path, QStringLiteral("refused for a test"));
     return SafeWrite::Replace(path, updated, error, SafeWrite::NewFile::Private);
 }
 
@@ -225,11 +217,6 @@ bool WritePassword(const QString& path, QStringView typed, QString* error)
     if (password.isEmpty() || !Storable(password))
         return Fail(error, path, QStringLiteral("the password is empty or not storable"));
     return WriteValue(path, Text::Trim(Crypt::Encode(password)), error);
-}
-
-void setWriteFailureForTests(bool fail)
-{
-    writeFailure() = fail;
 }
 
 } // namespace PasswordStore

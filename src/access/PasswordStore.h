@@ -32,7 +32,4 @@ bool WriteValue(const QString& path, const QString& value, QString* error = null
 // Stores a typed password; refuses one that would be empty or not storable.
 bool WritePassword(const QString& path, QStringView typed, QString* error = nullptr);
 
-// Makes every write fail at its last step, as a refused write would.
-void setWriteFailureForTests(bool fail);
-
 } // namespace PasswordStore

@@ -7,7 +7,6 @@
 #include "app/OpenURL.h"
 #include "app/Splash.h"
 #include "help/Guida.h"
-#include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
 
@@ -32,16 +31,9 @@ TfrmAvvio::TfrmAvvio(TNavigator& screens, QWidget* parent)
     connect(ui->imgInfo, &TImage::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &TImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
-
-    FormCreate();
 }
 
 TfrmAvvio::~TfrmAvvio() = default;
-
-void TfrmAvvio::FormCreate()
-{
-    FormatSettings::Apply();
-}
 
 bool TfrmAvvio::FormClose()
 {

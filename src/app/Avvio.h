@@ -23,7 +23,6 @@ protected:
     bool FormClose() override;
 
 private:
-    void FormCreate();
     void imgOdierneClick();
     void imgStoricoClick();
     void imgEsciClick();

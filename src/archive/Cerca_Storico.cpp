@@ -4,7 +4,6 @@
 #include "archive/ArchiveSearch.h"
 #include "archive/ExportCsv.h"
 #include "platform/Clock.h"
-#include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
 #include "platform/MsgBox.h"
@@ -112,16 +111,9 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
                                      ui->titDal,    ui->titAl};
     for (QWidget* widget : passive)
         MouseMove::Stop(widget);
-
-    FormCreate();
 }
 
 TfrmCerca_Storico::~TfrmCerca_Storico() = default;
-
-void TfrmCerca_Storico::FormCreate()
-{
-    FormatSettings::Apply();
-}
 
 void TfrmCerca_Storico::FormShow()
 {

@@ -36,7 +36,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
     void btnCercaClick();
     void btnAnnullaClick();
     void btnStampaClick();

@@ -146,7 +146,6 @@ bool TfrmMenuStorico::DataValida(const QString& text, QDate* date)
 
 void TfrmMenuStorico::FormCreate()
 {
-    FormatSettings::Apply();
     ui->txtGiornoInizio->lineEdit()->setMaxLength(2);
     ui->txtMeseInizio->lineEdit()->setMaxLength(9);
     ui->txtAnno->setMaxLength(4);

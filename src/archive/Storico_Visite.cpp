@@ -45,15 +45,9 @@ TfrmStorico_Visite::TfrmStorico_Visite(TNavigator& screens, QWidget* parent)
         {ui->lblTitolo, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
 
     m_ready = ui->panInfo->text();
-    FormCreate();
 }
 
 TfrmStorico_Visite::~TfrmStorico_Visite() = default;
-
-void TfrmStorico_Visite::FormCreate()
-{
-    FormatSettings::Apply();
-}
 
 void TfrmStorico_Visite::SetDay(const QString& day, const QString& file)
 {

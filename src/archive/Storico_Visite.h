@@ -27,7 +27,6 @@ protected:
     bool FormClose() override;
 
 private:
-    void FormCreate();
     void btnChiudiClick();
     void btnStampaRiepilogoClick();
     void btnEsportaClick();

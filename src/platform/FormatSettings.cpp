@@ -2,18 +2,6 @@
 
 #include <QRegularExpression>
 
-FormatSettings::Record& FormatSettings::record()
-{
-    static Record r;
-    return r;
-}
-
-void FormatSettings::Apply()
-{
-    record().shortDateFormat = QStringLiteral("dd/MM/yyyy");
-    record().decimalSeparator = QLatin1Char(',');
-}
-
 QString FormatSettings::DateToStr(const QDate& date)
 {
     const auto digits = [](int value, int width) {

@@ -23,7 +23,6 @@ TfrmAggiungi_Voce::~TfrmAggiungi_Voce() = default;
 
 void TfrmAggiungi_Voce::FormCreate()
 {
-    FormatSettings::Apply();
     SetMaxLengths();
 }
 

@@ -1,7 +1,6 @@
 #include "Modifica_Voce.h"
 #include "ui_Modifica_Voce.h"
 
-#include "platform/FormatSettings.h"
 #include "platform/TListBox.h"
 #include "register/VisitLine.h"
 
@@ -23,7 +22,6 @@ TfrmModifica_Voce::~TfrmModifica_Voce() = default;
 
 void TfrmModifica_Voce::FormCreate()
 {
-    FormatSettings::Apply();
     SetMaxLengths();
 }
 

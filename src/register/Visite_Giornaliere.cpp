@@ -73,16 +73,9 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     connect(list, &TListBox::itemRemoved, this, [this, list](int index, const QString& old) {
         RecoveryWritten(m_register.Removed(index, old, list->items()));
     });
-
-    FormCreate();
 }
 
 TfrmVisite_Giornaliere::~TfrmVisite_Giornaliere() = default;
-
-void TfrmVisite_Giornaliere::FormCreate()
-{
-    FormatSettings::Apply();
-}
 
 void TfrmVisite_Giornaliere::FormShow()
 {

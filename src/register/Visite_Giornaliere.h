@@ -26,7 +26,6 @@ protected:
     bool FormClose() override;
 
 private:
-    void FormCreate();
     void cmdAggiungiClick();
     void cmdModificaClick();
     void cmdEliminaClick();
