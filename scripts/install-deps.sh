@@ -12,10 +12,10 @@ packages=(
     fonts-liberation fonts-dejavu-core
     poppler-utils
     xvfb xauth openbox x11-utils xdotool
-    patchelf
+    patchelf debootstrap
 )
 if [[ "${1:-}" == --windows ]]; then
-    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xz-utils zip imagemagick)
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xz-utils zip unzip imagemagick)
 fi
 
 missing=()
