@@ -19,12 +19,12 @@ qt_translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)
 # (libglvnd's GL and GLX), fontconfig and freetype with what they use, and the
 # libraries of the desktop's own services (GLib, D-Bus, CUPS) with theirs.
 # Not among them, as a minimal desktop (openbox, or Xfce or LXDE without
-# recommended packages) lacks them: libOpenGL (libopengl0) and xcb's XKB
-# extension (libxcb-xkb1).
+# recommended packages) lacks them: libOpenGL and libEGL (libopengl0,
+# libegl1) and xcb's XKB and SHAPE extensions (libxcb-xkb1, libxcb-shape0).
 system_libs='^(ld-linux-x86-64|libc|libm|libdl|libpthread|librt|libresolv|libutil|libstdc\+\+|libgcc_s'
 system_libs+='|libX11|libX11-xcb|libXau|libXdmcp|libSM|libICE|libuuid|libbsd|libmd'
-system_libs+='|libxcb|libxcb-(dri2|dri3|glx|present|randr|render|shape|shm|sync|xfixes|xinput)'
-system_libs+='|libGL|libGLX|libGLdispatch|libEGL|libgbm|libdrm'
+system_libs+='|libxcb|libxcb-(dri2|dri3|glx|present|randr|render|shm|sync|xfixes|xinput)'
+system_libs+='|libGL|libGLX|libGLdispatch|libgbm|libdrm'
 system_libs+='|libfontconfig|libfreetype|libexpat|libpng16|libbrotli(common|dec)|libz|libbz2'
 system_libs+='|libglib-2\.0|libgthread-2\.0|libffi|libpcre2-8|libmount|libblkid|libselinux'
 system_libs+='|libdbus-1|libsystemd|libcap|libgcrypt|libgpg-error|liblz4|liblzma|libzstd'

@@ -76,6 +76,10 @@ chroot "$root" env -i PATH=/usr/bin:/bin HOME=/work bash -c '
     xdotool type --delay 50 accolix
     xdotool key Return
     wait_for " Accolix" || exit 1
+    if xdotool search --onlyvisible --name "Autenticazione" >/dev/null 2>&1; then
+        echo "the login window is still there" >&2
+        exit 1
+    fi
 ' || fail "the program did not log in on the minimal system"
 echo "Minimal desktop test passed in $(($(date +%s) - started)) s: $archive logged in on Debian 12 minbase" \
      "with only Xvfb, Openbox and xdotool"

@@ -13,6 +13,8 @@ bash scripts/check-window-hints.sh build/Accolix
 # The package, unpacked and started where the system's Qt is hidden.
 bash scripts/package.sh
 bash scripts/test-package.sh
+# The same on a minimal Debian 12 desktop, in a chroot.
+bash scripts/test-package-minimal.sh
 
 # Windows: cross-built with a Qt for Windows taken from the prebuilt archive
 # beside the repository when there is one (else built, for tens of minutes),
