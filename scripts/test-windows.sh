@@ -148,7 +148,7 @@ if ! cmp "$work/linux/$today" "$work/windows/Accolix/$today"; then
     fail "the day files differ"
 fi
 echo "PASS: the day file under Wine is the Linux build's, byte for byte ($(stat -c %s "$work/linux/$today") bytes)"
-od -c "$work/windows/Accolix/$today" | head -5
+od -c "$work/windows/Accolix/$today"
 
 echo "Wine: start-up against a minimal Qt Widgets program (a figure, not a test)"
 bash scripts/windows/startup-speed.sh "$work/windows/Accolix"
