@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, every package that building, running and testing
 # Accolix needs; does nothing when all of them are there already.
+# With --windows, also what the Windows build needs: the MinGW-w64 cross
+# compiler and Wine to run its programs here.
 set -euo pipefail
 
 packages=(
@@ -10,8 +12,11 @@ packages=(
     fonts-liberation fonts-dejavu-core
     poppler-utils
     xvfb xauth openbox x11-utils xdotool
-    patchelf
+    patchelf debootstrap
 )
+if [[ "${1:-}" == --windows ]]; then
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xz-utils zip unzip imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

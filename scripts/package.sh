@@ -5,6 +5,7 @@
 # desktop does not have, so that it runs where Qt is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/package.sh
 bash scripts/install-deps.sh
 bash scripts/build.sh
 
@@ -14,13 +15,16 @@ name="Accolix-$version-linux-x86_64"
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS)
 qt_translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)
 
-# What the system gives: the C and C++ runtime, X11 and the xcb core, OpenGL,
-# fontconfig and freetype with what they use, and the libraries of the
-# desktop's own services (GLib, D-Bus, CUPS) with theirs.
+# What the system gives: the C and C++ runtime, X11 and the xcb core, OpenGL
+# (libglvnd's GL and GLX), fontconfig and freetype with what they use, and the
+# libraries of the desktop's own services (GLib, D-Bus, CUPS) with theirs.
+# Not among them, as a minimal desktop (openbox, or Xfce or LXDE without
+# recommended packages) lacks them: libOpenGL and libEGL (libopengl0,
+# libegl1) and xcb's XKB and SHAPE extensions (libxcb-xkb1, libxcb-shape0).
 system_libs='^(ld-linux-x86-64|libc|libm|libdl|libpthread|librt|libresolv|libutil|libstdc\+\+|libgcc_s'
 system_libs+='|libX11|libX11-xcb|libXau|libXdmcp|libSM|libICE|libuuid|libbsd|libmd'
-system_libs+='|libxcb|libxcb-(dri2|dri3|glx|present|randr|render|shape|shm|sync|xfixes|xinput|xkb)'
-system_libs+='|libGL|libGLX|libGLdispatch|libEGL|libOpenGL|libgbm|libdrm'
+system_libs+='|libxcb|libxcb-(dri2|dri3|glx|present|randr|render|shm|sync|xfixes|xinput)'
+system_libs+='|libGL|libGLX|libGLdispatch|libgbm|libdrm'
 system_libs+='|libfontconfig|libfreetype|libexpat|libpng16|libbrotli(common|dec)|libz|libbz2'
 system_libs+='|libglib-2\.0|libgthread-2\.0|libffi|libpcre2-8|libmount|libblkid|libselinux'
 system_libs+='|libdbus-1|libsystemd|libcap|libgcrypt|libgpg-error|liblz4|liblzma|libzstd'
@@ -52,7 +56,11 @@ mkdir -p "$folder/lib" "$folder/plugins" "$folder/translations" "$folder/license
 cp -a build/Accolix/. "$folder/"
 find "$folder" -maxdepth 1 \( -name 'Registro_Visite_del_*' -o -name 'unins000.dll*' \) -delete
 build/src/accolix_makestore build/src/access/initial_password.txt "$folder/unins000.dll"
-strip --strip-unneeded "$folder/Accolix"
+# The program is Accolix.bin; Accolix is the launcher that checks the C
+# library's version first and says so plainly on a system too old.
+mv "$folder/Accolix" "$folder/Accolix.bin"
+strip --strip-unneeded "$folder/Accolix.bin"
+cp scripts/linux/Accolix "$folder/Accolix"
 
 for plugin in "${plugins[@]}"; do
     mkdir -p "$folder/plugins/$(dirname "$plugin")"
@@ -77,7 +85,7 @@ done < <(ldd build/Accolix/Accolix "${plugins[@]/#/$qt_plugins/}" |
 
 # An rpath, not a runpath: it is searched before LD_LIBRARY_PATH and for the
 # libraries' own dependencies too, so no Qt of the system is ever mixed in.
-patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$folder/Accolix"
+patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$folder/Accolix.bin"
 for lib in "$folder"/lib/*; do
     patchelf --force-rpath --set-rpath '$ORIGIN' "$lib"
 done
@@ -92,13 +100,8 @@ packages=$(for file in "${carried[@]}" "${plugins[@]/#/$qt_plugins/}" \
                real=$(readlink -f "$file")
                dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}"
            done | cut -d: -f1 | sort -u)
-for package in $packages; do
-    cp "/usr/share/doc/$package/copyright" "$folder/licenses/$package.txt"
-done
-for text in $(grep -oh '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' \
-                  "$folder"/licenses/*.txt | sort -u); do
-    if [[ -f "$text" ]]; then cp "$text" "$folder/licenses/$(basename "$text").txt"; fi
-done
+# shellcheck disable=SC2086 # one package a word
+copy_licenses "$folder/licenses" $packages
 
 # Nothing the program loads may now come from outside the folder but the
 # system's own libraries.
@@ -108,7 +111,7 @@ while read -r soname path; do
         echo "The packaged program would load $soname from $path" >&2
         exit 1
     fi
-done < <(ldd "$folder/Accolix" "${plugins[@]/#/$folder/plugins/}" | awk '$2 == "=>" { print $1, $3 }')
+done < <(ldd "$folder/Accolix.bin" "${plugins[@]/#/$folder/plugins/}" | awk '$2 == "=>" { print $1, $3 }')
 
 archive="dist/$name.tar.gz"
 tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner -czf "$archive.part" Accolix

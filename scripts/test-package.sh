@@ -107,7 +107,7 @@ check_maps() {
         fi
     done
     for wanted in lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/libicuuc.so. translations/qtbase_it.qm \
-                  plugins/platforms/libqxcb.so; do
+                  plugins/platforms/libqxcb.so lib/libOpenGL.so.0 lib/libxcb-xkb.so.1 Accolix.bin; do
         grep -qF -e "$program/$wanted" <<<"$mapped" ||
             fail "the program ($mode) did not load $wanted from its folder"
     done
@@ -131,6 +131,17 @@ if grep -q -e 'No fonts folder' -e 'Cannot load the font' "$log"; then
     fail "the program could not load its fonts"
 fi
 stop
+
+# A system older than the package supports gets a plain message from the
+# launcher, not the loader's errors.
+mkdir -p "$work/old-system"
+printf '#!/bin/sh\necho glibc 2.31\n' >"$work/old-system/getconf"
+chmod +x "$work/old-system/getconf"
+if said=$(PATH="$work/old-system:$PATH" DISPLAY='' "$program/Accolix" 2>&1); then
+    fail "the launcher started the program on a system with glibc 2.31"
+fi
+[[ "$said" == "Accolix richiede una distribuzione Linux del 2022 o successiva (glibc 2.35)." ]] ||
+    fail "the launcher said, on a system with glibc 2.31: $said"
 
 printf 'Package test passed in %.1f s: %s (%s), started with the system'"'"'s Qt in place and hidden\n' \
     "$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')" "$archive" "$(du -h "$archive" | cut -f1)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Accolix and runs every test: once as
-# shipped, then the test of the package, once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# shipped, then the test of the package, the Windows build under Wine, once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -30,6 +30,19 @@ bash scripts/check-window-hints.sh build/Accolix
 # The package, unpacked and started where the system's Qt is hidden.
 bash scripts/package.sh
 bash scripts/test-package.sh
+# The same on a minimal Debian 12 desktop, in a chroot.
+bash scripts/test-package-minimal.sh
+
+# Windows: cross-built with a Qt for Windows taken from the prebuilt archive
+# beside the repository when there is one (else built, for tens of minutes),
+# packaged, and tried under Wine.
+shared_qt=../shared/qt-windows/qt-6.4.2-mingw-x86_64.tar.xz
+if [[ -z "${ACCOLIX_QT_WINDOWS_ARCHIVE:-}" && -f "$shared_qt" ]]; then
+    ACCOLIX_QT_WINDOWS_ARCHIVE=$(realpath "$shared_qt")
+    export ACCOLIX_QT_WINDOWS_ARCHIVE
+fi
+bash scripts/package-windows.sh -DACCOLIX_WERROR=ON
+bash scripts/test-windows.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON -DACCOLIX_WERROR=ON
 cmake --build build-asan

@@ -43,6 +43,27 @@ function(accolix_add_pictures target)
         list(APPEND pictures "${generated}")
     endforeach()
 
+    if(WIN32)
+        # Without Qt Svg, each picture as PNG at the scalings of
+        # platform/PictureScales.h, drawn by the native build's renderer.
+        set(pngs)
+        foreach(picture IN LISTS pictures)
+            get_filename_component(stem "${picture}" NAME_WE)
+            set(outputs)
+            foreach(percent 100 125 150 200 300)
+                list(APPEND outputs "${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-${percent}.png")
+            endforeach()
+            add_custom_command(OUTPUT ${outputs}
+                COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/images"
+                COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                        $<TARGET_FILE:accolix_renderpictures> "${CMAKE_CURRENT_BINARY_DIR}/images"
+                        "${picture}"
+                DEPENDS "$<TARGET_FILE:accolix_renderpictures>" "${picture}"
+                VERBATIM)
+            list(APPEND pngs ${outputs})
+        endforeach()
+        set(pictures ${pngs})
+    endif()
     foreach(picture IN LISTS pictures)
         get_filename_component(name "${picture}" NAME)
         set_source_files_properties("${picture}" PROPERTIES QT_RESOURCE_ALIAS "${name}")

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 CoreEnvironment::CoreEnvironment()
     : m_dir(QDir::tempPath() + QStringLiteral("/accolix test XXXXXX")),
@@ -48,6 +50,7 @@ QStringList CoreEnvironment::files() const
         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+#ifdef Q_OS_UNIX
 FileSizeLimit::FileSizeLimit(qint64 bytes)
 {
     // Past the limit a write fails with EFBIG instead of ending the process.
@@ -66,3 +69,4 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = rlim_t(m_old);
     setrlimit(RLIMIT_FSIZE, &limit);
 }
+#endif

@@ -28,6 +28,7 @@ private:
     QDateTime m_now;
 };
 
+#ifdef Q_OS_UNIX
 // Lowers the limit of the size of any file this process writes, and puts it
 // back when it goes out of scope, whatever the test's checks said.
 class FileSizeLimit
@@ -41,3 +42,4 @@ public:
 private:
     quint64 m_old = 0;
 };
+#endif

@@ -24,6 +24,7 @@ TestEnvironment::TestEnvironment()
     TMisc::setHandOverForTests([this](const QString& command, const QUrl& url) {
         opened.append(command);
         openedUrls.append(url);
+        return systemOpens;
     });
     Nav::setTerminateForTests([this] { ++terminated; });
 }

@@ -27,6 +27,8 @@ public:
     QList<MsgBox::Shown> takeBoxes() { return MsgBox::takeShownForTests(); }
     QStringList opened;
     QList<QUrl> openedUrls;
+    // Whether the system has a program for what is handed to it.
+    bool systemOpens = true;
     int terminated = 0;
 };
 

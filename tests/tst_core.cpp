@@ -23,16 +23,21 @@
 #include <QtTest>
 #include <csignal>
 #include <functional>
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 const QString Today = QStringLiteral("Registro_Visite_del_05_03_2024.acx");
 const QString Yesterday = QStringLiteral("Registro_Visite_del_04_03_2024.acx");
 
+#ifdef Q_OS_UNIX
 // Runs f in a child process whose files may not grow past limit bytes;
 // true when f returned true there.
 bool inChildWithLimit(qint64 limit, const std::function<bool()>& f)
@@ -50,6 +55,7 @@ bool inChildWithLimit(qint64 limit, const std::function<bool()>& f)
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 QByteArray lines(int count, const char* what)
 {
@@ -77,6 +83,8 @@ private slots:
     void dayFileEncoding();
     void writeStopsAtTheFileSizeLimit_data();
     void writeStopsAtTheFileSizeLimit();
+    void writeFailsWhereAFolderStands_data();
+    void writeFailsWhereAFolderStands();
     void onlyRegularFiles_data();
     void onlyRegularFiles();
     void unreadDayFileIsKeptAside_data();
@@ -104,7 +112,14 @@ void TestCore::codePageTableIsWindows1252()
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
+#ifdef Q_OS_WIN
+    // Windows' own table of the code page.
+    std::wstring wide(256, L'\0');
+    QCOMPARE(MultiByteToWideChar(1252, 0, all.constData(), 256, wide.data(), 256), 256);
+    QCOMPARE(AnsiCodec::decode(all), QString::fromStdWString(wide));
+#else
     QCOMPARE(AnsiCodec::decode(all), QStringDecoder("windows-1252").decode(all));
+#endif
     QCOMPARE(AnsiCodec::encode(AnsiCodec::decode(all)), all);
     QVERIFY(AnsiCodec::fits(AnsiCodec::decode(all)));
     QVERIFY(!AnsiCodec::fits(u"\u2116"));
@@ -138,11 +153,51 @@ void TestCore::dayFileEncoding()
     QVERIFY(whole);
 }
 
+namespace {
+
+const char* const Writes[] = {"safe write", "day file", "recovery file", "password store"};
+
+// Writes the file of one kind through its own code: a save of the file, a day
+// file, a record of the recovery journal, the password store.
+bool writeOne(const QString& what, const QString& path, int size)
+{
+    const QString text(size / 2, QLatin1Char('x'));
+    if (what == "safe write")
+        return SafeWrite::Replace(path, QByteArray(size, 'x'));
+    if (what == "day file")
+        return DayFile::Write(path, {text, text});
+    if (what == "recovery file") {
+        TodayRegister reg;
+        reg.Load(path);
+        return reg.Added(text + text, {text + text});
+    }
+    return PasswordStore::WriteValue(path, QString(size, QLatin1Char('A')));
+}
+
+QString fileOf(const QString& what)
+{
+    return what == "password store" ? u"unins000.dll"_qs : Today;
+}
+
+// What stands in the file before a write.
+const QByteArray Old = "[Accesso]\r\nValore=0A1B\r\n";
+
+QString writeOld(const CoreEnvironment& env, const QString& name)
+{
+    env.writeFile(name, Old);
+    return env.file(name);
+}
+
+} // namespace
+
 void TestCore::writeStopsAtTheFileSizeLimit_data()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no limit of the size of a process's files");
+#endif
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("size");
-    for (const char* what : {"safe write", "day file", "recovery file", "password store"}) {
+    for (const char* what : Writes) {
         QTest::addRow("%s below the write buffer", what) << QString::fromLatin1(what) << 230;
         QTest::addRow("%s above the write buffer", what) << QString::fromLatin1(what) << 100000;
     }
@@ -152,41 +207,61 @@ void TestCore::writeStopsAtTheFileSizeLimit_data()
 // stays as it was.
 void TestCore::writeStopsAtTheFileSizeLimit()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QString, what);
     QFETCH(int, size);
     CoreEnvironment env;
-    const QByteArray old = "[Accesso]\r\nValore=0A1B\r\n";
-    const QString name = what == "password store" ? u"unins000.dll"_qs : Today;
-    env.writeFile(name, old);
-    const QString path = env.file(name);
-    const QString text(size / 2, QLatin1Char('x'));
-
-    const std::function<bool()> write = [&]() -> bool {
-        if (what == "safe write")
-            return SafeWrite::Replace(path, QByteArray(size, 'x'));
-        if (what == "day file")
-            return DayFile::Write(path, {text, text});
-        if (what == "recovery file") {
-            TodayRegister reg;
-            reg.Load(path);
-            return reg.Added(text + text, {text + text});
-        }
-        return PasswordStore::WriteValue(path, QString(size, QLatin1Char('A')));
-    };
+    const QString name = fileOf(what);
+    const QString path = writeOld(env, name);
+    const std::function<bool()> write = [&] { return writeOne(what, path, size); };
     QVERIFY(!inChildWithLimit(100, write));
-    QCOMPARE(env.readFile(name), old);
+    QCOMPARE(env.readFile(name), Old);
     QCOMPARE(env.files(),
              QStringList{name} +
                  (what == "recovery file" ? QStringList{name + ".recovery"} : QStringList{}));
     // Given room, the same write goes through.
     QVERIFY(inChildWithLimit(10 * 1024 * 1024, write));
+#endif
+}
+
+void TestCore::writeFailsWhereAFolderStands_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char* what : Writes)
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+// A save whose temporary file cannot be made fails, leaves the old file as
+// it was and what stood in the temporary file's place too; the next save,
+// with the way clear, goes through.
+void TestCore::writeFailsWhereAFolderStands()
+{
+    QFETCH(QString, what);
+    CoreEnvironment env;
+    const QString name = fileOf(what);
+    const QString path = writeOld(env, name);
+    const QString blocked =
+        SafeWrite::TemporaryFor(what == "recovery file" ? path + ".recovery" : path);
+    QVERIFY(QDir().mkdir(blocked));
+    QVERIFY(!writeOne(what, path, 300));
+    QCOMPARE(env.readFile(name), Old);
+    QVERIFY(QFileInfo(blocked).isDir());
+    QVERIFY(QDir().rmdir(blocked));
+    QVERIFY(writeOne(what, path, 300));
+    if (what == "recovery file")
+        QVERIFY(env.readFile(name + ".recovery").size() > 300);
+    else
+        QVERIFY(env.readFile(name) != Old);
 }
 
 void TestCore::onlyRegularFiles_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind :
-         {"symlink out", "dangling symlink", "symlink to /dev/zero", "fifo", "folder", "oversized"})
+#ifdef Q_OS_UNIX
+    for (const char* kind : {"symlink out", "dangling symlink", "symlink to /dev/zero", "fifo"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+#endif
+    for (const char* kind : {"folder", "oversized"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -205,21 +280,20 @@ void TestCore::onlyRegularFiles()
 
     for (const QString& name : {Today, Today + ".recovery", u"unins000.dll"_qs}) {
         const QString path = env.file(name);
-        const QByteArray native = QFile::encodeName(path);
-        if (kind == "symlink out")
+        if (kind == "folder")
+            QVERIFY(QDir(env.folder()).mkdir(name));
+        else if (kind == "oversized")
+            QVERIFY(QFile::resize((env.writeFile(name, "x"), path), FileAccess::MaxReadSize + 1));
+#ifdef Q_OS_UNIX
+        else if (kind == "symlink out")
             QVERIFY(QFile::link(target, path));
         else if (kind == "dangling symlink")
             QVERIFY(QFile::link(outside.filePath("none"), path));
         else if (kind == "symlink to /dev/zero")
             QVERIFY(QFile::link("/dev/zero", path));
         else if (kind == "fifo")
-            QCOMPARE(mkfifo(native.constData(), 0644), 0);
-        else if (kind == "folder")
-            QVERIFY(QDir(env.folder()).mkdir(name));
-        else
-            QCOMPARE(truncate((env.writeFile(name, "x"), native.constData()),
-                              FileAccess::MaxReadSize + 1),
-                     0);
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#endif
     }
 
     QElapsedTimer timer;
@@ -573,12 +647,14 @@ void TestCore::startUpRestoresOtherDays()
     env.writeFile("Registro_Visite_del_03_03_2024.acx", "unrelated\r\n");
     env.writeFile("notes.recovery", "x");
 
+#ifdef Q_OS_UNIX
     // The restore of a day whose file cannot be written leaves everything.
     QVERIFY(!inChildWithLimit(4, [] {
         TodayRegister::StartUp(QDate(2024, 3, 5));
         return false;
     }));
     QCOMPARE(env.readFile(Yesterday), QByteArray("old\r\n"));
+#endif
 
     TodayRegister::StartUp(QDate(2024, 3, 5));
     QCOMPARE(env.readFile(Yesterday), QByteArray("old\r\nnew\r\n"));
@@ -614,6 +690,7 @@ void TestCore::oneProgramPerFolder()
         QCOMPARE(first.Acquire(), ProgramLock::Acquired);
         QCOMPARE(second.Acquire(), ProgramLock::HeldElsewhere);
     }
+#ifdef Q_OS_UNIX
     // A program killed while it held the lock leaves it to the next one.
     const pid_t pid = fork();
     if (pid == 0) {
@@ -628,6 +705,7 @@ void TestCore::oneProgramPerFolder()
     QVERIFY(QFile::exists(ProgramLock::Path()));
     ProgramLock next;
     QCOMPARE(next.Acquire(), ProgramLock::Acquired);
+#endif
 }
 
 void TestCore::lockThatIsNotAFile_data()

@@ -136,6 +136,8 @@ private slots:
     void layout();
     void linksHandOver_data();
     void linksHandOver();
+    void guideWithoutPdfProgram_data();
+    void guideWithoutPdfProgram();
     void linkColours_data();
     void linkColours();
     void guideIsBuiltWithText();
@@ -423,6 +425,34 @@ void TestHelp::linksHandOver()
     else if (window == Window::Info)
         QCOMPARE(env.openedUrls.value(0).scheme(), QStringLiteral("mailto"));
     QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestHelp::guideWithoutPdfProgram_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("guide link") << "lnkWeb";
+    QTest::newRow("guide icon") << "imgPDF";
+}
+
+// Where the system has no program for PDF files, the help window says so and
+// where the guide is; it stays open.
+void TestHelp::guideWithoutPdfProgram()
+{
+    QFETCH(QString, control);
+    TestEnvironment env;
+    env.systemOpens = false;
+    Program program;
+    program.openFromStartMenu(Window::Help, [&](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QWidget*>(control), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+    });
+    QCOMPARE(env.opened.size(), 1);
+    const QList<MsgBox::Shown> boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(int(boxes[0].kind), int(MsgBox::Kind::Plain));
+    QCOMPARE(boxes[0].text,
+             u"Impossibile aprire la guida: nessun programma per i file PDF è installato. La "
+             u"guida si trova nella cartella del programma: Guida.pdf."_qs);
 }
 
 void TestHelp::linkColours_data()

@@ -5,8 +5,10 @@
 # outputs tells), so a password changed in the program folder survives any
 # rebuild, a relink of the writer included.
 
-add_executable(accolix_makestore access/MakeStore.cpp)
-target_link_libraries(accolix_makestore PRIVATE accolix_core)
+if(NOT CMAKE_CROSSCOMPILING)
+    add_executable(accolix_makestore access/MakeStore.cpp)
+    target_link_libraries(accolix_makestore PRIVATE accolix_core)
+endif()
 
 set(initial_password_file "${CMAKE_CURRENT_BINARY_DIR}/access/initial_password.txt")
 file(CONFIGURE OUTPUT "${initial_password_file}" CONTENT "@ACCOLIX_INITIAL_PASSWORD@" @ONLY)

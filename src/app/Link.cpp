@@ -14,10 +14,10 @@ void Up(TText* text)
     text->setColor(TText::LinkNormal());
 }
 
-void Open(TText* text, const QString& command)
+bool Open(TText* text, const QString& command)
 {
     Up(text);
-    TMisc::Open(command);
+    return TMisc::Open(command);
 }
 
 } // namespace Link

@@ -24,7 +24,8 @@ void Connect(Window* window, TText* text, TImage* picture, void (Window::*click)
 
 void Down(TText* text);
 void Up(TText* text);
-// The text back at rest, then the command handed to the system (TMisc::Open).
-void Open(TText* text, const QString& command);
+// The text back at rest, then the command handed to the system (TMisc::Open);
+// false when the system had no program for it.
+bool Open(TText* text, const QString& command);
 
 } // namespace Link

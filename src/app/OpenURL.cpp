@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 
 namespace {
-std::function<void(const QString&, const QUrl&)>& handOverSeam()
+std::function<bool(const QString&, const QUrl&)>& handOverSeam()
 {
-    static std::function<void(const QString&, const QUrl&)> f;
+    static std::function<bool(const QString&, const QUrl&)> f;
     return f;
 }
 } // namespace
@@ -25,18 +25,15 @@ QUrl TMisc::ToUrl(const QString& sCommand)
     return QUrl::fromLocalFile(text);
 }
 
-void TMisc::Open(const QString& sCommand)
+bool TMisc::Open(const QString& sCommand)
 {
     const QUrl url = ToUrl(sCommand);
-    if (handOverSeam()) {
-        handOverSeam()(sCommand, url);
-        return;
-    }
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    if (handOverSeam())
+        return handOverSeam()(sCommand, url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-void TMisc::setHandOverForTests(std::function<void(const QString&, const QUrl&)> handOver)
+void TMisc::setHandOverForTests(std::function<bool(const QString&, const QUrl&)> handOver)
 {
     handOverSeam() = std::move(handOver);
 }

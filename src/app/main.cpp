@@ -4,10 +4,10 @@
 #include "platform/ProgramFonts.h"
 #include "platform/ProgramLock.h"
 #include "platform/TForm.h"
+#include "platform/TImage.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Accolix"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/logo.svg")));
+    QApplication::setWindowIcon(TImage::Icon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
     ProgramFonts::Load();

@@ -3,6 +3,7 @@
 
 #include "app/Link.h"
 #include "platform/Look.h"
+#include "platform/MsgBox.h"
 #include "platform/Navigation.h"
 #include "platform/ProgramFolder.h"
 
@@ -51,8 +52,11 @@ void TfrmGuida::btnChiudiClick()
 
 void TfrmGuida::lnkWebClick()
 {
-    Link::Open(ui->lnkWeb, QLatin1Char('"') + ProgramFolder::path() + QStringLiteral("Guida.pdf") +
-                               QLatin1Char('"'));
+    if (!Link::Open(ui->lnkWeb, QLatin1Char('"') + ProgramFolder::path() +
+                                    QStringLiteral("Guida.pdf") + QLatin1Char('"')))
+        MsgBox::Show(QStringLiteral(
+            "Impossibile aprire la guida: nessun programma per i file PDF è installato. La guida "
+            "si trova nella cartella del programma: Guida.pdf."));
 }
 
 void TfrmGuida::lnkWebMouseDown()

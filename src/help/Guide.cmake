@@ -4,8 +4,16 @@
 # the windows leave allocated at the tool's exit is of no interest in a
 # sanitizer build, as in the tests.
 
-add_executable(accolix_makeguide help/MakeGuide.cpp)
-target_link_libraries(accolix_makeguide PRIVATE accolix)
+if(CMAKE_CROSSCOMPILING)
+    # The native build's guide maker, with that build's fonts.
+    set(guide_fonts "${ACCOLIX_HOST_TOOLS}/Accolix/fonts")
+    set(guide_font_target)
+else()
+    add_executable(accolix_makeguide help/MakeGuide.cpp)
+    target_link_libraries(accolix_makeguide PRIVATE accolix)
+    set(guide_fonts "${ACCOLIX_PROGRAM_DIR}/fonts")
+    set(guide_font_target accolix_fonts)
+endif()
 
 accolix_xml_text(ACCOLIX_INITIAL_PASSWORD_HTML "${ACCOLIX_INITIAL_PASSWORD}")
 accolix_xml_text(ACCOLIX_CONTACT_EMAIL_HTML "${ACCOLIX_CONTACT_EMAIL}")
@@ -20,8 +28,8 @@ add_custom_command(OUTPUT "${guide}"
             --unset=QT_SCALE_FACTOR --unset=QT_SCREEN_SCALE_FACTORS --unset=QT_FONT_DPI
             QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:accolix_makeguide> "${guide_source}" "${guide}"
-            "${ACCOLIX_PROGRAM_DIR}/fonts"
-    DEPENDS accolix_makeguide accolix_fonts "${guide_source}"
+            "${guide_fonts}"
+    DEPENDS "$<TARGET_FILE:accolix_makeguide>" ${guide_font_target} "${guide_source}"
     COMMENT "Writing the PDF user guide"
     VERBATIM)
 add_custom_target(accolix_guide ALL DEPENDS "${guide}")

@@ -82,7 +82,7 @@ public:
         ProgramFolder::setPathForTests(m_folder.path());
         Clock::setSourceForTests([] { return ExampleNow; });
         MsgBox::interceptForTests(true);
-        TMisc::setHandOverForTests([](const QString&, const QUrl&) {});
+        TMisc::setHandOverForTests([](const QString&, const QUrl&) { return true; });
         Nav::setTerminateForTests([] {});
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         // A caret that does not blink is drawn the same at any moment.

@@ -8,24 +8,9 @@ namespace {
 
 constexpr char replacementChar = '?';
 
-#ifdef Q_OS_WIN
-// The code page is the system's: Qt converts.
-struct Table
-{
-    std::array<char16_t, 256> chars{};
-    Table()
-    {
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const QString s =
-                QStringDecoder(QStringConverter::System).decode(QByteArrayView(&byte, 1));
-            chars[b] = s.size() == 1 ? s[0].unicode() : char16_t(0xFFFD);
-        }
-    }
-};
-#else
-// Windows-1252; the five bytes it leaves undefined stand for the C1 control
-// characters of the same value, both ways.
+// Whatever the machine's own code page, so that a day file made on one system
+// is read byte for byte on another; the five bytes Windows-1252 leaves
+// undefined stand for the C1 control characters of the same value, both ways.
 struct Table
 {
     std::array<char16_t, 256> chars{};
@@ -39,7 +24,6 @@ struct Table
             chars[b] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b);
     }
 };
-#endif
 
 const Table& table()
 {

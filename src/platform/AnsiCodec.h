@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The single-byte code page of the day files: the system's ANSI code page on
-// Windows, Windows-1252 elsewhere. Characters it cannot hold become '?'.
+// The single-byte code page of the day files: Windows-1252, the ANSI code page
+// of an Italian Windows, on every system. Characters it cannot hold become '?'.
 namespace AnsiCodec {
 
 QString decode(QByteArrayView bytes);

@@ -11,6 +11,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "FileAccessWindows.h"
+
+#include <qt_windows.h>
 #endif
 
 namespace {
@@ -180,56 +184,86 @@ bool SyncFolderOf(const QString& path, QString* error)
 
 #else
 
+namespace {
+
+FileAccess::Stamp stampOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    FileAccess::Stamp stamp;
+    stamp.kind = data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                          FILE_ATTRIBUTE_DEVICE)
+                     ? FileAccess::Kind::Other
+                     : FileAccess::Kind::Regular;
+    stamp.size = (qint64(data.nFileSizeHigh) << 32) | qint64(data.nFileSizeLow);
+    stamp.modifiedNs =
+        ((qint64(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime) *
+        100;
+    return stamp;
+}
+
+// What stands at the path, without following a reparse point.
+FileAccess::Stamp attributesOf(const QString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(QDir::toNativeSeparators(path).toStdWString().c_str(),
+                              GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        FileAccess::Stamp stamp;
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            stamp.kind = FileAccess::Kind::Other;
+        return stamp;
+    }
+    return stampOf(data);
+}
+
+} // namespace
+
 Kind KindOf(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isJunction())
-        return Kind::Other;
-    if (!info.exists())
-        return Kind::Missing;
-    return info.isFile() ? Kind::Regular : Kind::Other;
+    return attributesOf(path).kind;
 }
 
 Stamp StampOf(const QString& path)
 {
-    const QFileInfo info(path);
-    Stamp stamp;
-    stamp.kind = KindOf(path);
-    if (stamp.kind == Kind::Missing)
-        return stamp;
-    stamp.size = info.size();
-    stamp.modifiedNs = info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch() * 1000000;
-    return stamp;
+    return attributesOf(path);
 }
 
 ReadResult ReadWhole(const QString& path, qint64 maxSize)
 {
     ReadResult result;
-    const Kind kind = KindOf(path);
-    if (kind == Kind::Missing)
-        return result;
-    result.status = ReadResult::Unreadable;
-    if (kind != Kind::Regular) {
-        result.error =
-            Log::Failure(QStringLiteral("Cannot read"), path, QStringLiteral("not a regular file"));
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize) {
-        result.error = Log::Failure(QStringLiteral("Cannot read"), path, file.errorString());
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = Log::Failure(QStringLiteral("Cannot read"), path, file.errorString());
+    const auto fail = [&](const QString& reason) {
+        result.status = ReadResult::Unreadable;
+        result.error = Log::Failure(QStringLiteral("Cannot read"), path, reason);
         result.bytes.clear();
         return result;
+    };
+    Windows::File file;
+    QString reason;
+    if (!file.Open(path, Windows::Open::Read, &reason)) {
+        if (file.missing())
+            return result;
+        return fail(reason);
     }
-    result.stamp = StampOf(path);
+    result.stamp.kind = Kind::Regular;
+    if (!file.Measure(&result.stamp.size, &result.stamp.modifiedNs, &reason))
+        return fail(reason);
+    if (result.stamp.size > maxSize)
+        return fail(QStringLiteral("larger than %1 bytes").arg(maxSize));
+    // Read to the end, however much the file grew since it was measured.
+    result.bytes.reserve(qsizetype(result.stamp.size));
+    char piece[65536];
+    for (qint64 n; (n = file.Read(piece, sizeof piece, &reason)) != 0;) {
+        if (n < 0)
+            return fail(reason);
+        if (result.bytes.size() + n > maxSize)
+            return fail(QStringLiteral("larger than %1 bytes").arg(maxSize));
+        result.bytes.append(piece, qsizetype(n));
+    }
     result.status = ReadResult::Read;
     return result;
 }
 
+// A rename is written through to the disk by itself (MOVEFILE_WRITE_THROUGH),
+// and Windows has no sync of a folder.
 bool SyncFolderOf(const QString&, QString*)
 {
     return true;
@@ -251,9 +285,10 @@ QString MoveAside(const QString& path, const QString& suffix, QString* error)
         return {};
     }
 #else
-    if (!QDir().rename(path, target)) {
-        setError(error, Log::Failure(QStringLiteral("Cannot move aside"), path,
-                                     QStringLiteral("rename refused")));
+    // MoveFileExW moves a reparse point as itself and never follows it.
+    QString reason;
+    if (!Windows::Rename(path, target, &reason)) {
+        setError(error, Log::Failure(QStringLiteral("Cannot move aside"), path, reason));
         return {};
     }
 #endif

@@ -10,7 +10,12 @@ namespace ProgramFonts {
 
 QStringList Load()
 {
+#ifdef Q_OS_WIN
+    // Every Windows has Courier New, Arial, Verdana and Tahoma: no font travels.
+    return {};
+#else
     return LoadFrom(ProgramFolder::path() + QStringLiteral("fonts"));
+#endif
 }
 
 QStringList LoadFrom(const QString& folder)

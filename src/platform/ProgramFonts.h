@@ -11,7 +11,8 @@ namespace ProgramFonts {
 // application's fonts, where the system's font configuration finds them for
 // the families the windows ask for ("Courier New" is matched by Liberation
 // Mono, "Arial" by Liberation Sans, "Verdana" and "Tahoma" by DejaVu Sans)
-// when the machine lacks those. Returns the families added.
+// when the machine lacks those. Returns the families added. On Windows,
+// which has those families, there is no such folder and nothing is added.
 QStringList Load();
 // The same for the font files of any folder.
 QStringList LoadFrom(const QString& folder);

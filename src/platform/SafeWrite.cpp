@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "FileAccessWindows.h"
 #endif
 
 namespace {
@@ -91,17 +93,20 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* error, NewFi
 {
     if (FileAccess::KindOf(path) == FileAccess::Kind::Other)
         return fail(error, path, QStringLiteral("not a regular file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, path, file.errorString());
-    // commit() renames even when the last flush failed: check it first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QString temporary = TemporaryFor(path);
+    if (FileAccess::KindOf(temporary) == FileAccess::Kind::Other)
+        return fail(error, temporary, QStringLiteral("not a regular file"));
+
+    FileAccess::Windows::File file;
+    QString reason;
+    if (!file.Open(temporary, FileAccess::Windows::Open::CreateAlways, &reason))
+        return fail(error, temporary, reason);
+    if (!file.WriteAllAndFlush(bytes, -1, &reason) || !file.Close(&reason) ||
+        !FileAccess::Windows::ReplaceWith(temporary, path, &reason)) {
+        file.Close();
+        FileAccess::Windows::Delete(temporary);
         return fail(error, path, reason);
     }
-    if (!file.commit())
-        return fail(error, path, file.errorString());
     return true;
 }
 

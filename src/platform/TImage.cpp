@@ -4,12 +4,60 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+
+#ifdef Q_OS_WIN
+#include "PictureScales.h"
+#else
 #include <QSvgRenderer>
+#endif
 
 TImage::TImage(QWidget* parent) : TClickable(parent)
 {
     Accessibility::InstallFactory();
     setFocusPolicy(Qt::NoFocus);
+}
+
+#ifdef Q_OS_WIN
+
+QIcon TImage::Icon(const QString& resource)
+{
+    QIcon icon;
+    for (const int percent : PictureScales::Percents)
+        icon.addFile(PictureScales::PngFor(resource, percent));
+    return icon;
+}
+
+void TImage::setPicture(const QString& resource)
+{
+    m_picture = resource;
+    m_drawn = QPixmap();
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
+        const QPixmap drawn(PictureScales::PngFor(m_picture, PictureScales::PercentFor(ratio)));
+        if (drawn.isNull())
+            return;
+        // Shown at the size it was drawn, it is used as it is.
+        m_drawn = drawn.size() == pixels
+                      ? drawn
+                      : drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_drawn.setDevicePixelRatio(ratio);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_drawn);
+}
+
+#else
+
+QIcon TImage::Icon(const QString& resource)
+{
+    return QIcon(resource);
 }
 
 void TImage::setPicture(const QString& resource)
@@ -46,3 +94,5 @@ void TImage::paintEvent(QPaintEvent*)
     }
     painter.drawPixmap(0, 0, m_drawn);
 }
+
+#endif

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "platform/FileAccessWindows.h"
 #endif
 
 namespace {
@@ -424,14 +426,18 @@ bool Journal::Append(const QByteArray& record, QString* error)
 
 #else
 
+// Opened for each record, which keeps no handle that would stop the day's
+// files from being moved aside.
 bool Journal::Append(const QByteArray& record, QString* error)
 {
-    QFile file(m_path);
-    if (FileAccess::KindOf(m_path) != FileAccess::Kind::Regular ||
-        !file.open(QIODevice::ReadWrite) || !file.seek(m_size) ||
-        file.write(record) != record.size() || !file.flush()) {
-        const QString logged = Log::Failure(QStringLiteral("Cannot update the recovery file"),
-                                            m_path, file.errorString());
+    FileAccess::Windows::File file;
+    QString reason;
+    // Written at the journal's known end, so that a record torn by an earlier
+    // failure is overwritten instead of followed.
+    if (!file.Open(m_path, FileAccess::Windows::Open::WriteExisting, &reason) ||
+        !file.WriteAllAndFlush(record, m_size, &reason) || !file.Close(&reason)) {
+        const QString logged =
+            Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason);
         if (error)
             *error = logged;
         return false;

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine (wine64, Debian 12):
+#  - the tests of the windowless code, cross-built, run through Wine;
+#  - the zip that scripts/package-windows.sh makes, unzipped into a fresh
+#    folder and started on a virtual X display with Openbox: login with the
+#    delivered password, today's register, one entry typed and saved, leave;
+#    the day file must hold, byte for byte, what the Linux build writes for
+#    the same typed input, driven the same way;
+#  - screenshots of the start menu and the register under Wine, in
+#    build-windows/screenshots/.
+# Needs scripts/package-windows.sh (and so the Linux build) run before it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export WINEPREFIX=${WINEPREFIX:-/var/tmp/accolix-wine}
+wine=scripts/windows/wine.sh
+
+source scripts/lib/package.sh
+archive=$(package_of build-windows windows-x86_64.zip)
+[[ -f "$archive" ]] || { echo "$archive is missing: run scripts/package-windows.sh first" >&2; exit 1; }
+
+fail() {
+    echo "Windows test FAILED: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d /tmp/accolix-windows-test.XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+# The prefix is made once (about 10 s); Wine's own dialog about Mono or
+# Gecko is not wanted.
+echo "Wine: preparing the prefix $WINEPREFIX"
+"$wine" wineboot --init >/dev/null 2>&1 || true
+
+echo "Wine: the tests of the windowless code"
+ctest --test-dir build-windows --output-on-failure -j2
+
+# The window of a title, once shown; empty after the time given.
+window_of() { # title, seconds
+    local window=''
+    for _ in $(seq $(($2 * 10))); do
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+        [[ -n "$window" ]] && { echo "$window"; return; }
+        sleep 0.1
+    done
+}
+wait_for() { # title, seconds, what
+    window=$(window_of "$1" "$2")
+    [[ -n "$window" ]] || fail "$3: no window \"$1\" within $2 s"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    sleep 0.5
+}
+# The windows show their controls on a panel of a fixed size in their middle.
+click() { # window, panel width, panel height, x, y (on the panel)
+    local width height
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    width=$WIDTH height=$HEIGHT
+    xdotool mousemove --window "$1" $(((width - $2) / 2 + $4)) $(((height - $3) / 2 + $5)) click 1
+    sleep 0.5
+}
+shoot() { # name
+    mkdir -p build-windows/screenshots
+    import -window root "build-windows/screenshots/$1.png"
+}
+
+# Drives a program folder through a morning's first entry: login, today's
+# register, one entry typed and applied, the register closed (which saves
+# it), the program left. Leaves the day file in the folder.
+drive() { # what, folder, command...
+    local what=$1 folder=$2
+    shift 2
+    (cd "$folder" && exec "$@") >"$work/$what.log" 2>&1 &
+    local pid=$!
+    pids+=($pid)
+    wait_for ' Accolix - Autenticazione' 60 "$what"
+    xdotool type --delay 50 accolix
+    xdotool key Return
+    wait_for ' Accolix' 30 "$what (start menu)"
+    [[ "$what" == windows ]] && shoot windows-start-menu
+    click "$window" 995 692 252 334
+    wait_for ' Accolix - Registro visite odierne' 30 "$what (register)"
+    click "$window" 994 692 113 156
+    wait_for ' Registrazione ingresso' 30 "$what (entry)"
+    # The entry time is typed too, so that both runs write the same line.
+    xdotool key shift+Tab ctrl+a
+    xdotool type --delay 50 '09:05'
+    xdotool key Tab
+    # Letters that the keyboard map lacks (ò, è) do not reach a program under
+    # Wine from xdotool; the euro sign, a byte of Windows-1252 that Latin-1
+    # lacks, does.
+    xdotool type --delay 50 'Nicola Rossi'
+    xdotool key Tab
+    xdotool type --delay 50 '17'
+    xdotool key Tab
+    xdotool type --delay 50 'Sala 2 '
+    # Typed through a key xdotool maps for it: given time for Wine to see
+    # the new map.
+    xdotool type --delay 500 '€€'
+    xdotool key BackSpace
+    [[ "$what" == windows ]] && shoot windows-entry
+    # Enter after the last field goes to the button that applies, which
+    # the space bar presses.
+    xdotool key Return space
+    wait_for ' Accolix - Registro visite odierne' 30 "$what (register after the entry)"
+    [[ "$what" == windows ]] && shoot windows-register
+    click "$window" 994 692 881 156
+    wait_for ' Accolix' 30 "$what (start menu after the register)"
+    click "$window" 995 692 968 671
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "$what: the program did not end when left"
+    wait "$pid" || true
+}
+
+today="Registro_Visite_del_$(date +%d_%m_%Y).acx"
+mkdir -p "$work/windows" "$work/linux"
+unzip -q "$archive" -d "$work/windows"
+cp -r build/Accolix/. "$work/linux/"
+rm -f "$work/linux"/Registro_Visite_del_* "$work/linux/Accolix.lock"
+build/src/accolix_makestore build/src/access/initial_password.txt "$work/linux/unins000.dll"
+
+echo "Linux: login, today's register, one entry, leave"
+drive linux "$work/linux" ./Accolix
+echo "Wine: login, today's register, one entry, leave"
+drive windows "$work/windows/Accolix" "$PWD/$wine" Accolix.exe
+
+[[ -f "$work/linux/$today" ]] || fail "the Linux build wrote no $today"
+[[ -f "$work/windows/Accolix/$today" ]] || fail "the program under Wine wrote no $today"
+if ! cmp "$work/linux/$today" "$work/windows/Accolix/$today"; then
+    od -c "$work/linux/$today" | sed 's/^/    linux: /' >&2
+    od -c "$work/windows/Accolix/$today" | sed 's/^/    wine:  /' >&2
+    fail "the day files differ"
+fi
+echo "PASS: the day file under Wine is the Linux build's, byte for byte ($(stat -c %s "$work/linux/$today") bytes)"
+od -c "$work/windows/Accolix/$today"
+
+echo "Wine: start-up against a minimal Qt Widgets program (a figure, not a test)"
+bash scripts/windows/startup-speed.sh "$work/windows/Accolix"
