@@ -102,8 +102,10 @@ private slots:
     void oneProgramPerFolder();
     void lockThatIsNotAFile_data();
     void lockThatIsNotAFile();
+#ifdef Q_OS_UNIX
     void saveKeepsThePermissions_data();
     void saveKeepsThePermissions();
+#endif
     void matchAtEveryPlace();
 };
 
@@ -711,8 +713,11 @@ void TestCore::oneProgramPerFolder()
 void TestCore::lockThatIsNotAFile_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"fifo", "symlink", "dangling symlink", "folder"})
+    QTest::newRow("folder") << u"folder"_qs;
+#ifdef Q_OS_UNIX
+    for (const char* kind : {"fifo", "symlink", "dangling symlink"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
+#endif
 }
 
 // Something else than a file in the lock's place is never opened: the
@@ -721,16 +726,17 @@ void TestCore::lockThatIsNotAFile()
 {
     QFETCH(QString, kind);
     CoreEnvironment env;
-    const QByteArray path = QFile::encodeName(ProgramLock::Path());
     env.writeFile("other", "x");
+    if (kind == "folder")
+        QVERIFY(QDir(env.folder()).mkdir("Accolix.lock"));
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(ProgramLock::Path());
     if (kind == "fifo")
         QCOMPARE(mkfifo(path.constData(), 0644), 0);
     else if (kind == "symlink")
         QVERIFY(QFile::link(env.file("other"), ProgramLock::Path()));
     else if (kind == "dangling symlink")
         QVERIFY(QFile::link(env.file("none"), ProgramLock::Path()));
-    else
-        QVERIFY(QDir(env.folder()).mkdir("Accolix.lock"));
     // In a child that an alarm ends, so that a hang fails instead of waiting.
     const pid_t pid = fork();
     if (pid == 0) {
@@ -742,9 +748,14 @@ void TestCore::lockThatIsNotAFile()
     waitpid(pid, &status, 0);
     QVERIFY2(WIFEXITED(status), "the lock hung");
     QCOMPARE(WEXITSTATUS(status), 0);
+#else
+    ProgramLock lock;
+    QCOMPARE(lock.Acquire(), ProgramLock::NotAFile);
+#endif
     QCOMPARE(env.readFile("other"), QByteArray("x"));
 }
 
+#ifdef Q_OS_UNIX
 void TestCore::saveKeepsThePermissions_data()
 {
     QTest::addColumn<QString>("name");
@@ -779,6 +790,7 @@ void TestCore::saveKeepsThePermissions()
     QCOMPARE(stat(path.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), after);
 }
+#endif
 
 // The match is found wherever it stands in a line, whatever the line's
 // length, against a plain comparison of every place.
