@@ -479,12 +479,16 @@ void TestAccessibility::visitLinesAreItems()
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Elenco delle visite"));
     QCOMPARE(list->childCount(), 3);
-    const auto selected = [&] {
+    // The rows whose state has a flag.
+    const auto rowsThat = [&](auto flag) {
         QList<int> rows;
         for (int i = 0; i < list->childCount(); ++i)
-            if (list->child(i)->state().selected)
+            if (flag(list->child(i)->state()))
                 rows.append(i);
         return rows;
+    };
+    const auto selected = [&] {
+        return rowsThat([](const QAccessible::State& s) { return bool(s.selected); });
     };
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(list->child(i)->role(), QAccessible::ListItem);
@@ -492,11 +496,7 @@ void TestAccessibility::visitLinesAreItems()
         QVERIFY(list->child(i)->state().selectable);
     }
     const auto focused = [&] {
-        QList<int> rows;
-        for (int i = 0; i < list->childCount(); ++i)
-            if (list->child(i)->state().focused)
-                rows.append(i);
-        return rows;
+        return rowsThat([](const QAccessible::State& s) { return bool(s.focused); });
     };
     // After loading, the first line is the one the commands act on.
     QCOMPARE(selected(), QList<int>{0});
