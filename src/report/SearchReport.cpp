@@ -123,7 +123,15 @@ void Print(TReport* frxReport, const TListBox* list, const QString& title, const
     }
     try {
         frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(title);
-        DaySummary::SetBody(frxReport, Lines(list->items()));
+        const QStringList lines = Lines(list->items());
+        DaySummary::SetBody(frxReport, lines);
+        // A row's note goes on its own page with the row.
+        MemoView* body = frxReport->FindMemo(QStringLiteral("txtRiepilogo"));
+        body->goesOn.clear();
+        const QString noteOnly(NoteStart, QLatin1Char(' '));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(noteOnly))
+                body->goesOn.append(i);
         frxReport->FindMemo(QStringLiteral("txtPagina"))
             ->setText(total + QStringLiteral(" - Stampa eseguita in data [DATE]"));
         frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
