@@ -332,6 +332,7 @@ private slots:
     void visitLinesAreItems();
     void passwordsNeverReachTheBus();
     void hiddenLabelsExposeNothing();
+    void plainMessageHasNoEmptyLabel();
 };
 
 void TestAccessibility::everyControlSpeaks_data()
@@ -478,26 +479,53 @@ void TestAccessibility::visitLinesAreItems()
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Elenco delle visite"));
     QCOMPARE(list->childCount(), 3);
-    const auto selected = [&] {
+    // The rows whose state has a flag.
+    const auto rowsThat = [&](auto flag) {
         QList<int> rows;
         for (int i = 0; i < list->childCount(); ++i)
-            if (list->child(i)->state().selected)
+            if (flag(list->child(i)->state()))
                 rows.append(i);
         return rows;
+    };
+    const auto selected = [&] {
+        return rowsThat([](const QAccessible::State& s) { return bool(s.selected); });
     };
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(list->child(i)->role(), QAccessible::ListItem);
         QCOMPARE(list->child(i)->text(QAccessible::Name), lines.at(i));
         QVERIFY(list->child(i)->state().selectable);
     }
+    const auto focused = [&] {
+        return rowsThat([](const QAccessible::State& s) { return bool(s.focused); });
+    };
     // After loading, the first line is the one the commands act on.
     QCOMPARE(selected(), QList<int>{0});
+    QCOMPARE(focused(), QList<int>{});
+    QApplication::setActiveWindow(reg.frm);
+    QVERIFY(QTest::qWaitForWindowActive(reg.frm));
     const QRect third = reg.list->visualRect(reg.list->model()->index(2, 0));
     QTest::mouseClick(reg.list->viewport(), Qt::LeftButton, {}, third.center());
     QCOMPARE(reg.list->itemIndex(), 2);
     QCOMPARE(selected(), QList<int>{2});
+    QCOMPARE(focused(), QList<int>{2});
+
+    // Only the control with the focus has a focused part; the line stays
+    // selected, and is the focused one again when the list takes the focus.
+    reg.search()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(selected(), QList<int>{2});
+    QCOMPARE(focused(), QList<int>{});
+    reg.list->setItemIndex(1);
+    QCOMPARE(reg.list->itemIndex(), 1);
+    QCOMPARE(focused(), QList<int>{});
+    reg.list->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focused(), QList<int>{1});
+    QTest::keyClick(reg.list, Qt::Key_Down);
+    QCOMPARE(reg.list->itemIndex(), 2);
+    QCOMPARE(focused(), QList<int>{2});
+
     reg.list->setItemIndex(-1);
     QCOMPARE(selected(), QList<int>{});
+    QCOMPARE(focused(), QList<int>{});
 }
 
 // Qt's line edit sends what is typed with its text events, masked or not, and
@@ -569,6 +597,35 @@ void TestAccessibility::hiddenLabelsExposeNothing()
         for (const QString& text : everyText(accessible(window)))
             QVERIFY2(!text.contains(QStringLiteral("testo nascosto")), name);
     }
+}
+
+// A plain message shows no icon: where the icon would be, a screen reader
+// finds no label without words, only the message and its button.
+void TestAccessibility::plainMessageHasNoEmptyLabel()
+{
+    TestEnvironment env;
+    const QString message = QStringLiteral("Nessuna visita da stampare.");
+    QStringList texts;
+    int buttons = 0;
+    OnModal([&](QDialog* box) {
+        QAccessibleInterface* iface = accessible(box);
+        QCOMPARE(iface->role(), QAccessible::AlertMessage);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* part = iface->child(i);
+            if (!part || part->state().invisible)
+                continue;
+            if (part->role() == QAccessible::StaticText || part->role() == QAccessible::Graphic)
+                texts.append(part->text(QAccessible::Name));
+            else if (part->role() == QAccessible::Grouping)
+                buttons += part->childCount();
+        }
+        box->accept();
+    });
+    MsgBox::interceptForTests(false);
+    MsgBox::Show(message);
+    MsgBox::interceptForTests(true);
+    QCOMPARE(texts, QStringList{message});
+    QCOMPARE(buttons, 1);
 }
 
 QTEST_MAIN(TestAccessibility)

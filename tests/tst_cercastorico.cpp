@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
+#include "report/SearchReport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,6 +188,7 @@ private slots:
     void checks();
     void enterMovesToCerca();
     void printedResults();
+    void longResultsPrintWhole();
     void nothingToPrintOrExport();
     void exportFromTheSearch();
     void exportFromTheViewer();
@@ -599,18 +601,92 @@ void TestCercaStorico::printedResults()
     QCOMPARE(printed.dialogs, 1);
     QVERIFY(env.takeBoxes().isEmpty());
 
+    // The rows in columns under their headings, at 8 pt: the fields without
+    // the line's labels, the longest note whole, a line written by hand in the
+    // note's column.
     const QStringList rows = pdfRows(printed.pdf);
-    const QStringList expected = {row("28/02/2024", Rossi),       row("29/02/2024", Rossi),
-                                  row("01/03/2024", LongNote),    row("03/03/2024", Accents),
-                                  row("03/03/2024", HandWritten), row("05/03/2024", Rossi),
-                                  row("06/03/2024", Rossi)};
-    QCOMPARE(rows.size(), expected.size() + 2);
+    const QString rossi = QStringLiteral(" 09:05 Mario Rossi 7 10:30 Ditta Bianchi");
+    const QStringList expected = {
+        QStringLiteral("28/02/2024") + rossi,
+        QStringLiteral("29/02/2024") + rossi,
+        QStringLiteral("01/03/2024 16:00 Luca ROSSI A-1234567890 17:45 Consegna documenti "
+                       "contratto annuale; ritiro badge n. 00042"),
+        QStringLiteral("03/03/2024 14:10 Niccolò Rossini 12 15:00 È arrivato con l'auto"),
+        QStringLiteral("03/03/2024 rossi è passato a ritirare le chiavi"),
+        QStringLiteral("05/03/2024") + rossi,
+        QStringLiteral("06/03/2024") + rossi};
+    QCOMPARE(rows.size(), expected.size() + 3);
     QCOMPARE(rows.first().trimmed(),
              QStringLiteral("Ricerca di \"rossi\" dal 28/02/2024 al 06/03/2024"));
+    QCOMPARE(rows[1].simplified(), QStringLiteral("Data Ingresso Visitatore Pass n. Uscita Note"));
+    // Each column starts where its heading does.
+    QCOMPARE(rows[4].indexOf(QStringLiteral("Luca")),
+             rows[1].indexOf(QStringLiteral("Visitatore")));
+    QCOMPARE(rows[4].indexOf(QStringLiteral("Consegna")), rows[1].indexOf(QStringLiteral("Note")));
+    QCOMPARE(rows[6].indexOf(QStringLiteral("rossi")), rows[1].indexOf(QStringLiteral("Note")));
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(rows[i + 1].simplified(), expected[i].simplified());
+        QCOMPARE(rows[i + 2].simplified(), expected[i]);
     QCOMPARE(rows.last().trimmed(),
              QStringLiteral("Visite trovate: 7 in 6 giorni - Stampa eseguita in data 07/03/2024"));
+}
+
+// A note longer than its column, as a line written by hand may be, goes on
+// whole on the lines below, in its column; every page of a long list starts
+// with the title and the headings.
+void TestCercaStorico::longResultsPrintWhole()
+{
+    const QString note = QStringLiteral("Il visitatore ha consegnato i documenti firmati del "
+                                        "contratto annuale e ritirato il badge numero 00042 "
+                                        "per il collega assente, da restituire entro venerdì");
+    const QStringList lines = SearchReport::Lines({ArchiveSearch::Row(QDate(2024, 3, 1), note)});
+    QCOMPARE(lines.size(), 3);
+    const qsizetype noteAt = lines[0].indexOf(QStringLiteral("Il visitatore"));
+    QCOMPARE(lines[0].left(noteAt).trimmed(), QStringLiteral("01/03/2024"));
+    QStringList pieces{lines[0].mid(noteAt)};
+    for (const QString& more : lines.mid(1)) {
+        QCOMPARE(more.left(noteAt), QString(noteAt, QLatin1Char(' ')));
+        pieces.append(more.mid(noteAt));
+    }
+    for (const QString& line : lines)
+        QVERIFY2(line.size() <= noteAt + 65, qPrintable(line));
+    // Cut between words, nothing lost.
+    QCOMPARE(pieces.join(QLatin1Char(' ')), note);
+
+    TestEnvironment env;
+    env.setNow(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
+    for (int d = 1; d <= 30; ++d) {
+        QString day;
+        for (int v = 0; v < 3; ++v)
+            day += VisitLine::Compose({QStringLiteral("1%1:00").arg(v), "Mario Rossi",
+                                       QString::number(d), "", ""}) +
+                   QStringLiteral("\r\n");
+        env.writeFile(VisitLine::DayFileName(QDate(2024, 3, d)), day.toLatin1());
+    }
+    PrintToPdf printed(env, "ricerca.pdf");
+    Archive archive(env);
+    archive.inSearchWindow([&](QDialog* dialog) {
+        Search s{dialog};
+        s.run("rossi", QDate(2024, 3, 1), QDate(2024, 3, 30));
+        QCOMPARE(s.results()->count(), 90);
+        QTest::mouseClick(s.button("btnStampa"), Qt::LeftButton);
+    });
+    const QStringList pages =
+        PdfText::Run(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-layout"), printed.pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int rows = 0;
+    for (const QString& page : pages) {
+        const QStringList pageRows = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (pageRows.join(QString()).trimmed().isEmpty())
+            continue;
+        QCOMPARE(pageRows[0].trimmed(),
+                 QStringLiteral("Ricerca di \"rossi\" dal 01/03/2024 al 30/03/2024"));
+        QCOMPARE(pageRows[1].simplified(),
+                 QStringLiteral("Data Ingresso Visitatore Pass n. Uscita Note"));
+        rows += int(pageRows.filter(QStringLiteral("Mario Rossi")).size());
+    }
+    QVERIFY(pages.size() >= 2);
+    QCOMPARE(rows, 90);
 }
 
 void TestCercaStorico::nothingToPrintOrExport()

@@ -145,7 +145,7 @@ private slots:
 };
 
 // Each topic pinned by its title, its number of paragraphs and its first and
-// last paragraph, word for word.
+// last paragraph, word for word, and the keyboard shortcut it tells of.
 void TestHelp::topicBodies_data()
 {
     QTest::addColumn<QString>("title");
@@ -154,11 +154,14 @@ void TestHelp::topicBodies_data()
     QTest::addColumn<int>("paragraphs");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("shortcut");
 
     const auto row = [](const char* name, const HelpTopics::Topic& topic, const char* title,
-                        int paragraphs, const char* first, const char* last) {
+                        int paragraphs, const char* first, const char* last,
+                        const char* shortcut = "") {
         QTest::newRow(name) << topic.title << topic.body << QString::fromUtf8(title) << paragraphs
-                            << QString::fromUtf8(first) << QString::fromUtf8(last);
+                            << QString::fromUtf8(first) << QString::fromUtf8(last)
+                            << QString::fromUtf8(shortcut);
     };
     row("start menu", HelpTopics::StartMenu(), "Uno sguardo a Accolix.", 14,
         "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
@@ -188,7 +191,8 @@ void TestHelp::topicBodies_data()
         "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
         "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
         "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
-        "casella da spuntare accanto a ogni persona.");
+        "casella da spuntare accanto a ogni persona.",
+        "Ctrl+E");
     row("archive", HelpTopics::Archive(), "Applicazione Archivio storico visite.", 6,
         "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
         "nel quale è possibile visualizzare il registro delle visite con riferimento a una "
@@ -196,9 +200,11 @@ void TestHelp::topicBodies_data()
         "premere Visualizza riepilogo visite giornaliere.",
         "Il pulsante Esporta CSV... permette di salvare le visite della giornata visualizzata, "
         "oppure quelle trovate con la ricerca, in un file che si apre direttamente con un "
-        "foglio di calcolo. Il programma propone un nome per il file nella cartella Documenti; "
+        "foglio di calcolo. Il programma propone un nome per il file nella cartella Documenti "
+        "(o, dove questa manca, nella cartella personale dell'utente); "
         "nel file ogni visita occupa una riga, con la data, l'ora di ingresso, il nominativo, "
-        "il numero del pass, l'ora di uscita e le note in colonne separate.");
+        "il numero del pass, l'ora di uscita e le note in colonne separate.",
+        "Ctrl+F");
 }
 
 void TestHelp::topicBodies()
@@ -209,6 +215,7 @@ void TestHelp::topicBodies()
     QFETCH(int, paragraphs);
     QFETCH(QString, first);
     QFETCH(QString, last);
+    QFETCH(QString, shortcut);
 
     QCOMPARE(title, expectedTitle);
     const QStringList parts = body.split(QStringLiteral("\r\n\r\n"));
@@ -222,6 +229,7 @@ void TestHelp::topicBodies()
     }
     QCOMPARE(parts.first(), first);
     QCOMPARE(parts.last(), last);
+    QVERIFY2(body.contains(shortcut), qPrintable(shortcut));
 }
 
 void TestHelp::initialPasswordIsNamed()
@@ -525,7 +533,10 @@ void TestHelp::guideIsBuiltWithText()
           QStringLiteral("Dove si trovano i file"),
           QStringLiteral("Cercare un visitatore in tutto l'archivio"),
           QStringLiteral("Esportare in un foglio di calcolo"),
-          QLatin1Char('"') + QString::fromUtf8(BuildSettings::InitialPassword) + QLatin1Char('"')})
+          QStringLiteral("unins000.dll.accolix-tmp"),
+          QStringLiteral("se questa cartella non esiste, nella cartella personale"),
+          QStringLiteral("«") + QString::fromUtf8(BuildSettings::InitialPassword) +
+              QStringLiteral("»")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
 }
 
@@ -543,11 +554,11 @@ void TestHelp::guideShowsEveryWindow()
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     const int windows = 9;
     for (int n = 1; n <= windows; ++n) {
-        const QString caption = QStringLiteral("Figura %1 - ").arg(n);
+        const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);
         QVERIFY2(words.contains(QStringLiteral("figura %1").arg(n)), "referred to by the text");
     }
-    QVERIFY(!words.contains(QStringLiteral("Figura %1 - ").arg(windows + 1)));
+    QVERIFY(!words.contains(QStringLiteral("Figura %1 – ").arg(windows + 1)));
     QVERIFY(!words.contains(QStringLiteral("{{")));
 
     // One picture per window, at least 200 dots per inch on the page.

@@ -431,14 +431,24 @@ void TestReport::pagination_data()
     QTest::addColumn<int>("footerLines");
     QTest::addColumn<QList<int>>("linesPerPage");
     QTest::addColumn<int>("footerPage");
+    QTest::addColumn<QList<int>>("goesOn");
 
-    QTest::newRow("exact fit") << 2 << 6 << 2 << QList<int>{6} << 0;
-    QTest::newRow("one line over") << 2 << 7 << 2 << QList<int>{7} << 1;
+    QTest::newRow("exact fit") << 2 << 6 << 2 << QList<int>{6} << 0 << QList<int>{};
+    QTest::newRow("one line over") << 2 << 7 << 2 << QList<int>{7} << 1 << QList<int>{};
     // Two pages or more keep a strip at the foot for the page number.
-    QTest::newRow("body one line over") << 2 << 9 << 0 << QList<int>{7, 2} << 1;
-    QTest::newRow("empty body") << 2 << 0 << 2 << QList<int>{0} << 0;
-    QTest::newRow("body taller than a page") << 2 << 25 << 2 << QList<int>{7, 9, 9} << 3;
-    QTest::newRow("footer taller than a page") << 2 << 3 << 14 << QList<int>{3} << 1;
+    QTest::newRow("body one line over") << 2 << 9 << 0 << QList<int>{7, 2} << 1 << QList<int>{};
+    QTest::newRow("empty body") << 2 << 0 << 2 << QList<int>{0} << 0 << QList<int>{};
+    QTest::newRow("body taller than a page")
+        << 2 << 25 << 2 << QList<int>{7, 9, 9} << 3 << QList<int>{};
+    QTest::newRow("footer taller than a page")
+        << 2 << 3 << 14 << QList<int>{3} << 1 << QList<int>{};
+    // Lines 5 to 7 are one row: it moves to the next page whole.
+    QTest::newRow("a row kept whole") << 2 << 9 << 0 << QList<int>{5, 4} << 1 << QList<int>{6, 7};
+    QTest::newRow("a row on the page's end")
+        << 2 << 9 << 0 << QList<int>{7, 2} << 1 << QList<int>{5, 6, 8};
+    // A row longer than a page is split where the page ends.
+    QTest::newRow("a row longer than a page")
+        << 2 << 12 << 0 << QList<int>{1, 9, 2} << 2 << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 }
 
 void TestReport::pagination()
@@ -448,6 +458,7 @@ void TestReport::pagination()
     QFETCH(int, footerLines);
     QFETCH(QList<int>, linesPerPage);
     QFETCH(int, footerPage);
+    QFETCH(QList<int>, goesOn);
 
     Report::TReport report;
     const double step = report.bandArea().height() / 10;
@@ -459,6 +470,7 @@ void TestReport::pagination()
     memo.rect = QRectF(0, 0, 100, bodyLines * step);
     memo.lineHeight = step;
     memo.splitsBand = true;
+    memo.goesOn = goesOn;
     for (int n = 0; n < bodyLines; ++n)
         memo.lines.append(QString::number(n));
     body.memos.push_back(memo);

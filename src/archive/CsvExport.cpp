@@ -33,7 +33,11 @@ bool isDigits(const QString& text)
     return true;
 }
 
-QStringList fields(const CsvExport::Row& row)
+} // namespace
+
+namespace CsvExport {
+
+QStringList Fields(const Row& row)
 {
     const QString date = row.date.toString(QStringLiteral("dd/MM/yyyy"));
     if (!isVisitLine(row.line))
@@ -41,10 +45,6 @@ QStringList fields(const CsvExport::Row& row)
     const VisitFields f = VisitLine::Split(row.line);
     return {date, f.entryTime, f.visitor, f.pass, f.exitTime, f.note};
 }
-
-} // namespace
-
-namespace CsvExport {
 
 QString Field(const QString& text)
 {
@@ -70,7 +70,7 @@ QByteArray Format(const QList<Row>& rows, const QString& closing)
         if (Text::Trim(row.line).isEmpty())
             continue;
         QStringList quoted;
-        for (const QString& field : fields(row))
+        for (const QString& field : Fields(row))
             quoted.append(Field(field));
         text += quoted.join(Separator) + RowEnd;
     }

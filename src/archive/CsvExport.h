@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Visit lines as a file that a spreadsheet opens directly: UTF-8 with a
 // byte-order mark, ";" between fields, CR LF after each row, one row per line
@@ -21,6 +22,11 @@ struct Row
 // zero ("007") starts with an invisible word joiner (U+2060), so that
 // LibreOffice Calc and Excel both take it as text and show its zero.
 QString Field(const QString& text);
+
+// The six fields of a row: its date (DD/MM/YYYY), entry time, visitor, pass,
+// exit time and note. A line that no window composed goes whole into the note
+// rather than being cut into meaningless or shortened fields.
+QStringList Fields(const Row& row);
 
 // The whole file: header and rows, empty lines left out; a closing row
 // holding only `closing` when it is not empty.

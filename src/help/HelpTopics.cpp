@@ -91,7 +91,8 @@ QStringList ArchiveSearchParagraphs()
     return {
         QStringLiteral(
             "Per sapere in quali giorni un visitatore è stato presente non occorre aprire le "
-            "giornate una per una: nella schermata di scelta della data basta premere Cerca. "
+            "giornate una per una: nella schermata di scelta della data basta premere Cerca, "
+            "oppure i tasti Ctrl+F. "
             "Nella finestra che si apre occorre digitare il testo da cercare (ad esempio il "
             "nominativo del visitatore o il numero del pass), indicare il primo e l'ultimo giorno "
             "del periodo, al massimo dieci anni, e premere Cerca: compaiono tutte le visite che "
@@ -102,7 +103,8 @@ QStringList ArchiveSearchParagraphs()
         QStringLiteral(
             "Il pulsante Esporta CSV... permette di salvare le visite della giornata visualizzata, "
             "oppure quelle trovate con la ricerca, in un file che si apre direttamente con un "
-            "foglio di calcolo. Il programma propone un nome per il file nella cartella Documenti; "
+            "foglio di calcolo. Il programma propone un nome per il file nella cartella Documenti "
+            "(o, dove questa manca, nella cartella personale dell'utente); "
             "nel file ogni visita occupa una riga, con la data, l'ora di ingresso, il nominativo, "
             "il numero del pass, l'ora di uscita e le note in colonne separate."),
     };

@@ -108,10 +108,8 @@ void TListBox::removeItem(int index)
 
 int TListBox::itemIndex() const
 {
-    const QModelIndex current = selectionModel()->currentIndex();
-    if (current.isValid() && selectionModel()->isSelected(current))
-        return current.row();
-    return -1;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void TListBox::setItemIndex(int index)
@@ -124,6 +122,7 @@ void TListBox::setItemIndex(int index)
     const QModelIndex i = m_model->index(index);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     scrollTo(i);
+    settleCurrent();
 }
 
 void TListBox::setItemWidth(int width)
@@ -154,15 +153,30 @@ void TListBox::resizeEvent(QResizeEvent* event)
 
 void TListBox::focusInEvent(QFocusEvent* event)
 {
+    makeSelectedCurrent();
     // The view makes its first row current when it takes the focus without one.
     QListView::focusInEvent(event);
-    dropCurrentWithoutSelection();
+    settleCurrent();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    // The keys move on from the selected row.
+    makeSelectedCurrent();
+    QListView::keyPressEvent(event);
+    settleCurrent();
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    settleCurrent();
 }
 
 void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    dropCurrentWithoutSelection();
+    settleCurrent();
 }
 
 void TListBox::showEvent(QShowEvent* event)
@@ -172,9 +186,16 @@ void TListBox::showEvent(QShowEvent* event)
         horizontalScrollBar()->setValue(0);
 }
 
-void TListBox::dropCurrentWithoutSelection()
+void TListBox::makeSelectedCurrent()
 {
-    if (currentIndex().isValid() && !selectionModel()->hasSelection())
+    const int selected = itemIndex();
+    if (selected >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(selected), QItemSelectionModel::NoUpdate);
+}
+
+void TListBox::settleCurrent()
+{
+    if (currentIndex().isValid() && (!hasFocus() || !selectionModel()->hasSelection()))
         selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
 }
 

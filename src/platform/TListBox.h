@@ -70,13 +70,18 @@ protected:
     // Nothing looks current where nothing is selected, and each showing starts
     // at the left.
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void updateItemSize();
-    void dropCurrentWithoutSelection();
+    // Only the list with the focus has a current row (what a screen reader
+    // calls the focused one), and only the selected row.
+    void settleCurrent();
+    void makeSelectedCurrent();
 
     TListModel* m_model;
     int m_itemWidth = 0;

@@ -104,6 +104,16 @@ void SetFixedLook(QWidget* window, const QSize& clientSize)
     Qt::WindowFlags flags = window->windowFlags() & Qt::WindowType_Mask;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     window->setWindowFlags(flags);
+    // With these flags Qt's X11 plugin asks, through the Motif hints, for a
+    // title without buttons, which Openbox reads for the frame as a whole
+    // only: a dialog or a plain window it still lets minimise and fill the
+    // screen. A toolbar it draws with a title alone (its close button
+    // excepted) and lets neither. The type is read when the window is first
+    // mapped, so the native window is made now to carry it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window->winId();
+        window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    }
     if (!window->findChild<QObject*>(QStringLiteral("noMinimise"), Qt::FindDirectChildrenOnly))
         new NoMinimise(window);
 }

@@ -78,6 +78,14 @@ TReport* CreateTemplate(QObject* owner)
     return report;
 }
 
+void SetBody(TReport* frxReport, const QStringList& lines)
+{
+    MemoView* body = frxReport->FindMemo(QStringLiteral("txtRiepilogo"));
+    body->lines = lines;
+    body->rect.setHeight(body->lines.size() * LineHeight);
+    frxReport->FindBand(QStringLiteral("MasterData"))->height = body->rect.height() + BandPadding;
+}
+
 void Print(TReport* frxReport, const TListBox* list, const QLabel* title, QWidget* window)
 {
     if (list->count() == 0) {
@@ -87,12 +95,7 @@ void Print(TReport* frxReport, const TListBox* list, const QLabel* title, QWidge
     // A report that cannot be made or printed is told, and the program goes on.
     try {
         frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(Text::Trim(title->text()));
-        MemoView* body = frxReport->FindMemo(QStringLiteral("txtRiepilogo"));
-        body->lines.clear();
-        body->lines = list->items();
-        Band* master = frxReport->FindBand(QStringLiteral("MasterData"));
-        body->rect.setHeight(body->lines.size() * LineHeight);
-        master->height = body->rect.height() + BandPadding;
+        SetBody(frxReport, list->items());
         frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
         frxReport->Prepare();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QLabel;
 class QObject;
 class QWidget;
@@ -15,6 +17,9 @@ namespace DaySummary {
 
 // The template each list window holds.
 Report::TReport* CreateTemplate(QObject* owner);
+
+// Puts lines in the report's body, the band growing to hold them.
+void SetBody(Report::TReport* frxReport, const QStringList& lines);
 
 // Prints the window's list under its title; the print dialog decides where.
 void Print(Report::TReport* frxReport, const TListBox* list, const QLabel* title, QWidget* window);

@@ -193,6 +193,17 @@ void TReport::Layout(double room)
                 continue;
             }
             fit = std::min(fit, lines - line);
+            // A page does not begin with the rest of a line above: the page
+            // ends before that line, unless it is the page's only one.
+            int whole = fit;
+            while (whole > 0 && line + whole < lines && memo->goesOn.contains(line + whole))
+                --whole;
+            if (whole == 0 && page.size() > headers) {
+                newPage();
+                continue;
+            }
+            if (whole > 0)
+                fit = whole;
             const bool last = line + fit == lines;
             double height = memo->rect.top() + fit * step;
             if (last)

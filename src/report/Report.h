@@ -47,6 +47,9 @@ struct MemoView
     double lineHeight = 0; // 0: the font's own line spacing
     // The memo whose lines may go on over the next page when its band splits.
     bool splitsBand = false;
+    // Lines (by index) that go on from the line above and begin a page only
+    // where that line and those it goes on from fill a page by themselves.
+    QList<int> goesOn;
     // [DATE] in the text stands for the date of printing; any other text is
     // drawn exactly as it is.
     bool evaluatesDate = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -10,12 +11,18 @@ namespace Report {
 class TReport;
 }
 
-// The results of a search in the archive on paper: its title, every row as
-// the results show it, and their total with the date of printing. The title
-// stands at the top of every page.
+// The results of a search in the archive on paper: its title, every row in
+// columns (date, entry, visitor, pass, exit, note), and their total with the
+// date of printing. The title and the column headings stand at the top of
+// every page.
 namespace SearchReport {
 
 Report::TReport* CreateTemplate(QObject* owner);
+
+// The printed lines of rows of the results: one a row, its fields in their
+// columns, and a note longer than its column going on, whole, on the lines
+// below.
+QStringList Lines(const QStringList& rows);
 
 // Prints the rows of the list under the title, and the total as the window
 // shows it; the print dialog decides where. An empty list is only told.
