@@ -13,6 +13,7 @@ packages=(
     poppler-utils
     xvfb xauth openbox x11-utils xdotool
     patchelf debootstrap
+    clang-format clang-tidy
 )
 if [[ "${1:-}" == --windows ]]; then
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xz-utils zip unzip imagemagick)

@@ -6,6 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh -DACCOLIX_WERROR=ON
+# The code's format everywhere, and the windowless library's lint.
+git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' |
+    xargs -0 clang-format --dry-run --Werror
+sed -n '/add_library(accolix_core/,/^)/p' src/CMakeLists.txt | grep -o '[A-Za-z/]*\.cpp' |
+    while read -r unit; do clang-tidy -p build --quiet "src/$unit" 2>/dev/null; done
 ctest --test-dir build --output-on-failure -j2
 
 # A rebuild that relinks the store writer keeps a password changed in the

@@ -19,7 +19,7 @@ constexpr char Section[] = "Accesso";
 constexpr char Key[] = "Valore";
 
 // The store is small: anything near this size is not a store.
-constexpr qint64 MaxStoreSize = 1024 * 1024;
+constexpr qint64 MaxStoreSize = qint64(1024) * 1024;
 
 std::optional<QByteArray> ReadBytes(const QString& path, QString* error = nullptr)
 {

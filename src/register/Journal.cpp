@@ -75,7 +75,7 @@ public:
     explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_at == m_bytes.size(); }
-    char kind() { return take(1) ? m_bytes[m_at - 1] : 0; }
+    char kind() { return take(1) ? m_bytes[m_at - 1] : '\0'; }
     quint32 u32() { return take(4) ? qFromLittleEndian<quint32>(m_bytes.data() + m_at - 4) : 0; }
     quint64 u64() { return take(8) ? qFromLittleEndian<quint64>(m_bytes.data() + m_at - 8) : 0; }
     QString text()
