@@ -217,19 +217,16 @@ Journal::Content Journal::Read(const QString& path)
                 break;
             }
             case Change::Append:
-                change.kind = Change::Append;
-                change.line = r.text();
-                break;
             case Change::Replace:
-                change.kind = Change::Replace;
-                change.index = int(r.u32());
-                change.line = r.text();
-                change.old = r.text();
-                break;
             case Change::Remove:
-                change.kind = Change::Remove;
-                change.index = int(r.u32());
-                change.old = r.text();
+                // Read back in the order Record() writes.
+                change.kind = Change::Kind(kind);
+                if (kind != Change::Append)
+                    change.index = int(r.u32());
+                if (kind != Change::Remove)
+                    change.line = r.text();
+                if (kind != Change::Append)
+                    change.old = r.text();
                 break;
             }
             // A header only before any other record.
