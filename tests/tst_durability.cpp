@@ -9,6 +9,33 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+namespace {
+
+// Starts the child with the arguments, kills it the pause after it said it
+// is ready, and gives the number of the last step it acknowledged: -1 when it
+// could not be run.
+int acknowledgedBeforeKill(const QStringList& arguments, int pauseMs,
+                           QProcess::ExitStatus* status = nullptr)
+{
+    QProcess child;
+    child.start(QStringLiteral(SAVECHILD_PATH), arguments);
+    if (!child.waitForStarted() || !child.waitForReadyRead(10000))
+        return -1;
+    QTest::qSleep(pauseMs);
+    child.kill();
+    if (!child.waitForFinished(10000))
+        return -1;
+    if (status)
+        *status = child.exitStatus();
+    int acknowledged = 0;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty() && line != "ready")
+            acknowledged = line.toInt();
+    return acknowledged;
+}
+
+} // namespace
+
 class TestDurability : public QObject
 {
     Q_OBJECT
@@ -71,17 +98,9 @@ void TestDurability::killedWhileVisitsComeIn()
     env.writeFile("Registro_Visite_del_05_03_2024.acx", "Ingresso: 08:00   first\r\n");
     QRandomGenerator random(20241216);
     for (int round = 0; round < 15; ++round) {
-        QProcess child;
-        child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("journal"), path});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(10000));
-        QTest::qSleep(int(random.bounded(5, 80)));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
-        int acknowledged = 0;
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-            if (!line.isEmpty() && line != "ready")
-                acknowledged = line.toInt();
+        const int acknowledged =
+            acknowledgedBeforeKill({QStringLiteral("journal"), path}, int(random.bounded(5, 80)));
+        QVERIFY(acknowledged >= 0);
 
         TodayRegister reg;
         const QStringList list = reg.Load(path).lines;
@@ -110,19 +129,12 @@ void TestDurability::killedAtTheDesk()
     constexpr int Rounds = 500;
 #endif
     for (int round = 0; round < Rounds; ++round) {
-        QProcess child;
-        child.start(QStringLiteral(SAVECHILD_PATH),
-                    {QStringLiteral("register"), path, QString::number(round)});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(10000));
-        QTest::qSleep(int(random.bounded(0, 12)));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        int acknowledged = 0;
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-            if (!line.isEmpty() && line != "ready")
-                acknowledged = line.toInt();
+        QProcess::ExitStatus status = QProcess::NormalExit;
+        const int acknowledged =
+            acknowledgedBeforeKill({QStringLiteral("register"), path, QString::number(round)},
+                                   int(random.bounded(0, 12)), &status);
+        QVERIFY(acknowledged >= 0);
+        QCOMPARE(status, QProcess::CrashExit);
 
         TodayRegister reg;
         const QStringList after = reg.Load(path).lines;
