@@ -8,10 +8,15 @@
 #include "app/Splash.h"
 #include "archive/MenuStorico.h"
 #include "help/Guida.h"
+#include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
+#include "privacy/Conservazione.h"
+#include "privacy/Impostazioni.h"
 #include "register/Visite_Giornaliere.h"
+
+#include <QTimer>
 
 TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmAvvio>()), m_screens(screens)
@@ -32,6 +37,7 @@ TfrmAvvio::TfrmAvvio(TScreens& screens, QWidget* parent)
     connect(ui->imgInfo, &TImage::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &TImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(ui->imgImpostazioni, &TImage::clicked, this, &TfrmAvvio::imgImpostazioniClick);
 
     FormCreate();
 }
@@ -41,6 +47,19 @@ TfrmAvvio::~TfrmAvvio() = default;
 void TfrmAvvio::FormCreate()
 {
     FormatSettings::Apply();
+}
+
+// Once a day, after the login has given way: the dialog comes over the start
+// menu, not over the window that is leaving.
+void TfrmAvvio::FormShow()
+{
+    if (m_retentionChecked == Clock::today())
+        return;
+    m_retentionChecked = Clock::today();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            TfrmConservazione::CheckAfterLogin(this);
+    });
 }
 
 bool TfrmAvvio::FormClose()
@@ -82,4 +101,9 @@ void TfrmAvvio::imgGuidaClick()
 void TfrmAvvio::imgCopyrightClick()
 {
     Nav::OpenDialog<TfrmSplash>(this);
+}
+
+void TfrmAvvio::imgImpostazioniClick()
+{
+    TfrmImpostazioni::Open(this);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/FormatSettings.h"
 #include "platform/TListBox.h"
+#include "privacy/ChangeRecord.h"
 #include "register/VisitLine.h"
 
 TfrmModifica_Voce::TfrmModifica_Voce(TfrmVisite_Giornaliere* owner)
@@ -62,8 +63,11 @@ void TfrmModifica_Voce::btnApplicaClick()
 
     TListBox* list = RegisterList();
     const int selected = list->itemIndex();
-    if (selected >= 0)
+    if (selected >= 0) {
+        const QString before = list->item(selected);
         list->setItem(selected, ComposeLine());
+        ChangeRecord::EntryChanged(before, list->item(selected));
+    }
     list->setItemIndex(-1);
     accept();
 }

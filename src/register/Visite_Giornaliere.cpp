@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
 #include "platform/Text.h"
+#include "privacy/ChangeRecord.h"
 #include "register/Aggiungi_Voce.h"
 #include "register/Modifica_Voce.h"
 #include "register/Presenti.h"
@@ -184,8 +185,11 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
                                         "voce corrente?")))
         return;
     const int selected = list->itemIndex();
-    if (selected >= 0)
+    if (selected >= 0) {
+        const QString line = list->item(selected);
         list->removeItem(selected);
+        ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
+    }
     list->setItemIndex(-1);
 }
 
