@@ -2,6 +2,7 @@
 #include "ui_Password.h"
 
 #include "access/CambiaPassword.h"
+#include "access/PasswordCheck.h"
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/Screens.h"
@@ -92,22 +93,10 @@ void TfrmPassword::txtPasswordKeyDown()
 
 void TfrmPassword::cmdOKClick()
 {
-    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
-    if (!stored) {
-        MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                    "di lettura della password. Si consiglia di reinstallare "
-                                    "il software."));
-        return;
-    }
-    ui->lblMemory->setText(*stored);
-
-    if (PasswordStore::Matches(ui->txtPassword->text(), Text::Trim(ui->lblMemory->text()))) {
+    if (PasswordCheck::Matches(ui->txtPassword, ui->lblMemory)) {
         Nav::SwitchScreen(this, m_screens.frmAvvio);
         return;
     }
-    MsgBox::Show(QStringLiteral("Attenzione: password errata."));
-    ui->txtPassword->clear();
-    ui->txtPassword->setFocus();
 }
 
 void TfrmPassword::cmdEsciClick()

@@ -153,15 +153,7 @@ QByteArray WithIniValue(const QByteArray& text, const char* section, const char*
 
 std::optional<QByteArray> ReadBytes(const QString& path, QString* error)
 {
-    FileAccess::ReadResult file = FileAccess::ReadWhole(path, MaxStoreSize);
-    if (file.status == FileAccess::ReadResult::Missing)
-        return QByteArray();
-    if (!file.ok()) {
-        if (error)
-            *error = file.error;
-        return std::nullopt;
-    }
-    return std::move(file.bytes);
+    return FileAccess::ReadIfThere(path, MaxStoreSize, error);
 }
 
 QString Path()

@@ -1,5 +1,6 @@
 #include "ChangeLog.h"
 
+#include "platform/FileAccess.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
@@ -99,7 +100,8 @@ bool Append(const Event& event, QString* error)
 
 std::optional<QList<Event>> Read(QString* error)
 {
-    const std::optional<QByteArray> bytes = TextAppend::ReadAll(Path(), error);
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
     if (!bytes)
         return std::nullopt;
     QList<Event> events;
@@ -111,7 +113,8 @@ std::optional<QList<Event>> Read(QString* error)
 
 bool ForgetBefore(const QDate& limit, QString* error)
 {
-    const std::optional<QByteArray> bytes = TextAppend::ReadAll(Path(), error);
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
     if (!bytes)
         return false;
     if (bytes->isEmpty())

@@ -1,7 +1,7 @@
 #include "ConfermaPassword.h"
 #include "ui_ConfermaPassword.h"
 
-#include "access/PasswordStore.h"
+#include "access/PasswordCheck.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
@@ -14,6 +14,7 @@ TfrmConfermaPassword::TfrmConfermaPassword(QWidget* owner)
     DialogLook::Dress(this, QSize(388, 214));
     ui->txtPassword->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
     ui->effPassword->hide();
+    ui->lblMemory->hide();
 
     m_fields = {{ui->txtPassword, &TfrmConfermaPassword::txtPasswordEnter,
                  &TfrmConfermaPassword::txtPasswordExit, &TfrmConfermaPassword::txtPasswordKeyUp,
@@ -66,20 +67,8 @@ void TfrmConfermaPassword::txtPasswordKeyDown()
 
 void TfrmConfermaPassword::cmdOKClick()
 {
-    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
-    if (!stored) {
-        MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                    "di lettura della password. Si consiglia di reinstallare "
-                                    "il software."));
-        return;
-    }
-    if (PasswordStore::Matches(ui->txtPassword->text(), *stored)) {
+    if (PasswordCheck::Matches(ui->txtPassword, ui->lblMemory))
         accept();
-        return;
-    }
-    MsgBox::Show(QStringLiteral("Attenzione: password errata."));
-    ui->txtPassword->clear();
-    ui->txtPassword->setFocus();
 }
 
 void TfrmConfermaPassword::cmdAnnullaClick()

@@ -1,5 +1,6 @@
 #include "Notice.h"
 
+#include "platform/FileAccess.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
@@ -43,7 +44,8 @@ QString DefaultText()
 
 std::optional<QString> Read(QString* error)
 {
-    const std::optional<QByteArray> bytes = TextAppend::ReadAll(Path(), error);
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
     if (!bytes)
         return std::nullopt;
     if (bytes->isEmpty())

@@ -1,5 +1,6 @@
 #include "Statistics.h"
 
+#include "platform/FileAccess.h"
 #include "platform/ProgramFolder.h"
 #include "privacy/TextAppend.h"
 #include "register/VisitLine.h"
@@ -22,7 +23,8 @@ QTime TimeOf(const QString& text)
 // The dates of the lines already written.
 std::optional<QSet<QDate>> Counted(QString* error)
 {
-    const std::optional<QByteArray> bytes = TextAppend::ReadAll(Path(), error);
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
     if (!bytes)
         return std::nullopt;
     QSet<QDate> dates;

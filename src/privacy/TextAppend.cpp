@@ -93,19 +93,6 @@ bool Lines(const QString& path, const QByteArray& heading, const QByteArray& lin
 
 #endif
 
-std::optional<QByteArray> ReadAll(const QString& path, QString* error)
-{
-    FileAccess::ReadResult file = FileAccess::ReadWhole(path);
-    if (file.status == FileAccess::ReadResult::Missing)
-        return QByteArray();
-    if (!file.ok()) {
-        if (error)
-            *error = file.error;
-        return std::nullopt;
-    }
-    return std::move(file.bytes);
-}
-
 QStringList Split(const QByteArray& bytes)
 {
     QString text = QString::fromUtf8(bytes.startsWith(Bom) ? bytes.mid(3) : bytes);

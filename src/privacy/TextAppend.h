@@ -17,10 +17,6 @@ inline constexpr char Bom[] = "\xEF\xBB\xBF";
 bool Lines(const QString& path, const QByteArray& heading, const QByteArray& lines,
            QString* error = nullptr);
 
-// The bytes of such a file, empty when it is missing; nothing, with the
-// reason (logged), when it cannot be read whole.
-std::optional<QByteArray> ReadAll(const QString& path, QString* error = nullptr);
-
 // The text of such a file without its mark, cut into lines (CR LF or LF).
 QStringList Split(const QByteArray& bytes);
 
