@@ -87,9 +87,10 @@ Outcome Delete(const QList<Day>& days, const QDate& limit, const QDateTime& now)
                 continue;
             }
             folder = path;
-            const QString what = path == day.dayFile && day.visits >= 0
-                                     ? QStringLiteral("%1 (%2 visite)").arg(name).arg(day.visits)
-                                     : name;
+            QString what = name;
+            if (path == day.dayFile && day.visits >= 0)
+                what += day.visits == 1 ? QStringLiteral(" (1 visita)")
+                                        : QStringLiteral(" (%1 visite)").arg(day.visits);
             outcome.logged &= ChangeLog::Append(
                 {now, ChangeLog::Kind::RetentionDeleted, day.date, what, QString()});
         }

@@ -67,8 +67,10 @@ bool Write(const QString& storePath, const Values& values, QString* error)
         {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
     };
     QByteArray updated = *original;
-    for (const auto& entry : entries)
-        updated = PasswordStore::WithIniValue(updated, Section, entry.key, entry.value);
+    // A missing key goes right under the section's header: added last to
+    // first, they stand in their own order.
+    for (auto entry = std::rbegin(entries); entry != std::rend(entries); ++entry)
+        updated = PasswordStore::WithIniValue(updated, Section, entry->key, entry->value);
     // Never write a store from which the values would not be read back.
     for (const auto& entry : entries) {
         if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value) {
