@@ -103,7 +103,8 @@ void TestGuidePictures::everyWindowOnce()
         names << picture.name;
     QCOMPARE(names, QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
                                  "Modifica_Voce", "Presenti", "Cerca_Storico", "MenuStorico",
-                                 "Storico_Visite"}));
+                                 "Storico_Visite", "ConfermaPassword", "Impostazioni",
+                                 "Informativa", "RegistroModifiche", "Conservazione"}));
 }
 
 void TestGuidePictures::eachPicture_data()
@@ -122,6 +123,11 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("archive search") << "Cerca_Storico" << screen << false;
     QTest::newRow("date selection") << "MenuStorico" << screen << false;
     QTest::newRow("archive viewer") << "Storico_Visite" << screen << false;
+    QTest::newRow("password again") << "ConfermaPassword" << QSize(388, 214) << true;
+    QTest::newRow("settings") << "Impostazioni" << QSize(520, 430) << false;
+    QTest::newRow("privacy notice") << "Informativa" << QSize(720, 620) << false;
+    QTest::newRow("log of changes") << "RegistroModifiche" << QSize(900, 490) << false;
+    QTest::newRow("retention") << "Conservazione" << QSize(600, 440) << false;
 }
 
 void TestGuidePictures::eachPicture()

@@ -7,6 +7,7 @@
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
+#include "privacy/ChangeRecord.h"
 
 namespace {
 const QString ModifyError =
@@ -201,6 +202,7 @@ void TfrmCambiaPassword::cmdOKClick()
         MsgBox::Show(ModifyError);
         return;
     }
+    ChangeRecord::Write(ChangeLog::Kind::PasswordChanged, {}, {}, {});
     MsgBox::Show(QStringLiteral("Modifica della password completata con successo."));
     close();
 }

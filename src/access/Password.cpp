@@ -1,6 +1,7 @@
 #include "Password.h"
 #include "ui_Password.h"
 
+#include "access/PasswordCheck.h"
 #include "access/PasswordStore.h"
 #include "app/BuildSettings.h"
 #include "app/Navigator.h"
@@ -108,23 +109,10 @@ void TfrmPassword::FocusPassword()
 
 void TfrmPassword::cmdOKClick()
 {
-    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
-    if (!stored) {
-        MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                    "di lettura della password. Si consiglia di reinstallare "
-                                    "il software."));
+    if (!PasswordCheck::Matches(ui->txtPassword, ui->lblMemory))
         return;
-    }
-    ui->lblMemory->setText(*stored);
-
-    if (PasswordStore::Matches(ui->txtPassword->text(), Text::Trim(ui->lblMemory->text()))) {
-        m_screens.ShowStartMenu(this);
-        Startup::ShowNotices();
-        return;
-    }
-    MsgBox::Show(QStringLiteral("Attenzione: password errata."));
-    ui->txtPassword->clear();
-    ui->txtPassword->setFocus();
+    m_screens.ShowStartMenu(this);
+    Startup::ShowNotices();
 }
 
 void TfrmPassword::cmdEsciClick()

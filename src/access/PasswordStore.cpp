@@ -21,19 +21,6 @@ constexpr char Key[] = "Valore";
 // The store is small: anything near this size is not a store.
 constexpr qint64 MaxStoreSize = qint64(1024) * 1024;
 
-std::optional<QByteArray> ReadBytes(const QString& path, QString* error = nullptr)
-{
-    FileAccess::ReadResult file = FileAccess::ReadWhole(path, MaxStoreSize);
-    if (file.status == FileAccess::ReadResult::Missing)
-        return QByteArray();
-    if (!file.ok()) {
-        if (error)
-            *error = file.error;
-        return std::nullopt;
-    }
-    return std::move(file.bytes);
-}
-
 bool Fail(QString* error, const QString& path, const QString& reason)
 {
     const QString logged =
@@ -45,11 +32,7 @@ bool Fail(QString* error, const QString& path, const QString& reason)
 
 std::optional<QByteArray> ValueIn(const QByteArray& bytes)
 {
-    CSimpleIniA ini;
-    ini.SetUnicode(true);
-    if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
-        return std::nullopt;
-    return QByteArray(ini.GetValue(Section, Key, ""));
+    return PasswordStore::IniValue(bytes, Section, Key);
 }
 
 bool IsBlank(char c)
@@ -81,9 +64,23 @@ QByteArray LineEnd(const QByteArray& text)
     return at >= 0 ? "\n" : "\r\n";
 }
 
-// The text with the value replaced wherever the reader could find it, reading
-// lines the way SimpleIni does.
-QByteArray WithValue(const QByteArray& text, const QByteArray& value)
+} // namespace
+
+namespace PasswordStore {
+
+std::optional<QByteArray> IniValue(const QByteArray& bytes, const char* section, const char* key)
+{
+    CSimpleIniA ini;
+    ini.SetUnicode(true);
+    if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
+        return std::nullopt;
+    return QByteArray(ini.GetValue(section, key, ""));
+}
+
+// The value replaced wherever the reader could find it, reading lines the way
+// SimpleIni does.
+QByteArray WithIniValue(const QByteArray& text, const char* section, const char* key,
+                        const QByteArray& value)
 {
     struct Range
     {
@@ -113,11 +110,11 @@ QByteArray WithValue(const QByteArray& text, const QByteArray& value)
             // SimpleIni files what follows an unclosed header under no
             // section that can be named.
             const qsizetype close = line.indexOf(']');
-            inSection = close > 0 && SameName(Trimmed(line.sliced(1, close - 1)), Section);
+            inSection = close > 0 && SameName(Trimmed(line.sliced(1, close - 1)), section);
             if (inSection && sectionEnd < 0)
                 sectionEnd = next;
         } else if (const qsizetype equals = line.indexOf('='); equals > 0) {
-            if (inSection && SameName(Trimmed(line.first(equals)), Key)) {
+            if (inSection && SameName(Trimmed(line.first(equals)), key)) {
                 qsizetype v = p + equals + 1;
                 while (v < end && IsBlank(text[v]))
                     ++v;
@@ -135,7 +132,7 @@ QByteArray WithValue(const QByteArray& text, const QByteArray& value)
         return result;
     }
     const bool openLastLine = !result.isEmpty() && !result.endsWith('\n') && !result.endsWith('\r');
-    const QByteArray entry = QByteArray(Key) + '=' + value + eol;
+    const QByteArray entry = QByteArray(key) + '=' + value + eol;
     if (sectionEnd >= 0) {
         if (sectionEnd == result.size() && openLastLine) {
             result += eol;
@@ -145,12 +142,13 @@ QByteArray WithValue(const QByteArray& text, const QByteArray& value)
     }
     if (openLastLine)
         result += eol;
-    return result + '[' + Section + ']' + eol + entry;
+    return result + '[' + section + ']' + eol + entry;
 }
 
-} // namespace
-
-namespace PasswordStore {
+std::optional<QByteArray> ReadBytes(const QString& path, QString* error)
+{
+    return FileAccess::ReadIfThere(path, MaxStoreSize, error);
+}
 
 QString Path()
 {
@@ -203,12 +201,17 @@ bool WriteValue(const QString& path, const QString& value, QString* error)
     if (!original)
         return false;
     const QByteArray bytes = value.toLatin1();
-    const QByteArray updated = WithValue(*original, bytes);
+    const QByteArray updated = WithIniValue(*original, Section, Key, bytes);
     // Never write a file from which the new value would not be read back.
     if (bytes.isEmpty() || QString::fromLatin1(bytes) != value || ValueIn(updated) != bytes)
         return Fail(error, path, QStringLiteral("the new value would not read back"));
 
-    return SafeWrite::Replace(path, updated, error, SafeWrite::NewFile::Private);
+    return WriteBytes(path, updated, error);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return SafeWrite::Replace(path, bytes, error, SafeWrite::NewFile::Private);
 }
 
 bool WritePassword(const QString& path, QStringView typed, QString* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -31,5 +32,20 @@ bool Storable(QStringView password);
 bool WriteValue(const QString& path, const QString& value, QString* error = nullptr);
 // Stores a typed password; refuses one that would be empty or not storable.
 bool WritePassword(const QString& path, QStringView typed, QString* error = nullptr);
+
+// The bytes of the store, empty when it is missing; nothing, with the
+// reason (logged), when something else stands there or it cannot be read.
+std::optional<QByteArray> ReadBytes(const QString& path, QString* error = nullptr);
+// The value of a key in a section of the store's bytes, empty when missing;
+// nothing when the bytes are not an INI text.
+std::optional<QByteArray> IniValue(const QByteArray& bytes, const char* section, const char* key);
+// The bytes with one value replaced and nothing else changed: other sections,
+// keys, comments, blank lines and line ends stay byte for byte. The section
+// and the key are added at the end when missing.
+QByteArray WithIniValue(const QByteArray& text, const char* section, const char* key,
+                        const QByteArray& value);
+
+// Replaces the whole store with the safe write.
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace PasswordStore

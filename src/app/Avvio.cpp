@@ -7,8 +7,13 @@
 #include "app/OpenURL.h"
 #include "app/Splash.h"
 #include "help/Guida.h"
+#include "platform/Clock.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
+#include "privacy/Conservazione.h"
+#include "privacy/Impostazioni.h"
+
+#include <QTimer>
 
 TfrmAvvio::TfrmAvvio(TNavigator& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmAvvio>()), m_screens(screens)
@@ -31,9 +36,23 @@ TfrmAvvio::TfrmAvvio(TNavigator& screens, QWidget* parent)
     connect(ui->imgInfo, &TImage::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &TImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(ui->imgImpostazioni, &TImage::clicked, this, &TfrmAvvio::imgImpostazioniClick);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;
+
+// Once a day, after the login has given way: the dialog comes over the start
+// menu, not over the window that is leaving.
+void TfrmAvvio::FormShow()
+{
+    if (m_retentionChecked == Clock::today())
+        return;
+    m_retentionChecked = Clock::today();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            TfrmConservazione::CheckAfterLogin(this);
+    });
+}
 
 bool TfrmAvvio::FormClose()
 {
@@ -74,4 +93,9 @@ void TfrmAvvio::imgGuidaClick()
 void TfrmAvvio::imgCopyrightClick()
 {
     Nav::OpenDialog<TfrmSplash>(this);
+}
+
+void TfrmAvvio::imgImpostazioniClick()
+{
+    TfrmImpostazioni::Open(this);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/TForm.h"
 
+#include <QDate>
 #include <memory>
 
 class TNavigator;
@@ -20,6 +21,7 @@ public:
     ~TfrmAvvio() override;
 
 protected:
+    void FormShow() override;
     bool FormClose() override;
 
 private:
@@ -30,7 +32,10 @@ private:
     void imgInfoClick();
     void imgGuidaClick();
     void imgCopyrightClick();
+    void imgImpostazioniClick();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     TNavigator& m_screens;
+    // The day the registers past their period were last looked for.
+    QDate m_retentionChecked;
 };

@@ -1,12 +1,14 @@
 #include "GuidePictures.h"
 
 #include "access/Password.h"
+#include "access/PasswordStore.h"
 #include "app/Avvio.h"
 #include "app/OpenURL.h"
 #include "app/Screens.h"
 #include "archive/MenuStorico.h"
 #include "archive/Storico_Visite.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
@@ -14,6 +16,9 @@
 #include "platform/TImage.h"
 #include "platform/TListBox.h"
 #include "platform/TText.h"
+#include "privacy/ChangeLog.h"
+#include "privacy/Conservazione.h"
+#include "privacy/Impostazioni.h"
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
@@ -28,6 +33,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -234,6 +240,36 @@ public:
     }
 };
 
+// The password of the store and two earlier changes in the log of changes.
+bool WriteExampleSettings(QString* error)
+{
+    if (!PasswordStore::WritePassword(PasswordStore::Path(), u"accolix", error))
+        return false;
+    const QList<ChangeLog::Event> events = {
+        {QDateTime(QDate(2024, 3, 4), QTime(12, 11, 5)), ChangeLog::Kind::EntryChanged,
+         QDate(2024, 3, 4),
+         VisitLine::Compose({"08:30", "Mario Rossi", "3", "", "Manutenzione caldaia"}),
+         VisitLine::Compose(
+             {"08:30", "Mario Rossi", "3", "12:10", "Manutenzione caldaia, ditta Termoservice"})},
+        {QDateTime(QDate(2024, 3, 4), QTime(15, 2, 40)), ChangeLog::Kind::LineDeleted,
+         QDate(2024, 3, 4), VisitLine::Compose({"14:55", "Giorgio Greco", "6", "", "Prova"}),
+         QString()},
+        {QDateTime(QDate(2024, 3, 4), QTime(17, 30, 12)),
+         ChangeLog::Kind::PasswordChanged,
+         {},
+         QString(),
+         QString()},
+        {QDateTime(QDate(2024, 3, 5), QTime(9, 41, 3)), ChangeLog::Kind::EntryChanged,
+         QDate(2024, 3, 5), VisitLine::Compose({"09:05", "Anna Verde", "7", "", "Colloquio"}),
+         VisitLine::Compose(
+             {"09:05", "Anna Verdi", "7", "10:15", "Colloquio con l'ufficio del personale"})},
+    };
+    for (const ChangeLog::Event& event : events)
+        if (!ChangeLog::Append(event, error))
+            return false;
+    return true;
+}
+
 bool WriteExampleArchive(QString* error)
 {
     for (const ExampleDay& day : ExampleArchive()) {
@@ -244,6 +280,54 @@ bool WriteExampleArchive(QString* error)
             return false;
     }
     return true;
+}
+
+// The settings reached from the start menu, the privacy notice, the log of
+// changes, and the registers past the period set there.
+void DriveSettings(Driver& d, TfrmAvvio* menu)
+{
+    d.InDialog(
+        "ConfermaPassword", [&] { d.Click<TImage>(menu, "imgImpostazioni"); },
+        [&](QDialog* confirm) {
+            d.Type(confirm, "txtPassword", QStringLiteral("accolix"));
+            d.Focus(confirm, "txtPassword");
+            d.Shoot("ConfermaPassword", confirm);
+        });
+    d.InDialog(
+        "Impostazioni", [&] { Nav::OpenDialog<TfrmImpostazioni>(menu); },
+        [&](QDialog* settings) {
+            d.Type(settings, "txtSede", QStringLiteral("Sede di Milano"));
+            d.Type(settings, "txtTitolare", QStringLiteral("Rossi Impianti S.r.l."));
+            d.Type(settings, "txtContatto", QStringLiteral("privacy@rossimpianti.it"));
+            if (auto* months = d.Find<QSpinBox>(settings, "txtConservazione"))
+                months->setValue(6);
+            d.Focus(settings, "txtSede");
+            d.Shoot("Impostazioni", settings);
+            d.InDialog(
+                "Informativa", [&] { d.Click<QPushButton>(settings, "btnInformativa"); },
+                [&](QDialog* notice) { d.Shoot("Informativa", notice); });
+            d.InDialog(
+                "RegistroModifiche",
+                [&] { d.Click<QPushButton>(settings, "btnRegistroModifiche"); },
+                [&](QDialog* log) { d.Shoot("RegistroModifiche", log); });
+            d.Click<QPushButton>(settings, "cmdSalva");
+        });
+    QString why;
+    for (const QDate& date : {QDate(2023, 8, 21), QDate(2023, 9, 4)})
+        if (!DayFile::Write(VisitLine::DayFilePath(date),
+                            {VisitLine::Compose({"09:10", "Mario Rossi", "3", "10:00", ""}),
+                             VisitLine::Compose({"11:30", "Sara Conti", "8", "12:15", ""})},
+                            &why))
+            return d.Fail(why);
+    if (!FileAccess::MoveAside(VisitLine::DayFilePath(QDate(2023, 9, 4)),
+                               QStringLiteral(".esterno"), &why)
+             .isEmpty() &&
+        !DayFile::Write(VisitLine::DayFilePath(QDate(2023, 9, 4)),
+                        {VisitLine::Compose({"15:00", "Luca Bianchi", "12", "15:40", ""})}, &why))
+        return d.Fail(why);
+    d.InDialog(
+        "Conservazione", [&] { TfrmConservazione::CheckAfterLogin(menu); },
+        [&](QDialog* retention) { d.Shoot("Conservazione", retention); });
 }
 
 void DriveProgram(Driver& d)
@@ -313,6 +397,8 @@ void DriveProgram(Driver& d)
     d.Click<QPushButton>(dates, "btnRiepiloga");
     d.ShootScreen("Storico_Visite", screens.frmStorico_Visite());
 
+    DriveSettings(d, screens.frmAvvio());
+
     const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();
     if (!boxes.isEmpty())
         d.Fail(QStringLiteral("the program said: ") + boxes.first().text);
@@ -327,7 +413,7 @@ QList<Picture> RenderAll(QString* error)
     QString why;
     if (!world.valid())
         d.Fail(QStringLiteral("no temporary folder"));
-    else if (!WriteExampleArchive(&why))
+    else if (!WriteExampleArchive(&why) || !WriteExampleSettings(&why))
         d.Fail(QStringLiteral("cannot write the example registers: ") + why);
     else
         DriveProgram(d);

@@ -4,6 +4,22 @@
 
 namespace HelpTopics {
 
+QString SettingsParagraph()
+{
+    return QStringLiteral(
+        "L'icona Impostazioni, in basso al centro della schermata iniziale, chiede di digitare di "
+        "nuovo la password di accesso e permette di indicare il nome della sede, il titolare del "
+        "trattamento dei dati e il contatto per la privacy, e di stabilire per quanti mesi "
+        "conservare i registri. Quando il periodo è impostato, dopo l'accesso il programma elenca "
+        "una volta al giorno i registri che lo hanno superato: Elimina li cancella insieme alle "
+        "copie conservate a parte, dopo averne annotato i soli conteggi anonimi nel file "
+        "Statistiche.csv, mentre Rimanda ripropone la domanda all'avvio successivo. Il registro "
+        "del giorno non viene mai eliminato. Dalla stessa finestra si modifica e si stampa "
+        "l'informativa sulla privacy da esporre alla reception e si consulta il registro delle "
+        "modifiche, che annota ogni voce eliminata, ogni correzione dei dati di ingresso, ogni "
+        "cambio della password o delle impostazioni e ogni registro eliminato.");
+}
+
 QStringList StartMenuParagraphs()
 {
     const QString search = QStringLiteral(
@@ -78,6 +94,7 @@ QStringList StartMenuParagraphs()
             "essere cambiata tutte le volte che si desidera. Per il primo accesso occorre digitare "
             "la password iniziale \"%1\", senza le virgolette.")
             .arg(QString::fromUtf8(BuildSettings::InitialPassword)),
+        SettingsParagraph(),
         QStringLiteral(
             "Accolix è quindi l'applicazione ideale per chiunque abbia bisogno di rilevare la "
             "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "

@@ -23,6 +23,10 @@ QString Join(const QStringList& paragraphs);
 // take to the assembly point.
 QString PresentParagraph();
 
+// The start menu's settings: the venue, how long the registers are kept,
+// the privacy notice and the log of changes.
+QString SettingsParagraph();
+
 Topic StartMenu();
 Topic Register();
 // Both archive screens.

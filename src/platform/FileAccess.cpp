@@ -271,6 +271,18 @@ bool SyncFolderOf(const QString&, QString*)
 
 #endif
 
+std::optional<QByteArray> ReadIfThere(const QString& path, qint64 maxSize, QString* error)
+{
+    ReadResult file = ReadWhole(path, maxSize);
+    if (file.status == ReadResult::Missing)
+        return QByteArray();
+    if (!file.ok()) {
+        setError(error, file.error);
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
+}
+
 QString MoveAside(const QString& path, const QString& suffix, QString* error)
 {
     const QString base = path + suffix;

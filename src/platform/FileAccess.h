@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Reading and moving the program's own files. Only regular files are read:
 // a symbolic link, a folder, a pipe or a device in a file's place is never
@@ -41,6 +42,12 @@ struct ReadResult
 // The whole content of a regular file, read to its end; Unreadable, with the
 // reason, for anything else that stands at the path.
 ReadResult ReadWhole(const QString& path, qint64 maxSize = MaxReadSize);
+
+// The bytes of a file that may not be there yet: empty when nothing stands
+// at the path; nothing, with the reason (logged), when something else stands
+// there or it cannot be read whole.
+std::optional<QByteArray> ReadIfThere(const QString& path, qint64 maxSize = MaxReadSize,
+                                      QString* error = nullptr);
 
 // Moves whatever stands at path (a link as a link) to path + suffix, or
 // path + suffix + ".2", ".3", … when that name is taken. Returns the new path;

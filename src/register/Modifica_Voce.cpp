@@ -2,6 +2,7 @@
 #include "ui_Modifica_Voce.h"
 
 #include "platform/TListBox.h"
+#include "privacy/ChangeRecord.h"
 #include "register/VisitLine.h"
 
 TfrmModifica_Voce::TfrmModifica_Voce(TfrmVisite_Giornaliere* owner)
@@ -60,8 +61,11 @@ void TfrmModifica_Voce::btnApplicaClick()
 
     TListBox* list = RegisterList();
     const int selected = list->itemIndex();
-    if (selected >= 0)
+    if (selected >= 0) {
+        const QString before = list->item(selected);
         list->setItem(selected, ComposeLine());
+        ChangeRecord::EntryChanged(before, list->item(selected));
+    }
     list->setItemIndex(-1);
     accept();
 }

@@ -12,6 +12,7 @@
 #include "platform/SaveDialog.h"
 #include "platform/Text.h"
 #include "platform/WindowShortcut.h"
+#include "privacy/ChangeRecord.h"
 #include "register/Aggiungi_Voce.h"
 #include "register/DayFile.h"
 #include "register/Modifica_Voce.h"
@@ -202,8 +203,11 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
                                         "voce corrente?")))
         return;
     const int selected = list->itemIndex();
-    if (selected >= 0)
+    if (selected >= 0) {
+        const QString line = list->item(selected);
         list->removeItem(selected);
+        ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
+    }
     list->setItemIndex(-1);
 }
 

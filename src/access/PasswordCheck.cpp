@@ -1,0 +1,30 @@
+#include "PasswordCheck.h"
+
+#include "access/PasswordStore.h"
+#include "platform/MsgBox.h"
+#include "platform/Text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace PasswordCheck {
+
+bool Matches(QLineEdit* field, QLabel* memory)
+{
+    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
+    if (!stored) {
+        MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
+                                    "di lettura della password. Si consiglia di reinstallare "
+                                    "il software."));
+        return false;
+    }
+    memory->setText(*stored);
+    if (PasswordStore::Matches(field->text(), Text::Trim(memory->text())))
+        return true;
+    MsgBox::Show(QStringLiteral("Attenzione: password errata."));
+    field->clear();
+    field->setFocus();
+    return false;
+}
+
+} // namespace PasswordCheck

@@ -1,0 +1,138 @@
+#include "ChangeLog.h"
+
+#include "platform/FileAccess.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SafeWrite.h"
+#include "privacy/TextAppend.h"
+#include "register/VisitLine.h"
+
+#include <QStringList>
+
+namespace ChangeLog {
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+const QString TimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
+struct KindName
+{
+    Kind kind;
+    const char* text;
+};
+constexpr KindName Names[] = {
+    {Kind::LineDeleted, "Eliminazione voce"},
+    {Kind::EntryChanged, "Modifica dati di ingresso"},
+    {Kind::RetentionDeleted, "Eliminazione per conservazione"},
+    {Kind::PasswordChanged, "Modifica password"},
+    {Kind::SettingsChanged, "Modifica impostazioni"},
+};
+
+// A field never holds the separators of the file.
+QString Field(const QString& text)
+{
+    QString field = text;
+    for (QChar& c : field)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return field;
+}
+
+} // namespace
+
+QString Path()
+{
+    return ProgramFolder::path() + QStringLiteral("Registro_Modifiche.txt");
+}
+
+QString KindText(Kind kind)
+{
+    for (const KindName& name : Names)
+        if (name.kind == kind)
+            return QString::fromLatin1(name.text);
+    return {};
+}
+
+QByteArray Line(const Event& event)
+{
+    const QStringList fields = {
+        event.at.toString(TimeFormat),
+        KindText(event.kind),
+        event.day.isValid() ? event.day.toString(DateFormat) : QString(),
+        Field(event.before),
+        Field(event.after),
+    };
+    return fields.join(QLatin1Char('\t')).toUtf8() + "\r\n";
+}
+
+std::optional<Event> Parse(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != 5)
+        return std::nullopt;
+    Event event;
+    event.at = QDateTime::fromString(fields[0], TimeFormat);
+    const auto name = std::find_if(std::begin(Names), std::end(Names), [&](const KindName& n) {
+        return fields[1] == QLatin1String(n.text);
+    });
+    if (!event.at.isValid() || name == std::end(Names))
+        return std::nullopt;
+    event.kind = name->kind;
+    event.day = QDate::fromString(fields[2], DateFormat);
+    event.before = fields[3];
+    event.after = fields[4];
+    return event;
+}
+
+bool EntryDataDiffers(const QString& before, const QString& after)
+{
+    VisitFields old = VisitLine::Split(before);
+    VisitFields now = VisitLine::Split(after);
+    old.exitTime.clear();
+    now.exitTime.clear();
+    return old != now;
+}
+
+bool Append(const Event& event, QString* error)
+{
+    return TextAppend::Lines(Path(), {}, Line(event), error);
+}
+
+std::optional<QList<Event>> Read(QString* error)
+{
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
+    if (!bytes)
+        return std::nullopt;
+    QList<Event> events;
+    for (const QString& line : TextAppend::Split(*bytes))
+        if (const std::optional<Event> event = Parse(line))
+            events.append(*event);
+    return events;
+}
+
+bool ForgetBefore(const QDate& limit, QString* error)
+{
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
+    if (!bytes)
+        return false;
+    if (bytes->isEmpty())
+        return true;
+    QByteArray kept = TextAppend::Bom;
+    bool changed = false;
+    for (const QString& line : TextAppend::Split(*bytes)) {
+        const std::optional<Event> event = Parse(line);
+        if (event && event->day.isValid() && event->day < limit &&
+            event->kind != Kind::RetentionDeleted) {
+            changed = true;
+            continue;
+        }
+        kept += line.toUtf8() + "\r\n";
+    }
+    if (!changed)
+        return true;
+    return SafeWrite::Replace(Path(), kept, error);
+}
+
+} // namespace ChangeLog

@@ -1,0 +1,103 @@
+#include "Settings.h"
+
+#include "access/PasswordStore.h"
+#include "platform/Log.h"
+
+namespace Settings {
+
+namespace {
+
+constexpr char Section[] = "Impostazioni";
+constexpr char SedeKey[] = "Sede";
+constexpr char TitolareKey[] = "Titolare";
+constexpr char ContattoKey[] = "Contatto";
+constexpr char MonthsKey[] = "ConservazioneMesi";
+
+int Months(const QByteArray& text)
+{
+    bool ok = false;
+    const int months = text.trimmed().toInt(&ok);
+    return ok && months >= 0 && months <= MaxMonths ? months : 0;
+}
+
+} // namespace
+
+QString Clean(const QString& text, int limit)
+{
+    QString cleaned = text;
+    for (QChar& c : cleaned)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    cleaned = cleaned.trimmed();
+    // Never cut a character made of two UTF-16 units in half.
+    if (cleaned.size() > limit)
+        cleaned.truncate(cleaned.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
+    return cleaned.trimmed();
+}
+
+std::optional<Values> Read(const QString& storePath, QString* error)
+{
+    const std::optional<QByteArray> bytes = PasswordStore::ReadBytes(storePath, error);
+    if (!bytes)
+        return std::nullopt;
+    const auto value = [&](const char* key) {
+        return PasswordStore::IniValue(*bytes, Section, key).value_or(QByteArray());
+    };
+    Values values;
+    values.sede = Clean(QString::fromUtf8(value(SedeKey)), SedeLength);
+    values.titolare = Clean(QString::fromUtf8(value(TitolareKey)), TitolareLength);
+    values.contatto = Clean(QString::fromUtf8(value(ContattoKey)), ContattoLength);
+    values.conservazioneMesi = Months(value(MonthsKey));
+    return values;
+}
+
+bool Write(const QString& storePath, const Values& values, QString* error)
+{
+    const std::optional<QByteArray> original = PasswordStore::ReadBytes(storePath, error);
+    if (!original)
+        return false;
+    const struct
+    {
+        const char* key;
+        QByteArray value;
+    } entries[] = {
+        {SedeKey, Clean(values.sede, SedeLength).toUtf8()},
+        {TitolareKey, Clean(values.titolare, TitolareLength).toUtf8()},
+        {ContattoKey, Clean(values.contatto, ContattoLength).toUtf8()},
+        {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
+    };
+    QByteArray updated = *original;
+    // A missing key goes right under the section's header: added last to
+    // first, they stand in their own order.
+    for (auto entry = std::rbegin(entries); entry != std::rend(entries); ++entry)
+        updated = PasswordStore::WithIniValue(updated, Section, entry->key, entry->value);
+    // Never write a store from which the values would not be read back.
+    for (const auto& entry : entries) {
+        if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value) {
+            const QString reason =
+                Log::Failure(QStringLiteral("Cannot store the settings in"), storePath,
+                             QStringLiteral("the new values would not read back"));
+            if (error)
+                *error = reason;
+            return false;
+        }
+    }
+    if (updated == *original)
+        return true;
+    return PasswordStore::WriteBytes(storePath, updated, error);
+}
+
+QString MonthsText(int months)
+{
+    if (months <= 0)
+        return QStringLiteral("senza limite");
+    return months == 1 ? QStringLiteral("1 mese") : QStringLiteral("%1 mesi").arg(months);
+}
+
+QString Describe(const Values& values)
+{
+    return QStringLiteral("Sede: %1; Titolare: %2; Contatto: %3; Conservazione: %4")
+        .arg(values.sede, values.titolare, values.contatto, MonthsText(values.conservazioneMesi));
+}
+
+} // namespace Settings

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The desk's settings, kept in the password store's section "Impostazioni"
+// beside the password, whose section stays byte for byte as it was.
+namespace Settings {
+
+inline constexpr int SedeLength = 60;
+inline constexpr int TitolareLength = 100;
+inline constexpr int ContattoLength = 100;
+inline constexpr int MaxMonths = 120;
+
+struct Values
+{
+    QString sede;              // the venue's name, printed on the privacy notice
+    QString titolare;          // the data controller
+    QString contatto;          // the contact for privacy matters
+    int conservazioneMesi = 0; // months the registers are kept; 0 is no limit
+
+    bool operator==(const Values&) const = default;
+};
+
+// A value as it is kept: control characters as blanks, trimmed, cut to its
+// limit.
+QString Clean(const QString& text, int limit);
+
+// The settings of the store at path; the defaults for a value, a section or a
+// store that is missing; nothing, with the reason (logged), when the store
+// cannot be read.
+std::optional<Values> Read(const QString& storePath, QString* error = nullptr);
+// Writes the four values with the store's safe write; everything outside the
+// section stays byte for byte.
+bool Write(const QString& storePath, const Values& values, QString* error = nullptr);
+
+// "6 mesi", "1 mese", or "senza limite".
+QString MonthsText(int months);
+// The values in one line, for the log of changes.
+QString Describe(const Values& values);
+
+} // namespace Settings

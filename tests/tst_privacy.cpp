@@ -1,0 +1,392 @@
+#include "CoreSupport.h"
+
+#include "access/PasswordStore.h"
+#include "platform/FileAccess.h"
+#include "privacy/ChangeLog.h"
+#include "privacy/Notice.h"
+#include "privacy/Retention.h"
+#include "privacy/Settings.h"
+#include "privacy/Statistics.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray Bom = "\xEF\xBB\xBF";
+
+QString DayName(const QDate& date)
+{
+    return VisitLine::DayFileName(date);
+}
+
+QStringList Visits(int count)
+{
+    QStringList lines;
+    for (int n = 0; n < count; ++n)
+        lines << VisitLine::Compose(
+            {QStringLiteral("%1:15").arg(8 + n, 2, 10, QLatin1Char('0')),
+             QStringLiteral("Visitatore %1").arg(n), QString::number(n),
+             n % 2 ? QString() : QStringLiteral("%1:45").arg(8 + n, 2, 10, QLatin1Char('0')),
+             QStringLiteral("nota")});
+    return lines;
+}
+
+} // namespace
+
+class TestPrivacy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settingsRoundTripKeepsTheAccessSection_data();
+    void settingsRoundTripKeepsTheAccessSection();
+    void settingsWithoutTheSectionAreTheDefaults();
+    void retentionLimit_data();
+    void retentionLimit();
+    void retentionListsOldDaysWithTheirCopies();
+    void retentionDeletesCountsAndLogs();
+    void retentionGoesOnAfterAFailedDeletion();
+    void retentionDeletesNothingWhenTheCountsCannotBeWritten();
+    void statisticsBytesAndNoDoubleCounting();
+    void changeLogEventsAreWrittenAsLines_data();
+    void changeLogEventsAreWrittenAsLines();
+    void changeLogFailsWhenItCannotBeWritten();
+    void entryDataChanges_data();
+    void entryDataChanges();
+    void noticePlaceholdersAreFilled();
+    void noticeRoundTrip();
+};
+
+void TestPrivacy::settingsRoundTripKeepsTheAccessSection_data()
+{
+    QTest::addColumn<QByteArray>("store");
+    QTest::newRow("crlf") << QByteArray("[Accesso]\r\nValore=A1B2C3\r\n");
+    QTest::newRow("lf, comment, no final end")
+        << QByteArray("; note\n[Accesso]\nValore = 0F\n[Altro]\nx=1");
+    QTest::newRow("section already there") << QByteArray(
+        "[Accesso]\r\nValore=A1\r\n[Impostazioni]\r\nSede=Vecchia\r\nConservazioneMesi=3\r\n");
+    QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=A1\r\n");
+}
+
+void TestPrivacy::settingsRoundTripKeepsTheAccessSection()
+{
+    QFETCH(QByteArray, store);
+    CoreEnvironment env;
+    env.writeFile(QStringLiteral("unins000.dll"), store);
+    const QString path = PasswordStore::Path();
+    const std::optional<QString> valueBefore = PasswordStore::ReadValue(path);
+
+    const Settings::Values values{QStringLiteral("Sede di Milano – Via Roma 1"),
+                                  QStringLiteral("Rossi S.p.A."),
+                                  QStringLiteral("privacy@example.com"), 6};
+    QVERIFY(Settings::Write(path, values));
+    QCOMPARE(Settings::Read(path), values);
+    QCOMPARE(PasswordStore::ReadValue(path), valueBefore);
+
+    const QByteArray written = env.readFile(QStringLiteral("unins000.dll"));
+    // Everything up to the settings' section is the store as it was.
+    const qsizetype at = written.indexOf("[Impostazioni]");
+    QVERIFY(at > 0);
+    const qsizetype oldAt = store.indexOf("[Impostazioni]");
+    QVERIFY(written.startsWith(oldAt > 0 ? store.left(oldAt) : store));
+    QVERIFY(written.contains("Sede=Sede di Milano \xE2\x80\x93 Via Roma 1"));
+    QVERIFY(written.contains("ConservazioneMesi=6"));
+
+    // Writing the same values again leaves the bytes as they are.
+    QVERIFY(Settings::Write(path, values));
+    QCOMPARE(env.readFile(QStringLiteral("unins000.dll")), written);
+}
+
+void TestPrivacy::settingsWithoutTheSectionAreTheDefaults()
+{
+    CoreEnvironment env;
+    env.writeFile(QStringLiteral("unins000.dll"), "[Accesso]\r\nValore=A1\r\n");
+    QCOMPARE(Settings::Read(PasswordStore::Path()), Settings::Values());
+    env.writeFile(QStringLiteral("unins000.dll"),
+                  "[Accesso]\r\nValore=A1\r\n[Impostazioni]\r\nConservazioneMesi=999\r\n");
+    QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 0);
+    QCOMPARE(Settings::MonthsText(0), QStringLiteral("senza limite"));
+    QCOMPARE(Settings::MonthsText(1), QStringLiteral("1 mese"));
+    QCOMPARE(Settings::Clean(QStringLiteral("  a\tb  ") + QString(70, QLatin1Char('x')), 60).size(),
+             60);
+}
+
+void TestPrivacy::retentionLimit_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("months");
+    QTest::addColumn<QDate>("firstKept");
+    QTest::newRow("none") << QDate(2024, 9, 15) << 0 << QDate();
+    QTest::newRow("six months") << QDate(2024, 9, 15) << 6 << QDate(2024, 3, 14);
+    QTest::newRow("to 29 February") << QDate(2024, 8, 30) << 6 << QDate(2024, 2, 29);
+    QTest::newRow("from 29 February to 28") << QDate(2025, 3, 1) << 12 << QDate(2024, 2, 28);
+    QTest::newRow("1 March in a leap year") << QDate(2024, 3, 1) << 12 << QDate(2023, 2, 28);
+    QTest::newRow("ten years") << QDate(2024, 1, 1) << 120 << QDate(2013, 12, 31);
+}
+
+void TestPrivacy::retentionLimit()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, months);
+    QFETCH(QDate, firstKept);
+    QCOMPARE(Retention::Limit(today, months), firstKept);
+}
+
+void TestPrivacy::retentionListsOldDaysWithTheirCopies()
+{
+    CoreEnvironment env;
+    const QDate today(2024, 8, 31);
+    // Kept: from 29 February on (the day before today, six months before).
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 2, 28)), Visits(3)));
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 2, 29)), Visits(2)));
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(today), Visits(1)));
+    env.writeFile(DayName(QDate(2024, 2, 28)) + QStringLiteral(".esterno"), "x\r\n");
+    env.writeFile(DayName(QDate(2024, 2, 28)) + QStringLiteral(".illeggibile.2"), "x\r\n");
+    env.writeFile(DayName(QDate(2023, 12, 1)) + QStringLiteral(".recovery.danneggiato"), "x");
+    env.writeFile(DayName(QDate(2024, 2, 29)) + QStringLiteral(".esterno"), "x\r\n");
+    env.writeFile(DayName(QDate(2024, 1, 1)) + QStringLiteral(".recovery"), "x");
+    env.writeFile(QStringLiteral("Registro_Visite_del_31_02_2024.acx"), "x\r\n");
+    env.writeFile(QStringLiteral("altro.acx"), "x\r\n");
+
+    const QList<Retention::Day> due = Retention::Due(today, 6);
+    QCOMPARE(due.size(), 2);
+    QCOMPARE(due[0].date, QDate(2023, 12, 1));
+    QVERIFY(due[0].dayFile.isEmpty());
+    QCOMPARE(due[0].kept.size(), 1);
+    QCOMPARE(due[1].date, QDate(2024, 2, 28));
+    QCOMPARE(due[1].visits, 3);
+    QCOMPARE(due[1].kept.size(), 2);
+
+    // However short the period, today's register is never due.
+    QVERIFY(Retention::Due(today, 0).isEmpty());
+    for (const Retention::Day& day : Retention::Due(QDate(2030, 1, 1), 1))
+        QVERIFY(day.date != QDate(2030, 1, 1));
+}
+
+void TestPrivacy::retentionDeletesCountsAndLogs()
+{
+    CoreEnvironment env;
+    const QDate today(2024, 9, 15);
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 1, 10)), Visits(2)));
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 6, 1)), Visits(1)));
+    env.writeFile(DayName(QDate(2024, 1, 10)) + QStringLiteral(".esterno"), "x\r\n");
+    // An earlier event of the old day, one of a kept day, one of no day.
+    QVERIFY(ChangeLog::Append({QDateTime(QDate(2024, 1, 10), QTime(9, 0)),
+                               ChangeLog::Kind::LineDeleted,
+                               QDate(2024, 1, 10),
+                               QStringLiteral("Mario Rossi"),
+                               {}}));
+    QVERIFY(ChangeLog::Append({QDateTime(QDate(2024, 6, 1), QTime(9, 0)),
+                               ChangeLog::Kind::LineDeleted,
+                               QDate(2024, 6, 1),
+                               QStringLiteral("Anna Verdi"),
+                               {}}));
+    QVERIFY(ChangeLog::Append(
+        {QDateTime(QDate(2024, 6, 1), QTime(9, 1)), ChangeLog::Kind::PasswordChanged, {}, {}, {}}));
+
+    const QList<Retention::Day> due = Retention::Due(today, 6);
+    QCOMPARE(due.size(), 1);
+    const Retention::Outcome outcome =
+        Retention::Delete(due, Retention::Limit(today, 6), QDateTime(today, QTime(8, 0)));
+    QVERIFY(outcome.countError.isEmpty());
+    QVERIFY(outcome.notRemoved.isEmpty());
+    QVERIFY(outcome.logged);
+
+    QCOMPARE(env.readFile(DayName(QDate(2024, 1, 10))), QByteArray("<missing>"));
+    QCOMPARE(env.readFile(DayName(QDate(2024, 1, 10)) + QStringLiteral(".esterno")),
+             QByteArray("<missing>"));
+    QVERIFY(env.readFile(DayName(QDate(2024, 6, 1))) != "<missing>");
+    QVERIFY(env.readFile(QStringLiteral("Statistiche.csv")).contains("\r\n10/01/2024;2;"));
+
+    const QByteArray log = env.readFile(QStringLiteral("Registro_Modifiche.txt"));
+    QVERIFY(log.startsWith(Bom));
+    QVERIFY(!log.contains("Mario Rossi"));
+    QVERIFY(log.contains("Anna Verdi"));
+    QVERIFY(log.contains("Modifica password"));
+    QCOMPARE(log.count("Eliminazione per conservazione\t10/01/2024\t"), 2);
+    QVERIFY(log.contains("Registro_Visite_del_10_01_2024.acx (2 visite)"));
+}
+
+void TestPrivacy::retentionGoesOnAfterAFailedDeletion()
+{
+    CoreEnvironment env;
+    const QDate today(2024, 9, 15);
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 1, 10)), Visits(1)));
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 1, 11)), Visits(1)));
+    // A copy that cannot be removed: a folder that is not empty.
+    const QString stuck = DayName(QDate(2024, 1, 10)) + QStringLiteral(".illeggibile");
+    QVERIFY(QDir().mkpath(env.file(stuck) + QStringLiteral("/dentro")));
+    QList<Retention::Day> due = Retention::Due(today, 6);
+    QCOMPARE(due.size(), 2);
+    due[0].kept = {env.file(stuck)};
+    const Retention::Outcome outcome =
+        Retention::Delete(due, Retention::Limit(today, 6), QDateTime(today, QTime(8, 0)));
+    QCOMPARE(outcome.notRemoved, QStringList{stuck});
+    QCOMPARE(env.readFile(DayName(QDate(2024, 1, 10))), QByteArray("<missing>"));
+    QCOMPARE(env.readFile(DayName(QDate(2024, 1, 11))), QByteArray("<missing>"));
+}
+
+void TestPrivacy::retentionDeletesNothingWhenTheCountsCannotBeWritten()
+{
+    CoreEnvironment env;
+    const QDate today(2024, 9, 15);
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 1, 10)), Visits(1)));
+    QVERIFY(QDir().mkpath(env.file(QStringLiteral("Statistiche.csv"))));
+    const Retention::Outcome outcome = Retention::Delete(
+        Retention::Due(today, 6), Retention::Limit(today, 6), QDateTime(today, QTime(8, 0)));
+    QVERIFY(!outcome.countError.isEmpty());
+    QVERIFY(env.readFile(DayName(QDate(2024, 1, 10))) != "<missing>");
+    QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt")), QByteArray("<missing>"));
+}
+
+void TestPrivacy::statisticsBytesAndNoDoubleCounting()
+{
+    CoreEnvironment env;
+    const QStringList lines = {
+        VisitLine::Compose({"08:47", "Mario Rossi", "3", "09:40", "caldaia"}),
+        VisitLine::Compose({"09:05", "Anna Verdi", "7", "10:15", ""}),
+        VisitLine::Compose({"09:30", "Luca Bianchi", "12", "", "auto"}),
+        VisitLine::Compose({"??", "Senza ora", "1", "", ""}),
+    };
+    const Statistics::DayCounts counts = Statistics::Count(QDate(2024, 3, 5), lines);
+    QCOMPARE(counts.visits, 4);
+    QCOMPARE(counts.withExit, 2);
+    QCOMPARE(counts.minutesOfStay, 53 + 70);
+    QVERIFY(Statistics::Append({counts}));
+    QVERIFY(Statistics::Append({counts, Statistics::Count(QDate(2024, 3, 6), {})}));
+
+    QByteArray expected = Bom + Statistics::Heading();
+    expected += "05/03/2024;4;0;0;0;0;0;0;0;0;1;2;0;0;0;0;0;0;0;0;0;0;0;0;0;0;2;123\r\n";
+    expected += "06/03/2024;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0\r\n";
+    QCOMPARE(env.readFile(QStringLiteral("Statistiche.csv")), expected);
+    QVERIFY(expected.startsWith(Bom + QByteArray("Data;Visite;Ingressi ore 00;")));
+    // No name, pass number or note.
+    QVERIFY(!expected.contains("Rossi") && !expected.contains("caldaia"));
+
+    // A line torn by a crash is ended before the next day's line.
+    env.writeFile(QStringLiteral("Statistiche.csv"), expected + "07/03/20");
+    QVERIFY(Statistics::Append({Statistics::Count(QDate(2024, 3, 8), {})}));
+    QVERIFY(env.readFile(QStringLiteral("Statistiche.csv"))
+                .endsWith("07/03/20\r\n08/03/"
+                          "2024;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0\r\n"));
+}
+
+void TestPrivacy::changeLogEventsAreWrittenAsLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QByteArray>("line");
+    const QString visit = VisitLine::Compose({"09:05", "Anna Verdi", "7", "", "nota"});
+    QTest::newRow("deletion") << int(ChangeLog::Kind::LineDeleted) << QDate(2024, 3, 5) << visit
+                              << QString()
+                              << ("05/03/2024 09:05:30\tEliminazione voce\t05/03/2024\t" +
+                                  visit.toUtf8() + "\t\r\n");
+    QTest::newRow("entry data") << int(ChangeLog::Kind::EntryChanged) << QDate(2024, 3, 5)
+                                << QStringLiteral("a") << QStringLiteral("b\tc")
+                                << QByteArray("05/03/2024 09:05:30\tModifica dati di ingresso\t"
+                                              "05/03/2024\ta\tb c\r\n");
+    QTest::newRow("password") << int(ChangeLog::Kind::PasswordChanged) << QDate() << QString()
+                              << QString()
+                              << QByteArray("05/03/2024 09:05:30\tModifica password\t\t\t\r\n");
+    QTest::newRow("settings") << int(ChangeLog::Kind::SettingsChanged) << QDate()
+                              << QStringLiteral("Sede: à") << QStringLiteral("Sede: è")
+                              << QByteArray("05/03/2024 09:05:30\tModifica impostazioni\t\t"
+                                            "Sede: \xC3\xA0\tSede: \xC3\xA8\r\n");
+    QTest::newRow("retention") << int(ChangeLog::Kind::RetentionDeleted) << QDate(2023, 1, 2)
+                               << QStringLiteral("f.acx") << QString()
+                               << QByteArray("05/03/2024 09:05:30\tEliminazione per "
+                                             "conservazione\t02/01/2023\tf.acx\t\r\n");
+}
+
+void TestPrivacy::changeLogEventsAreWrittenAsLines()
+{
+    QFETCH(int, kind);
+    QFETCH(QDate, day);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QByteArray, line);
+    CoreEnvironment env;
+    const ChangeLog::Event event{QDateTime(QDate(2024, 3, 5), QTime(9, 5, 30)),
+                                 ChangeLog::Kind(kind), day, before, after};
+    QVERIFY(ChangeLog::Append(event));
+    QVERIFY(ChangeLog::Append(event));
+    QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt")), Bom + line + line);
+    const std::optional<QList<ChangeLog::Event>> read = ChangeLog::Read();
+    QVERIFY(read);
+    QCOMPARE(read->size(), 2);
+    QCOMPARE(read->first().kind, ChangeLog::Kind(kind));
+    QCOMPARE(read->first().day, day);
+}
+
+void TestPrivacy::changeLogFailsWhenItCannotBeWritten()
+{
+    CoreEnvironment env;
+    QVERIFY(QDir().mkpath(env.file(QStringLiteral("Registro_Modifiche.txt"))));
+    QString error;
+    QVERIFY(!ChangeLog::Append(
+        {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), ChangeLog::Kind::PasswordChanged, {}, {}, {}},
+        &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!ChangeLog::Read());
+    // Nor does a file-size limit let a line through.
+    CoreEnvironment other;
+    FileSizeLimit limit(10);
+    QVERIFY(!ChangeLog::Append(
+        {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), ChangeLog::Kind::PasswordChanged, {}, {}, {}}));
+}
+
+void TestPrivacy::entryDataChanges_data()
+{
+    QTest::addColumn<VisitFields>("after");
+    QTest::addColumn<bool>("differs");
+    QTest::newRow("exit only") << VisitFields{"09:05", "Anna Verdi", "7", "10:00", "n"} << false;
+    QTest::newRow("name") << VisitFields{"09:05", "Anna Verdini", "7", "10:00", "n"} << true;
+    QTest::newRow("entry time") << VisitFields{"09:06", "Anna Verdi", "7", "10:00", "n"} << true;
+    QTest::newRow("pass") << VisitFields{"09:05", "Anna Verdi", "8", "10:00", "n"} << true;
+    QTest::newRow("note") << VisitFields{"09:05", "Anna Verdi", "7", "10:00", "m"} << true;
+}
+
+void TestPrivacy::entryDataChanges()
+{
+    QFETCH(VisitFields, after);
+    QFETCH(bool, differs);
+    const QString before = VisitLine::Compose({"09:05", "Anna Verdi", "7", "", "n"});
+    QCOMPARE(ChangeLog::EntryDataDiffers(before, VisitLine::Compose(after)), differs);
+}
+
+void TestPrivacy::noticePlaceholdersAreFilled()
+{
+    const QString text = Notice::DefaultText();
+    for (const char* placeholder : {"{Sede}", "{Titolare}", "{Contatto}", "{Conservazione}"})
+        QVERIFY2(text.contains(QLatin1String(placeholder)), placeholder);
+    for (const char* part : {"Garante per la protezione dei dati personali", "legittimo interesse",
+                             "rettifica", "opporsi", "emergenze", "pass"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    Settings::Values values{"Sede Nord", "Rossi S.p.A.", "dpo@rossi.it", 6};
+    const QString filled = Notice::Filled(text, values);
+    QVERIFY(!filled.contains(QLatin1Char('{')));
+    QVERIFY(filled.contains(QStringLiteral("conservati per 6 mesi")));
+    values.conservazioneMesi = 0;
+    QVERIFY(Notice::Filled(text, values)
+                .contains(QStringLiteral("per il tempo necessario alle finalità indicate")));
+}
+
+void TestPrivacy::noticeRoundTrip()
+{
+    CoreEnvironment env;
+    QCOMPARE(Notice::Read(), Notice::DefaultText());
+    const QString text =
+        QStringLiteral("Riga uno\nRiga due è\n\nFine") + QString(6000, QLatin1Char('x'));
+    QVERIFY(Notice::Write(text));
+    const QByteArray bytes = env.readFile(QStringLiteral("Informativa.txt"));
+    QVERIFY(bytes.startsWith(Bom + QByteArray("Riga uno\r\nRiga due \xC3\xA8\r\n\r\nFine")));
+    QCOMPARE(Notice::Read(), text.left(Notice::MaxLength));
+}
+
+QTEST_GUILESS_MAIN(TestPrivacy)
+#include "tst_privacy.moc"

@@ -1,0 +1,246 @@
+#include "TestSupport.h"
+
+#include "PdfText.h"
+#include "access/Password.h"
+#include "access/PasswordStore.h"
+#include "app/Avvio.h"
+#include "app/Screens.h"
+#include "platform/Navigation.h"
+#include "platform/TImage.h"
+#include "platform/TListBox.h"
+#include "privacy/Impostazioni.h"
+#include "privacy/Informativa.h"
+#include "privacy/Settings.h"
+#include "register/DayFile.h"
+#include "register/VisitLine.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+const char StoreName[] = "unins000.dll";
+
+void WriteStore(const TestEnvironment& env, int months)
+{
+    QVERIFY(PasswordStore::WritePassword(env.file(QString::fromLatin1(StoreName)), u"accolix"));
+    if (months > 0)
+        QVERIFY(Settings::Write(PasswordStore::Path(),
+                                {"Sede Nord", "Rossi S.p.A.", "dpo@rossi.it", months}));
+}
+
+void Click(QWidget* window, const char* name)
+{
+    QPushButton* button = child<QPushButton>(window, name);
+    QVERIFY2(button, name);
+    button->click();
+}
+
+// Logs in through the login window and lets the start menu settle.
+void LogIn(TScreens& screens)
+{
+    screens.MainForm()->show();
+    screens.frmPassword()->txtPassword()->setText(QStringLiteral("accolix"));
+    Click(screens.frmPassword(), "cmdOK");
+    QVERIFY(screens.frmAvvio()->isVisible());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString ClassOf(const QDialog* dialog)
+{
+    return QString::fromLatin1(dialog->metaObject()->className());
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void confirmationRefusesAWrongPassword();
+    void settingsAreSavedAndLogged();
+    void retentionAfterLogin_data();
+    void retentionAfterLogin();
+    void noticePrintsOnOnePage();
+    void changeLogFailureIsToldOnce();
+};
+
+void TestSettings::confirmationRefusesAWrongPassword()
+{
+    TestEnvironment env;
+    WriteStore(env, 0);
+    TScreens screens;
+    screens.CreateAll();
+    Nav::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
+
+    QStringList opened;
+    QList<MsgBox::Shown> boxes;
+    OnModal([&](QDialog* confirm) {
+        opened << ClassOf(confirm);
+        QCOMPARE(confirm->windowTitle(), QStringLiteral(" Accolix - Conferma password"));
+        QCOMPARE(confirm->size(), QSize(388, 214));
+        auto* field = child<QLineEdit>(confirm, "txtPassword");
+        QVERIFY(!child<QPushButton>(confirm, "cmdOK")->isEnabled());
+        field->setText(QStringLiteral("sbagliata"));
+        Click(confirm, "cmdOK");
+        boxes = env.takeBoxes();
+        QVERIFY(confirm->isVisible());
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(!child<QPushButton>(confirm, "cmdOK")->isEnabled());
+        OnModal([&](QDialog* settings) {
+            opened << ClassOf(settings);
+            QCOMPARE(settings->windowTitle(), QStringLiteral(" Accolix - Impostazioni"));
+        });
+        field->setText(QStringLiteral("  ACCOLIX "));
+        Click(confirm, "cmdOK");
+    });
+    child<TImage>(screens.frmAvvio(), "imgImpostazioni")->click();
+    QCOMPARE(opened, (QStringList{"TfrmConfermaPassword", "TfrmImpostazioni"}));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("Attenzione: password errata."));
+}
+
+void TestSettings::settingsAreSavedAndLogged()
+{
+    TestEnvironment env;
+    WriteStore(env, 0);
+    const QByteArray store = env.readFile(QString::fromLatin1(StoreName));
+    QWidget owner;
+    OnModal([&](QDialog* settings) {
+        QCOMPARE(child<QSpinBox>(settings, "txtConservazione")->text(),
+                 QStringLiteral("senza limite"));
+        QCOMPARE(child<QLineEdit>(settings, "txtSede")->maxLength(), 60);
+        child<QLineEdit>(settings, "txtSede")->setText(QStringLiteral("Sede Nord"));
+        child<QLineEdit>(settings, "txtTitolare")->setText(QStringLiteral("Rossi S.p.A."));
+        child<QSpinBox>(settings, "txtConservazione")->setValue(6);
+        Click(settings, "cmdSalva");
+        QVERIFY(!settings->isVisible());
+    });
+    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    const QByteArray saved = env.readFile(QString::fromLatin1(StoreName));
+    QVERIFY(saved.startsWith(store));
+    QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 6);
+    const QByteArray log = env.readFile(QStringLiteral("Registro_Modifiche.txt"));
+    QVERIFY(log.contains("\tModifica impostazioni\t\tSede: ; Titolare: ; Contatto: ; "
+                         "Conservazione: senza limite\tSede: Sede Nord; Titolare: Rossi S.p.A.; "
+                         "Contatto: ; Conservazione: 6 mesi\r\n"));
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestSettings::retentionAfterLogin_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Elimina") << "btnElimina";
+    QTest::newRow("Rimanda") << "btnRimanda";
+}
+
+void TestSettings::retentionAfterLogin()
+{
+    QFETCH(QString, button);
+    TestEnvironment env;
+    env.setNow(QDateTime(QDate(2024, 9, 15), QTime(8, 30)));
+    WriteStore(env, 6);
+    const QDate old(2024, 3, 13);
+    const QDate kept(2024, 3, 14);
+    const QStringList lines = {VisitLine::Compose({"09:00", "Mario Rossi", "3", "10:00", ""})};
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(old), lines));
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(kept), lines));
+    const QString copy = VisitLine::DayFileName(old) + QStringLiteral(".esterno");
+    env.writeFile(copy, "x\r\n");
+
+    for (int start = 0; start < 2; ++start) {
+        QStringList items;
+        QString message;
+        int asked = 0;
+        OnModal([&](QDialog* retention) {
+            ++asked;
+            QCOMPARE(retention->windowTitle(),
+                     QStringLiteral(" Accolix - Conservazione dei registri"));
+            message = child<QLabel>(retention, "lblMessaggio")->text();
+            items = child<TListBox>(retention, "lstRegistri")->items();
+            Click(retention, button.toLatin1().constData());
+        });
+        TScreens screens;
+        screens.CreateAll();
+        LogIn(screens);
+        // Back to the start menu the same day: not asked again.
+        screens.frmAvvio()->hide();
+        screens.frmAvvio()->show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const bool deleted = button == QLatin1String("btnElimina");
+        QCOMPARE(asked, deleted && start == 1 ? 0 : 1);
+        if (asked) {
+            QCOMPARE(message, QStringLiteral("I registri seguenti hanno superato il periodo di "
+                                             "conservazione di 6 mesi e saranno eliminati:"));
+            QCOMPARE(items, (QStringList{"13/03/2024 - 1 visita",
+                                         "13/03/2024 - copia conservata a parte: " + copy}));
+        }
+        QCOMPARE(env.readFile(VisitLine::DayFileName(old)) == "<missing>", deleted);
+        QCOMPARE(env.readFile(copy) == "<missing>", deleted);
+        QVERIFY(env.readFile(VisitLine::DayFileName(kept)) != "<missing>");
+        QCOMPARE(env.readFile(QStringLiteral("Statistiche.csv")).contains("\r\n13/03/2024;1;"),
+                 deleted);
+        QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt"))
+                     .count("Eliminazione per conservazione\t13/03/2024"),
+                 deleted ? 2 : 0);
+        QVERIFY(env.takeBoxes().isEmpty());
+    }
+}
+
+void TestSettings::noticePrintsOnOnePage()
+{
+    TestEnvironment env;
+    PrintToPdf print(env, QStringLiteral("informativa.pdf"));
+    QWidget owner;
+    OnModal([&](QDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral(" Accolix - Informativa sulla privacy"));
+        Click(dialog, "btnStampa");
+        Click(dialog, "btnChiudi");
+    });
+    Nav::OpenDialog<TfrmInformativa>(&owner, [](TfrmInformativa& notice) {
+        notice.Fill({"Sede Nord", "Rossi S.p.A.", "dpo@rossi.it", 6});
+    });
+    QCOMPARE(print.dialogs, 1);
+    QCOMPARE(print.orientation, QPageLayout::Portrait);
+    const QStringList pages = PdfText::Pages(print.pdf);
+    QCOMPARE(pages.size(), 1);
+    const QString page = pages.first().simplified();
+    for (const char* part :
+         {"Informativa sul trattamento dei dati personali dei visitatori", "Sede Nord",
+          "Titolare del trattamento: Rossi S.p.A.", "dpo@rossi.it", "conservati per 6 mesi",
+          "Garante per la protezione dei dati personali", "Stampato il 05/03/2024"})
+        QVERIFY2(page.contains(QString::fromUtf8(part)), part);
+    QVERIFY(!page.contains(QLatin1Char('{')));
+    // Nothing was edited, so nothing was written.
+    QCOMPARE(env.readFile(QStringLiteral("Informativa.txt")), QByteArray("<missing>"));
+}
+
+void TestSettings::changeLogFailureIsToldOnce()
+{
+    TestEnvironment env;
+    WriteStore(env, 0);
+    QVERIFY(QDir().mkpath(env.file(QStringLiteral("Registro_Modifiche.txt"))));
+    QWidget owner;
+    for (int months : {3, 4}) {
+        OnModal([&](QDialog* settings) {
+            child<QSpinBox>(settings, "txtConservazione")->setValue(months);
+            Click(settings, "cmdSalva");
+        });
+        Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    }
+    const QList<MsgBox::Shown> boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Attenzione: impossibile aggiornare il registro delle modifiche."));
+    QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 4);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
