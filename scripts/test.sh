@@ -21,7 +21,7 @@ cp "$store" "$kept"
 printf '; changed in the program folder\r\n' >>"$store"
 changed=$(mktemp)
 cp "$store" "$changed"
-touch src/platform/Log.cpp
+touch src/core/platform/Log.cpp
 cmake --build build --target accolix_store >/dev/null
 if ! cmp -s "$store" "$changed"; then
     echo "A rebuild replaced the password store of the program folder." >&2

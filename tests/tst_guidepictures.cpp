@@ -1,4 +1,4 @@
-#include "help/GuidePictures.h"
+#include "GuidePictures.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 

@@ -1,6 +1,6 @@
 #include "ProgramFonts.h"
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -6,7 +6,7 @@
 // whose unit is NAME, and {{NAME}} stands for its figure number, counted in
 // the order the pictures appear. Every picture appears exactly once.
 
-#include "help/GuidePictures.h"
+#include "GuidePictures.h"
 #include "platform/ProgramFonts.h"
 
 #include <QApplication>

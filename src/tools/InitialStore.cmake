@@ -6,7 +6,7 @@
 # rebuild, a relink of the writer included.
 
 if(NOT CMAKE_CROSSCOMPILING)
-    add_executable(accolix_makestore access/MakeStore.cpp)
+    add_executable(accolix_makestore tools/MakeStore.cpp)
     target_link_libraries(accolix_makestore PRIVATE accolix_core)
 endif()
 
