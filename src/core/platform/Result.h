@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// Why something could not be done, in the words the log wants; the window
+// shows its own fixed message.
+struct Failure
+{
+    QString reason;
+};
+
+// The value an operation gives, or the reason it gave none.
+template <typename T = void> class [[nodiscard]] Result
+{
+public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Failure failure) : m_reason(std::move(failure.reason)) {}
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    const T& operator*() const& { return *m_value; }
+    T& operator*() & { return *m_value; }
+    T&& operator*() && { return std::move(*m_value); }
+    const T* operator->() const { return &*m_value; }
+    T* operator->() { return &*m_value; }
+
+    const QString& reason() const { return m_reason; }
+
+private:
+    std::optional<T> m_value;
+    QString m_reason;
+};
+
+template <> class [[nodiscard]] Result<void>
+{
+public:
+    Result() = default;
+    Result(Failure failure) : m_failed(true), m_reason(std::move(failure.reason)) {}
+
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+
+    const QString& reason() const { return m_reason; }
+
+private:
+    bool m_failed = false;
+    QString m_reason;
+};
