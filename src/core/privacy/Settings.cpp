@@ -35,11 +35,11 @@ QString Clean(const QString& text, int limit)
     return cleaned.trimmed();
 }
 
-std::optional<Values> Read(const QString& storePath, QString* error)
+Result<Values> Read(const QString& storePath)
 {
-    const std::optional<QByteArray> bytes = PasswordStore::ReadBytes(storePath, error);
+    const Result<QByteArray> bytes = PasswordStore::ReadBytes(storePath);
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     const auto value = [&](const char* key) {
         return PasswordStore::IniValue(*bytes, Section, key).value_or(QByteArray());
     };
@@ -51,11 +51,11 @@ std::optional<Values> Read(const QString& storePath, QString* error)
     return values;
 }
 
-bool Write(const QString& storePath, const Values& values, QString* error)
+Result<> Write(const QString& storePath, const Values& values)
 {
-    const std::optional<QByteArray> original = PasswordStore::ReadBytes(storePath, error);
+    const Result<QByteArray> original = PasswordStore::ReadBytes(storePath);
     if (!original)
-        return false;
+        return Failure{original.reason()};
     const struct
     {
         const char* key;
@@ -73,18 +73,13 @@ bool Write(const QString& storePath, const Values& values, QString* error)
         updated = PasswordStore::WithIniValue(updated, Section, entry->key, entry->value);
     // Never write a store from which the values would not be read back.
     for (const auto& entry : entries) {
-        if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value) {
-            const QString reason =
-                Log::Failure(QStringLiteral("Cannot store the settings in"), storePath,
-                             QStringLiteral("the new values would not read back"));
-            if (error)
-                *error = reason;
-            return false;
-        }
+        if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value)
+            return Failure{Log::Failure(QStringLiteral("Cannot store the settings in"), storePath,
+                                        QStringLiteral("the new values would not read back"))};
     }
     if (updated == *original)
-        return true;
-    return PasswordStore::WriteBytes(storePath, updated, error);
+        return {};
+    return PasswordStore::WriteBytes(storePath, updated);
 }
 
 QString MonthsText(int months)
