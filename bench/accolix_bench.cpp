@@ -354,7 +354,8 @@ int main(int argc, char* argv[])
         body->lines = tenThousand;
         body->rect.setHeight(body->lines.size() * 12.822);
         report->FindBand(QStringLiteral("MasterData"))->height = body->rect.height() + 10;
-        report->Prepare();
+        if (!report->Prepare())
+            std::printf("(the report could not be prepared)\n");
     });
     std::printf("%-46s %10.3f ms   (%zu pages)\n", "prepare the report of 10,000 lines", prepare,
                 report->pages().size());
@@ -362,7 +363,8 @@ int main(int argc, char* argv[])
     pdf.setResolution(1200);
     QElapsedTimer printing;
     printing.start();
-    report->Print(pdf);
+    if (!report->Print(pdf))
+        std::printf("(the report could not be printed)\n");
     std::printf("%-46s %10.1f ms   (once)\n", "print the report of 10,000 lines to PDF",
                 printing.nsecsElapsed() / 1e6);
 

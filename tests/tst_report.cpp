@@ -475,7 +475,7 @@ void TestReport::pagination()
         memo.lines.append(QString::number(n));
     body.memos.push_back(memo);
     report.addBand("Footer", Report::BandKind::Footer, footerLines * step);
-    report.Prepare();
+    QVERIFY(report.Prepare());
 
     const auto& pages = report.pages();
     QList<int> lines;
@@ -498,7 +498,7 @@ void TestReport::pagination()
     // Any paged device takes the pages; more than one page are numbered.
     TestEnvironment env;
     QPdfWriter pdf(env.file("engine.pdf"));
-    report.Print(pdf);
+    QVERIFY(report.Print(pdf));
     QStringList numbers;
     for (const QString& row : PdfText::Pages(env.file("engine.pdf")).join('\n').split('\n'))
         if (isPageNumber(row))

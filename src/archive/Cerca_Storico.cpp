@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/TDateEdit.h"
 #include "register/ListLineLook.h"
+#include "report/ReportPrinting.h"
 #include "report/SearchReport.h"
 
 #include <QCalendarWidget>
@@ -266,7 +267,12 @@ void TfrmCerca_Storico::btnStampaClick()
     const QString title =
         m_search ? QStringLiteral("Ricerca di \"%1\" %2").arg(m_searchText, PeriodTitle())
                  : QString();
-    SearchReport::Print(frxReport, ui->lstRisultati, title, TotalText(), this);
+    if (ui->lstRisultati->count() == 0) {
+        MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da stampare."));
+        return;
+    }
+    SearchReport::Fill(frxReport, title, ui->lstRisultati->items(), TotalText(), Clock::today());
+    MsgBox::ShowFailure(Report::Print(*frxReport, Report::DocumentName(title), this));
 }
 
 void TfrmCerca_Storico::btnEsportaClick()

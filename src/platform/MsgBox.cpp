@@ -67,6 +67,12 @@ void MsgBox::Show(const QString& text)
     run(Kind::Plain, text);
 }
 
+void MsgBox::ShowFailure(const Result<>& result)
+{
+    if (!result)
+        Show(result.reason());
+}
+
 void MsgBox::Warning(const QString& text)
 {
     run(Kind::Warning, text);

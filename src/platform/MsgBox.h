@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -18,6 +20,9 @@ public:
 
     // No icon, one OK button.
     static void Show(const QString& text);
+    // The reason of a failure whose words are the user's (a report's); nothing
+    // for a success.
+    static void ShowFailure(const Result<>& result);
     // Warning icon, OK and Cancel; the answer is of no use to any caller.
     static void Warning(const QString& text);
     // Question icon, Yes and No; true for Yes.

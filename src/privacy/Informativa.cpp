@@ -95,7 +95,7 @@ void TfrmInformativa::btnStampaClick()
     content.font = Look::font(QStringLiteral("Verdana"), 14);
     content.onePage = true;
     content.printed = Clock::today();
-    TextReport::Print(content, this);
+    MsgBox::ShowFailure(TextReport::Print(content, this));
 }
 
 void TfrmInformativa::btnChiudiClick()

@@ -67,7 +67,7 @@ void TfrmRegistroModifiche::btnStampaClick()
     content.text = ui->txtRegistro->toPlainText();
     content.font = Look::font(QStringLiteral("Courier New"), 11);
     content.printed = Clock::today();
-    TextReport::Print(content, this);
+    MsgBox::ShowFailure(TextReport::Print(content, this));
 }
 
 void TfrmRegistroModifiche::btnChiudiClick()

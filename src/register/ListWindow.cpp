@@ -1,12 +1,15 @@
 #include "ListWindow.h"
 
 #include "help/Guida.h"
+#include "platform/Clock.h"
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
+#include "platform/MsgBox.h"
 #include "platform/TListBox.h"
 #include "register/ListFind.h"
 #include "register/ListLineLook.h"
 #include "report/DaySummary.h"
+#include "report/ReportPrinting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,5 +85,11 @@ void TListWindow::ShowHelp(const HelpTopics::Topic& topic)
 
 void TListWindow::PrintSummary()
 {
-    DaySummary::Print(frxReport, m_controls.lstRecords, m_controls.lblTitolo, this);
+    if (m_controls.lstRecords->count() == 0) {
+        MsgBox::Warning(QStringLiteral("Attenzione: l'elenco non contiene nessuna voce."));
+        return;
+    }
+    const QString title = m_controls.lblTitolo->text();
+    DaySummary::Fill(frxReport, title, m_controls.lstRecords->items(), Clock::today());
+    MsgBox::ShowFailure(Report::Print(*frxReport, Report::DocumentName(title), this));
 }

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
+#include "platform/MsgBox.h"
 #include "platform/TListBox.h"
 #include "platform/TText.h"
 #include "register/ListLineLook.h"
@@ -118,7 +119,7 @@ void TfrmPresenti::FormShow()
 
 void TfrmPresenti::btnStampaClick()
 {
-    PresentiReport::Print(m_lines, Clock::now(), this);
+    MsgBox::ShowFailure(PresentiReport::Print(m_lines, Clock::now(), this));
 }
 
 void TfrmPresenti::btnChiudiClick()

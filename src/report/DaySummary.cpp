@@ -5,12 +5,10 @@
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/PrintDialog.h"
-#include "platform/TListBox.h"
 #include "platform/Text.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 
-#include <QLabel>
 #include <QPrinter>
 #include <new>
 
@@ -86,25 +84,11 @@ void SetBody(TReport* frxReport, const QStringList& lines)
     frxReport->FindBand(QStringLiteral("MasterData"))->height = body->rect.height() + BandPadding;
 }
 
-void Print(TReport* frxReport, const TListBox* list, const QLabel* title, QWidget* window)
+void Fill(TReport* frxReport, const QString& title, const QStringList& lines, const QDate& printed)
 {
-    if (list->count() == 0) {
-        MsgBox::Warning(QStringLiteral("Attenzione: l'elenco non contiene nessuna voce."));
-        return;
-    }
-    // A report that cannot be made or printed is told, and the program goes on.
-    try {
-        frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(Text::Trim(title->text()));
-        SetBody(frxReport, list->items());
-        frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
-        frxReport->Prepare();
-
-        PrintThroughDialog(*frxReport, DocumentName(title->text()), window);
-    } catch (const Error& error) {
-        MsgBox::Show(QString::fromUtf8(error.what()));
-    } catch (const std::bad_alloc&) {
-        MsgBox::Show(QStringLiteral("Memoria insufficiente per preparare il riepilogo."));
-    }
+    frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(Text::Trim(title));
+    SetBody(frxReport, lines);
+    frxReport->setDateText(FormatSettings::DateToStr(printed));
 }
 
 } // namespace DaySummary

@@ -2,10 +2,8 @@
 
 #include <QStringList>
 
-class QLabel;
+class QDate;
 class QObject;
-class QWidget;
-class TListBox;
 
 namespace Report {
 class TReport;
@@ -21,7 +19,8 @@ Report::TReport* CreateTemplate(QObject* owner);
 // Puts lines in the report's body, the band growing to hold them.
 void SetBody(Report::TReport* frxReport, const QStringList& lines);
 
-// Prints the window's list under its title; the print dialog decides where.
-void Print(Report::TReport* frxReport, const TListBox* list, const QLabel* title, QWidget* window);
+// The lines under the title, printed on the date given.
+void Fill(Report::TReport* frxReport, const QString& title, const QStringList& lines,
+          const QDate& printed);
 
 } // namespace DaySummary

@@ -171,17 +171,10 @@ QString FileName(const QDateTime& at)
              at.time().toString(QStringLiteral("HHmm")));
 }
 
-void Print(const QStringList& openLines, const QDateTime& at, QWidget* window)
+Result<> Print(const QStringList& openLines, const QDateTime& at, QWidget* window)
 {
-    try {
-        const std::unique_ptr<TReport> report = Create(openLines, at);
-        report->Prepare();
-        PrintThroughDialog(*report, FileName(at).chopped(4), window);
-    } catch (const Error& error) {
-        MsgBox::Show(QString::fromUtf8(error.what()));
-    } catch (const std::bad_alloc&) {
-        MsgBox::Show(QStringLiteral("Memoria insufficiente per preparare l'elenco."));
-    }
+    const std::unique_ptr<TReport> report = Create(openLines, at);
+    return Report::Print(*report, FileName(at).chopped(4), window);
 }
 
 } // namespace PresentiReport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <memory>
@@ -21,8 +23,7 @@ std::unique_ptr<Report::TReport> Create(const QStringList& openLines, const QDat
 // The name offered for printing to a file: Presenti_DD_MM_YYYY_HHMM.pdf.
 QString FileName(const QDateTime& at);
 
-// Prints the list through the print dialog; a failure is told and the
-// program goes on.
-void Print(const QStringList& openLines, const QDateTime& at, QWidget* window);
+// Prints the list through the print dialog.
+Result<> Print(const QStringList& openLines, const QDateTime& at, QWidget* window);
 
 } // namespace PresentiReport

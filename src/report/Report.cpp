@@ -131,14 +131,15 @@ constexpr double PageNumberRoom = 7;
 
 } // namespace
 
-void TReport::Prepare()
+Result<> TReport::Prepare()
 {
-    Layout(bandArea().height());
-    if (m_pages.size() > 1)
-        Layout(bandArea().height() - mm(PageNumberRoom));
+    Result<> laid = Layout(bandArea().height());
+    if (laid && m_pages.size() > 1)
+        laid = Layout(bandArea().height() - mm(PageNumberRoom));
+    return laid;
 }
 
-void TReport::Layout(double room)
+Result<> TReport::Layout(double room)
 {
     m_pages.clear();
     Page page;
@@ -188,7 +189,8 @@ void TReport::Layout(double room)
             int fit = int(std::floor((free + 1e-6) / step));
             if (fit <= 0) {
                 if (page.size() <= headers)
-                    throw Error("La pagina non ha spazio per una riga del riepilogo.");
+                    return Failure{
+                        QStringLiteral("La pagina non ha spazio per una riga del riepilogo.")};
                 newPage();
                 continue;
             }
@@ -217,9 +219,10 @@ void TReport::Layout(double room)
     }
     if (page.size() > headers)
         m_pages.push_back(std::move(page));
+    return {};
 }
 
-void TReport::Print(QPagedPaintDevice& device) const
+Result<> TReport::Print(QPagedPaintDevice& device) const
 {
     device.setPageLayout(m_layout);
     const QPageRanges ranges = device.pageRanges();
@@ -228,7 +231,7 @@ void TReport::Print(QPagedPaintDevice& device) const
 
     QPainter painter;
     if (!painter.begin(&device))
-        throw Error("Impossibile avviare la stampa sulla stampante scelta.");
+        return Failure{QStringLiteral("Impossibile avviare la stampa sulla stampante scelta.")};
     const double scale =
         std::min(device.width() / bandArea().width(), device.height() / bandArea().height());
     bool first = true;
@@ -236,7 +239,8 @@ void TReport::Print(QPagedPaintDevice& device) const
         if (!all && !ranges.contains(number))
             continue;
         if (!first && !device.newPage())
-            throw Error("Impossibile proseguire la stampa con una nuova pagina.");
+            return Failure{
+                QStringLiteral("Impossibile proseguire la stampa con una nuova pagina.")};
         first = false;
         painter.save();
         painter.scale(scale, scale);
@@ -244,7 +248,8 @@ void TReport::Print(QPagedPaintDevice& device) const
         painter.restore();
     }
     if (!painter.end())
-        throw Error("Impossibile completare la stampa.");
+        return Failure{QStringLiteral("Impossibile completare la stampa.")};
+    return {};
 }
 
 void TReport::paintPage(QPainter& painter, const Page& page) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -8,7 +10,6 @@
 #include <QRectF>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -23,13 +24,6 @@ inline double mm(double millimetres)
 {
     return millimetres * PxPerMm;
 }
-
-// An error while a report is prepared or printed; its text is for the user.
-class Error : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A box of text. Its lines are drawn as they are, one under the other, never
 // wrapped and cut at the box's right edge; a tab or any other control character
@@ -103,14 +97,15 @@ public:
 
     // Lays the bands out on pages anew, discarding pages prepared before. A
     // report of more than one page keeps a strip at the foot of each for its
-    // number.
-    void Prepare();
+    // number. The reason, in the user's words, when a line finds no room.
+    Result<> Prepare();
     const std::vector<Page>& pages() const { return m_pages; }
 
     // Paints the prepared pages on the device (a printer set up by the print
     // dialog, a PDF writer, ...), laid out with pageLayout(); a printer's page
-    // range is honoured. Throws Error when the device refuses.
-    void Print(QPagedPaintDevice& device) const;
+    // range is honoured. The reason, in the user's words, when the device
+    // refuses.
+    Result<> Print(QPagedPaintDevice& device) const;
     // Paints one prepared page with the band area's top left corner at 0,0.
     // A report of more than one page numbers its pages in the bottom margin.
     void paintPage(QPainter& painter, const Page& page) const;
@@ -121,7 +116,7 @@ public:
 private:
     void paintMemo(QPainter& painter, const MemoView& memo, const Placement& where) const;
     void paintPageNumber(QPainter& painter, int number) const;
-    void Layout(double room);
+    Result<> Layout(double room);
 
     QPageLayout m_layout;
     std::vector<std::unique_ptr<Band>> m_bands;

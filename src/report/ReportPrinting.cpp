@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <new>
 
 namespace Report {
 
@@ -29,17 +30,17 @@ QString DocumentName(const QString& title)
     return name.isEmpty() ? QStringLiteral("Accolix") : name;
 }
 
-bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* window)
+namespace {
+
+Result<> PrintThroughDialog(const TReport& report, const QString& docName, QWidget* window)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(docName);
     printer.setPageLayout(report.pageLayout());
     if (!PrintDialog::Exec(&printer, window))
-        return false;
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
-        report.Print(printer);
-        return true;
-    }
+        return {};
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return report.Print(printer);
     // A file is written whole or not at all: the pages are made in memory
     // and saved like any other file of the program.
     QBuffer pages;
@@ -51,11 +52,25 @@ bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* 
         pdf.setCreator(QStringLiteral("Accolix"));
         if (printer.printRange() == QPrinter::PageRange)
             pdf.setPageRanges(printer.pageRanges());
-        report.Print(pdf);
+        if (Result<> printed = report.Print(pdf); !printed)
+            return printed;
     }
     if (!SafeWrite::Replace(printer.outputFileName(), pages.data()))
-        throw Error("Impossibile completare la stampa.");
-    return true;
+        return Failure{QStringLiteral("Impossibile completare la stampa.")};
+    return {};
+}
+
+} // namespace
+
+Result<> Print(TReport& report, const QString& docName, QWidget* window)
+{
+    try {
+        if (Result<> prepared = report.Prepare(); !prepared)
+            return prepared;
+        return PrintThroughDialog(report, docName, window);
+    } catch (const std::bad_alloc&) {
+        return Failure{QStringLiteral("Memoria insufficiente per preparare la stampa.")};
+    }
 }
 
 } // namespace Report

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 class QWidget;
@@ -13,9 +15,10 @@ class TReport;
 // one "_" for every run of blanks, marks and quotes.
 QString DocumentName(const QString& title);
 
-// Opens the print dialog for a prepared report, offering docName for printing
-// to a file, and prints the report where the user chose. False when the
-// dialog was cancelled; a printer that fails throws Report::Error.
-bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* window);
+// The one way every report reaches paper: prepared, then printed where the
+// user chooses in the print dialog, which offers docName for printing to a
+// file. A cancelled dialog prints nothing and is no failure; the reason, in
+// the user's words, when the report cannot be made or printed.
+Result<> Print(TReport& report, const QString& docName, QWidget* window);
 
 } // namespace Report

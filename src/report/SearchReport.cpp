@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "platform/MsgBox.h"
-#include "platform/TListBox.h"
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
 #include "report/Report.h"
@@ -114,34 +113,22 @@ QStringList Lines(const QStringList& rows)
     return lines;
 }
 
-void Print(TReport* frxReport, const TListBox* list, const QString& title, const QString& total,
-           QWidget* window)
+void Fill(TReport* frxReport, const QString& title, const QStringList& rows, const QString& total,
+          const QDate& printed)
 {
-    if (list->count() == 0) {
-        MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da stampare."));
-        return;
-    }
-    try {
-        frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(title);
-        const QStringList lines = Lines(list->items());
-        DaySummary::SetBody(frxReport, lines);
-        // A row's note goes on its own page with the row.
-        MemoView* body = frxReport->FindMemo(QStringLiteral("txtRiepilogo"));
-        body->goesOn.clear();
-        const QString noteOnly(NoteStart, QLatin1Char(' '));
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].startsWith(noteOnly))
-                body->goesOn.append(i);
-        frxReport->FindMemo(QStringLiteral("txtPagina"))
-            ->setText(total + QStringLiteral(" - Stampa eseguita in data [DATE]"));
-        frxReport->setDateText(FormatSettings::DateToStr(Clock::today()));
-        frxReport->Prepare();
-        PrintThroughDialog(*frxReport, DocumentName(title), window);
-    } catch (const Error& error) {
-        MsgBox::Show(QString::fromUtf8(error.what()));
-    } catch (const std::bad_alloc&) {
-        MsgBox::Show(QStringLiteral("Memoria insufficiente per preparare la stampa."));
-    }
+    frxReport->FindMemo(QStringLiteral("txtTitolo"))->setText(title);
+    const QStringList lines = Lines(rows);
+    DaySummary::SetBody(frxReport, lines);
+    // A row's note goes on its own page with the row.
+    MemoView* body = frxReport->FindMemo(QStringLiteral("txtRiepilogo"));
+    body->goesOn.clear();
+    const QString noteOnly(NoteStart, QLatin1Char(' '));
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(noteOnly))
+            body->goesOn.append(i);
+    frxReport->FindMemo(QStringLiteral("txtPagina"))
+        ->setText(total + QStringLiteral(" - Stampa eseguita in data [DATE]"));
+    frxReport->setDateText(FormatSettings::DateToStr(printed));
 }
 
 } // namespace SearchReport

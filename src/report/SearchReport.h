@@ -3,9 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDate;
 class QObject;
-class QWidget;
-class TListBox;
 
 namespace Report {
 class TReport;
@@ -24,9 +23,9 @@ Report::TReport* CreateTemplate(QObject* owner);
 // below.
 QStringList Lines(const QStringList& rows);
 
-// Prints the rows of the list under the title, and the total as the window
-// shows it; the print dialog decides where. An empty list is only told.
-void Print(Report::TReport* frxReport, const TListBox* list, const QString& title,
-           const QString& total, QWidget* window);
+// The rows under the title, and the total as the window shows it, printed on
+// the date given.
+void Fill(Report::TReport* frxReport, const QString& title, const QStringList& rows,
+          const QString& total, const QDate& printed);
 
 } // namespace SearchReport

@@ -116,17 +116,10 @@ std::unique_ptr<TReport> Create(const Content& content)
     return report;
 }
 
-void Print(const Content& content, QWidget* window)
+Result<> Print(const Content& content, QWidget* window)
 {
-    try {
-        const std::unique_ptr<TReport> report = Create(content);
-        report->Prepare();
-        PrintThroughDialog(*report, DocumentName(content.title), window);
-    } catch (const Error& error) {
-        MsgBox::Show(QString::fromUtf8(error.what()));
-    } catch (const std::bad_alloc&) {
-        MsgBox::Show(QStringLiteral("Memoria insufficiente per preparare la stampa."));
-    }
+    const std::unique_ptr<TReport> report = Create(content);
+    return Report::Print(*report, DocumentName(content.title), window);
 }
 
 } // namespace TextReport

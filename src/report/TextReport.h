@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QDate>
 #include <QFont>
 #include <QStringList>
@@ -33,8 +35,7 @@ QStringList Wrap(const QString& text, const QFont& font, double width);
 
 std::unique_ptr<Report::TReport> Create(const Content& content);
 
-// Prepares the report and prints it through the print dialog; a failure is
-// told and the program goes on.
-void Print(const Content& content, QWidget* window);
+// Prints the report through the print dialog.
+Result<> Print(const Content& content, QWidget* window);
 
 } // namespace TextReport
