@@ -6,7 +6,6 @@
 #include "register/VisitLine.h"
 
 #include <QSet>
-#include <QTime>
 #include <optional>
 
 namespace Statistics {
@@ -15,9 +14,33 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-QTime TimeOf(const QString& text)
+constexpr qint64 MinutesPerDay = 24 * 60;
+// An exit before the entry that leaves a shorter stay passed midnight.
+constexpr qint64 LongestNight = 12 * 60;
+
+bool isDigit(QChar c)
 {
-    return QTime::fromString(text, QStringLiteral("HH:mm"));
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The minute of the day of a time written HH:MM; -1 for any other text.
+int MinuteOf(QStringView text)
+{
+    text = text.trimmed();
+    if (text.size() != 5 || text[2] != QLatin1Char(':') || !isDigit(text[0]) || !isDigit(text[1]) ||
+        !isDigit(text[3]) || !isDigit(text[4]))
+        return -1;
+    const int hour = (text[0].unicode() - '0') * 10 + (text[1].unicode() - '0');
+    const int minute = (text[3].unicode() - '0') * 10 + (text[4].unicode() - '0');
+    return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
+}
+
+// A column of the line as the visit line's cutting gives it.
+QStringView Cut(QStringView line, VisitLine::Column column)
+{
+    if (line.size() <= column.at)
+        return {};
+    return line.sliced(column.at, std::min(column.length, line.size() - column.at));
 }
 
 // The dates of the lines already written.
@@ -42,25 +65,45 @@ QString Path()
     return ProgramFolder::path() + QStringLiteral("Statistiche.csv");
 }
 
+Visit Read(QStringView line)
+{
+    Visit visit;
+    const int entry = MinuteOf(Cut(line, VisitLine::EntryTime));
+    if (entry >= 0)
+        visit.entryHour = entry / 60;
+    const QStringView exitText = Cut(line, VisitLine::ExitTime).trimmed();
+    if (exitText.isEmpty())
+        return visit;
+    visit.exited = true;
+    const int exit = MinuteOf(exitText);
+    if (entry < 0 || exit < 0)
+        return visit;
+    if (exit >= entry)
+        visit.minutes = exit - entry;
+    else if (exit + MinutesPerDay - entry < LongestNight)
+        visit.minutes = exit + MinutesPerDay - entry;
+    return visit;
+}
+
+void Add(DayCounts& counts, const Visit& visit)
+{
+    ++counts.visits;
+    if (visit.entryHour >= 0)
+        ++counts.entriesPerHour[size_t(visit.entryHour)];
+    if (!visit.exited)
+        return;
+    ++counts.withExit;
+    if (visit.minutes)
+        counts.minutesOfStay += *visit.minutes;
+}
+
 DayCounts Count(const QDate& date, const QStringList& lines)
 {
     DayCounts counts;
     counts.date = date;
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        ++counts.visits;
-        const VisitFields visit = VisitLine::Split(line);
-        const QTime entry = TimeOf(visit.entryTime);
-        if (entry.isValid())
-            ++counts.entriesPerHour[size_t(entry.hour())];
-        if (visit.exitTime.isEmpty())
-            continue;
-        ++counts.withExit;
-        const QTime exit = TimeOf(visit.exitTime);
-        if (entry.isValid() && exit.isValid() && exit >= entry)
-            counts.minutesOfStay += entry.secsTo(exit) / 60;
-    }
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            Add(counts, Read(line));
     return counts;
 }
 
@@ -81,6 +124,46 @@ QByteArray Line(const DayCounts& counts)
     line += ';' + QByteArray::number(counts.withExit);
     line += ';' + QByteArray::number(counts.minutesOfStay);
     return line + "\r\n";
+}
+
+std::optional<DayCounts> Parse(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char(';'));
+    if (fields.size() != 28)
+        return std::nullopt;
+    DayCounts counts;
+    counts.date = QDate::fromString(fields[0], DateFormat);
+    if (!counts.date.isValid())
+        return std::nullopt;
+    bool ok = true;
+    const auto number = [&ok](const QString& field) {
+        bool read = false;
+        const qint64 value = field.toLongLong(&read);
+        ok = ok && read && value >= 0;
+        return value;
+    };
+    counts.visits = int(number(fields[1]));
+    for (int hour = 0; hour < 24; ++hour)
+        counts.entriesPerHour[size_t(hour)] = int(number(fields[2 + hour]));
+    counts.withExit = int(number(fields[26]));
+    counts.minutesOfStay = number(fields[27]);
+    if (!ok)
+        return std::nullopt;
+    return counts;
+}
+
+Result<QList<DayCounts>> ReadAll()
+{
+    QString error;
+    const std::optional<QByteArray> bytes =
+        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, &error);
+    if (!bytes)
+        return Failure{error};
+    QList<DayCounts> days;
+    for (const QString& line : TextAppend::Split(*bytes))
+        if (const std::optional<DayCounts> counts = Parse(line))
+            days.append(*counts);
+    return days;
 }
 
 bool Append(const QList<DayCounts>& days, QString* error)
