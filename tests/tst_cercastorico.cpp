@@ -6,6 +6,7 @@
 #include "archive/ArchiveSearch.h"
 #include "archive/MenuStorico.h"
 #include "archive/Storico_Visite.h"
+#include "platform/FileAccess.h"
 #include "platform/PrintDialog.h"
 #include "platform/SaveDialog.h"
 #include "platform/TImage.h"
@@ -443,9 +444,9 @@ void TestCercaStorico::cancelWhileAFileIsRead()
     ArchiveSearch::setDayReaderForTests([gate](const QString& path) {
         if (path.endsWith("01_03_2024.acx"))
             gate->Pass();
-        DayFile::Content content = DayFile::Load(path);
-        return ArchiveSearch::DayLines{content.read() ? std::optional(content.lines) : std::nullopt,
-                                       content.exists()};
+        FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+        return ArchiveSearch::DayBytes{file.ok() ? std::optional(file.bytes) : std::nullopt,
+                                       file.status != FileAccess::ReadResult::Missing};
     });
 
     Archive archive(env);

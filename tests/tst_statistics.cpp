@@ -5,6 +5,7 @@
 #include "app/Avvio.h"
 #include "app/Screens.h"
 #include "archive/DayScan.h"
+#include "platform/FileAccess.h"
 #include "platform/SaveDialog.h"
 #include "platform/TImage.h"
 #include "privacy/Settings.h"
@@ -203,9 +204,9 @@ void TestStatistics::cancelWhileAFileIsRead()
     DayScan::setDayReaderForTests([gate](const QString& path) {
         if (path.endsWith("13_02_2024.acx"))
             gate->Pass();
-        DayFile::Content content = DayFile::Load(path);
-        return DayScan::DayLines{content.read() ? std::optional(content.lines) : std::nullopt,
-                                 content.exists()};
+        FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+        return DayScan::DayBytes{file.ok() ? std::optional(file.bytes) : std::nullopt,
+                                 file.status != FileAccess::ReadResult::Missing};
     });
     Menu menu;
     menu.inStatistics(

@@ -80,6 +80,8 @@ private slots:
     void visitTimes_data();
     void visitTimes();
     void countingRules();
+    void bytesCountAsTheirLines_data();
+    void bytesCountAsTheirLines();
     void figureLines();
     void unreadCountsAreLeftOut();
     void barsAtTheThresholds_data();
@@ -185,6 +187,48 @@ void TestVisitStatistics::countingRules()
     QCOMPARE(retained.visits, 5);
     QCOMPARE(retained.withExit, 3);
     QCOMPARE(retained.minutesOfStay, 60);
+}
+
+// A day file's bytes are counted without decoding them: exactly as the lines
+// they are read as.
+void TestVisitStatistics::bytesCountAsTheirLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("visits");
+
+    const QByteArray a = visit("09:00", "09:40").toLatin1();
+    const QByteArray b = visit("23:30", "00:20").toLatin1();
+    const QByteArray c =
+        VisitLine::Compose({"10:05", "Niccolò Rossini", "12", "", "È qui"}).toLatin1();
+    QTest::newRow("code page, CR LF") << a + "\r\n" + b + "\r\n" + c + "\r\n" << 3;
+    QTest::newRow("CR or LF alone, no end") << a + "\r" + b + "\n" + c << 3;
+    // A no-break space is blank; the ellipsis (0x85) is a character.
+    QTest::newRow("blank lines of every kind") << "\r\n   \r\n\xA0\r\n\x85\r\n\t\r\n" + a + "\r\n"
+                                               << 2;
+    QTest::newRow("leading blanks move nothing") << "   " + a + "\r\n\t" + b << 2;
+    QTest::newRow("a NUL ends the text") << a + "\r\n" + b + QByteArray(1, '\0') + c << 2;
+    QTest::newRow("UTF-8 with its mark")
+        << "\xEF\xBB\xBF" + VisitLine::Compose({"09:00", "李 Wei", "1", "10:30", ""}).toUtf8() +
+               "\r\n" + a
+        << 2;
+    QTest::newRow("UTF-16 with its mark")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(a).utf16()),
+                          a.size() * 2)
+        << 1;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+void TestVisitStatistics::bytesCountAsTheirLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, visits);
+    const QDate date(2024, 3, 4);
+    const VisitStatistics::Day fromBytes = VisitStatistics::CountBytes(date, bytes);
+    const VisitStatistics::Day fromLines = VisitStatistics::CountLines(date, DayFile::Parse(bytes));
+    QCOMPARE(fromLines.counts.visits, visits);
+    QVERIFY(fromBytes.counts == fromLines.counts);
+    QCOMPARE(fromBytes.stays, fromLines.stays);
 }
 
 void TestVisitStatistics::figureLines()

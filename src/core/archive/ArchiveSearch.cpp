@@ -1,5 +1,6 @@
 #include "ArchiveSearch.h"
 
+#include "register/DayFile.h"
 #include "register/LineMatch.h"
 #include "register/VisitLine.h"
 
@@ -16,11 +17,11 @@ ArchiveSearch::ArchiveSearch(const QString& text, const QDate& first, const QDat
     : m_found(std::make_shared<Found>()),
       m_scan(first, last,
              [found = m_found,
-              folded = Fold(text)](const QDate& day, const DayLines& file,
+              folded = Fold(text)](const QDate& day, const DayBytes& file,
                                    const std::atomic<bool>& stop) -> std::optional<DayScan::Keep> {
                  QStringList rows;
-                 if (file.lines) {
-                     const QStringList& lines = *file.lines;
+                 if (file.bytes) {
+                     const QStringList lines = DayFile::Parse(*file.bytes);
                      for (qsizetype i = 0; i < lines.size(); ++i) {
                          if (i % LinesBetweenStops == 0 && stop)
                              return std::nullopt;

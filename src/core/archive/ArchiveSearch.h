@@ -19,7 +19,7 @@
 class ArchiveSearch
 {
 public:
-    using DayLines = DayScan::DayLines;
+    using DayBytes = DayScan::DayBytes;
     using DayReader = DayScan::DayReader;
 
     // Where the progress of a search stands at one moment.

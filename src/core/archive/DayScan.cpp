@@ -1,6 +1,6 @@
 #include "DayScan.h"
 
-#include "register/DayFile.h"
+#include "platform/FileAccess.h"
 #include "register/VisitLine.h"
 
 #include <mutex>
@@ -13,13 +13,13 @@ DayScan::DayReader& readerForTests()
     return reader;
 }
 
-DayScan::DayLines readDayFile(const QString& path)
+DayScan::DayBytes readDayFile(const QString& path)
 {
-    DayFile::Content content = DayFile::Load(path);
-    DayScan::DayLines day;
-    day.exists = content.exists();
-    if (content.read())
-        day.lines = std::move(content.lines);
+    FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+    DayScan::DayBytes day;
+    day.exists = file.status != FileAccess::ReadResult::Missing;
+    if (file.ok())
+        day.bytes = std::move(file.bytes);
     return day;
 }
 
@@ -49,7 +49,7 @@ struct DayScan::State
                 return false;
             day = next;
         }
-        const DayLines file = read(VisitLine::DayFilePath(day));
+        const DayBytes file = read(VisitLine::DayFilePath(day));
         const std::optional<Keep> keep = look(day, file, stop);
         if (!keep)
             return false;
@@ -59,7 +59,7 @@ struct DayScan::State
         next = day.addDays(1);
         // A day without a register is no failure; one that cannot be read is
         // logged by the reader and counted.
-        if (!file.lines && file.exists)
+        if (!file.bytes && file.exists)
             ++daysUnread;
         if (*keep)
             (*keep)();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
-#include <QStringList>
+#include <QString>
 
 #include <atomic>
 #include <functional>
@@ -17,20 +18,20 @@
 class DayScan
 {
 public:
-    // What a day's file gave: its lines, or nothing with `exists` telling
+    // What a day's file gave: its bytes, or nothing with `exists` telling
     // whether a file stood there that could not be read.
-    struct DayLines
+    struct DayBytes
     {
-        std::optional<QStringList> lines;
+        std::optional<QByteArray> bytes;
         bool exists = false;
     };
-    using DayReader = std::function<DayLines(const QString& path)>;
+    using DayReader = std::function<DayBytes(const QString& path)>;
 
     // What the owner keeps of a day; it runs under the scan's lock.
     using Keep = std::function<void()>;
     // Looks at a day outside the lock and tells what to keep of it, or
     // nothing when stop was seen in the middle of it.
-    using Look = std::function<std::optional<Keep>(const QDate& day, const DayLines& file,
+    using Look = std::function<std::optional<Keep>(const QDate& day, const DayBytes& file,
                                                    const std::atomic<bool>& stop)>;
 
     // Where the scan stands at one moment.

@@ -38,6 +38,8 @@ struct Visit
     std::optional<qint64> minutes;
 };
 Visit Read(QStringView line);
+// The same of a line of the code page's bytes, one character each.
+Visit Read(QLatin1StringView line);
 
 // The counts of a day's visit lines; a line whose times cannot be read is
 // counted as a visit and nothing more.

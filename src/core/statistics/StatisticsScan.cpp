@@ -17,10 +17,10 @@ StatisticsScan::StatisticsScan(const QDate& first, const QDate& last)
     }
     m_scan = std::make_unique<DayScan>(
         VisitStatistics::PreviousFirst(first, last), last,
-        [found = m_found, kept = std::move(kept)](const QDate& date, const DayScan::DayLines& file,
+        [found = m_found, kept = std::move(kept)](const QDate& date, const DayScan::DayBytes& file,
                                                   const std::atomic<bool>&) -> DayScan::Keep {
-            if (file.lines) {
-                return [found, day = VisitStatistics::CountLines(date, *file.lines)] {
+            if (file.bytes) {
+                return [found, day = VisitStatistics::CountBytes(date, *file.bytes)] {
                     found->days.insert(day.counts.date, day);
                 };
             }

@@ -1,9 +1,12 @@
 #include "VisitStatistics.h"
 
+#include "platform/AnsiCodec.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
+#include "register/DayFile.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace VisitStatistics {
 
@@ -72,6 +75,13 @@ QString barLabel(Step step, const QDate& start)
                                               : QStringLiteral("dd/MM"));
 }
 
+void add(Day& day, const Statistics::Visit& visit)
+{
+    Statistics::Add(day.counts, visit);
+    if (const int stay = StayClass(visit); stay >= 0)
+        ++day.stays[size_t(stay)];
+}
+
 } // namespace
 
 const QStringList& StayLabels()
@@ -105,11 +115,29 @@ Day CountLines(const QDate& date, const QStringList& lines)
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        const Statistics::Visit visit = Statistics::Read(line);
-        Statistics::Add(day.counts, visit);
-        if (const int stay = StayClass(visit); stay >= 0)
-            ++day.stays[size_t(stay)];
+        add(day, Statistics::Read(line));
     }
+    return day;
+}
+
+Day CountBytes(const QDate& date, QByteArrayView bytes)
+{
+    if (DayFile::HasMark(bytes))
+        return CountLines(date, DayFile::Parse(bytes));
+    Day day;
+    day.counts.date = date;
+    // A NUL byte ends the text, as it ends the lines read.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        bytes = bytes.first(nul);
+    const char16_t* chars = AnsiCodec::chars();
+    DayFile::ForEachAnsiLine(bytes, [&](QByteArrayView line) {
+        // Blank as its text would be: nothing but spaces, whatever their kind.
+        if (std::all_of(line.begin(), line.end(), [chars](char c) {
+                return QChar(chars[static_cast<unsigned char>(c)]).isSpace();
+            }))
+            return;
+        add(day, Statistics::Read(QLatin1StringView(line.data(), line.size())));
+    });
     return day;
 }
 

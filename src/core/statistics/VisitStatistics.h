@@ -37,6 +37,9 @@ struct Day
 
 // A day's visit lines counted.
 Day CountLines(const QDate& date, const QStringList& lines);
+// A day file's bytes counted as its lines would be, without decoding the
+// code page's bytes into text.
+Day CountBytes(const QDate& date, QByteArrayView bytes);
 // A day kept only as its counts.
 Day FromCounts(const Statistics::DayCounts& counts);
 
