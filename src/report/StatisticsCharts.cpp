@@ -57,41 +57,49 @@ struct Chart
     bool decimals = false;
 };
 
-// The top of the scale: 1, 2 or 5 times a power of ten, at least the value.
-double scaleTop(double value)
+// The top of the scale, at least the value: 1, 2, 4, 6 or 8 times a power of
+// ten, so that its half, the middle line, is as round; at least 2 for whole
+// numbers, whose half must be whole too.
+double scaleTop(double value, bool decimals)
 {
-    if (value <= 0)
-        return 1;
+    const double least = decimals ? 1 : 2;
+    if (value <= least)
+        return least;
     double step = 1;
-    while (step * 10 <= value)
+    while (step * 10 < value)
         step *= 10;
-    for (const double k : {1.0, 2.0, 5.0, 10.0})
+    for (const double k : {1.0, 2.0, 4.0, 6.0, 8.0})
         if (k * step >= value)
             return k * step;
     return 10 * step;
 }
 
-void paintChart(QPainter& painter, const QRectF& box, const Chart& chart)
+// A white box with its title at the top; the rect of the title.
+QRectF paintBox(QPainter& painter, const QRectF& box, const QString& title)
 {
-    painter.save();
     painter.setPen(QPen(Frame, 1));
     painter.setBrush(Qt::white);
     painter.drawRect(box);
-
     const QFont titleFont = verdana(12, true);
-    const QFont small = verdana(9);
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF smallMetrics(small);
     painter.setFont(titleFont);
     painter.setPen(Ink);
     const QRectF titleRect(box.left() + Pad, box.top() + 4, box.width() - 2 * Pad,
-                           titleMetrics.height());
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, chart.title);
+                           QFontMetricsF(titleFont).height());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
+    return titleRect;
+}
+
+void paintChart(QPainter& painter, const QRectF& box, const Chart& chart)
+{
+    painter.save();
+    const QRectF titleRect = paintBox(painter, box, chart.title);
+    const QFont small = verdana(9);
+    const QFontMetricsF smallMetrics(small);
 
     double top = 0;
     for (const auto& bar : chart.bars)
         top = std::max(top, bar.value);
-    top = scaleTop(top);
+    top = scaleTop(top, chart.decimals);
     const QString topText = chart.decimals && top < 10 ? decimal(top) : whole(top);
     const double axisWidth = smallMetrics.horizontalAdvance(topText) + 6;
     const double lineHeight = smallMetrics.height();
@@ -212,19 +220,9 @@ QList<Chart> charts(const Summary& s)
 void paintFigures(QPainter& painter, const QRectF& box, const Summary& s)
 {
     painter.save();
-    painter.setPen(QPen(Frame, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(box);
-    const QFont titleFont = verdana(12, true);
     const QFont font = verdana(11);
     const double width = box.width() - 2 * Pad;
-    double y = box.top() + 4;
-    painter.setPen(Ink);
-    painter.setFont(titleFont);
-    const double titleHeight = QFontMetricsF(titleFont).height();
-    painter.drawText(QRectF(box.left() + Pad, y, width, titleHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Dati del periodo"));
-    y += titleHeight + 6;
+    double y = paintBox(painter, box, QStringLiteral("Dati del periodo")).bottom() + 6;
     painter.setFont(font);
     const double line = QFontMetricsF(font).lineSpacing();
     for (const QString& figure : VisitStatistics::FigureLines(s)) {
