@@ -15,9 +15,9 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-constexpr qint64 MinutesPerDay = 24 * 60;
+constexpr int MinutesPerDay = 24 * 60;
 // An exit before the entry that leaves a shorter stay passed midnight.
-constexpr qint64 LongestNight = 12 * 60;
+constexpr int LongestNight = 12 * 60;
 
 // The views a line is read through: decoded text, or the code page's bytes,
 // one character each, whose characters up to U+007F are ASCII's.
