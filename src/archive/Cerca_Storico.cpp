@@ -7,12 +7,12 @@
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
 #include "platform/MsgBox.h"
+#include "platform/PeriodFields.h"
 #include "platform/ProgressWatch.h"
 #include "platform/TDateEdit.h"
 #include "register/ListLineLook.h"
 #include "report/SearchReport.h"
 
-#include <QCalendarWidget>
 #include <QKeyEvent>
 
 namespace {
@@ -40,14 +40,7 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
     ui->txtTesto->setFont(field);
     ui->lblTotale->setFont(field);
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
-    for (QDateEdit* date : {ui->dtDal, ui->dtAl}) {
-        date->setFont(field);
-        date->setLocale(italian);
-        date->calendarWidget()->setLocale(italian);
-        date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-        date->installEventFilter(this);
-    }
+    PeriodFields::Setup(ui->dtDal, ui->dtAl, field, this);
     const QList<QPushButton*> buttons = {ui->btnCerca, ui->btnAnnulla, ui->btnStampa,
                                          ui->btnEsporta, ui->btnChiudi};
     for (QPushButton* button : buttons) {
@@ -141,17 +134,10 @@ void TfrmCerca_Storico::btnCercaClick()
     };
     if (text.isEmpty())
         return reject(QStringLiteral("Attenzione: indicare il testo da cercare."), ui->txtTesto);
-    for (TDateEdit* field : {ui->dtDal, ui->dtAl})
-        if (!field->hasValidDate())
-            return reject(QStringLiteral("Attenzione: la data indicata non esiste."), field);
+    if (const PeriodFields::Fault fault = PeriodFields::Check(ui->dtDal, ui->dtAl); fault.field)
+        return reject(fault.warning, fault.field);
     const QDate first = ui->dtDal->date();
     const QDate last = ui->dtAl->date();
-    if (first > last)
-        return reject(QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."),
-                      ui->dtDal);
-    if (last >= first.addYears(10))
-        return reject(QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."),
-                      ui->dtAl);
 
     m_search = std::make_unique<ArchiveSearch>(text, first, last);
     m_searchText = text;

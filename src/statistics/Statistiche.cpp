@@ -6,6 +6,7 @@
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
 #include "platform/MsgBox.h"
+#include "platform/PeriodFields.h"
 #include "platform/ProgressWatch.h"
 #include "platform/SaveDialog.h"
 #include "platform/TDateEdit.h"
@@ -13,7 +14,6 @@
 #include "report/StatisticsCharts.h"
 #include "statistics/StatisticsScan.h"
 
-#include <QCalendarWidget>
 #include <QKeyEvent>
 
 namespace {
@@ -43,14 +43,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     for (QLabel* caption : {ui->titDal, ui->titAl})
         caption->setFont(Look::font(QStringLiteral("Verdana"), 12));
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
-    for (QDateEdit* date : {ui->dtDal, ui->dtAl}) {
-        date->setFont(field);
-        date->setLocale(italian);
-        date->calendarWidget()->setLocale(italian);
-        date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-        date->installEventFilter(this);
-    }
+    PeriodFields::Setup(ui->dtDal, ui->dtAl, field, this);
     const QList<QPushButton*> buttons = {ui->btnAggiorna,        ui->btnAnnulla,    ui->btnStampa,
                                          ui->btnEsportaImmagine, ui->btnEsportaCsv, ui->btnChiudi};
     for (QPushButton* button : buttons) {
@@ -129,21 +122,13 @@ void TfrmStatistiche::done(int result)
 
 void TfrmStatistiche::btnAggiornaClick()
 {
-    const auto reject = [this](const QString& warning, QWidget* field) {
-        MsgBox::Warning(warning);
-        field->setFocus();
-    };
-    for (TDateEdit* field : {ui->dtDal, ui->dtAl})
-        if (!field->hasValidDate())
-            return reject(QStringLiteral("Attenzione: la data indicata non esiste."), field);
+    if (const PeriodFields::Fault fault = PeriodFields::Check(ui->dtDal, ui->dtAl); fault.field) {
+        MsgBox::Warning(fault.warning);
+        fault.field->setFocus();
+        return;
+    }
     const QDate first = ui->dtDal->date();
     const QDate last = ui->dtAl->date();
-    if (first > last)
-        return reject(QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."),
-                      ui->dtDal);
-    if (last >= first.addYears(10))
-        return reject(QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."),
-                      ui->dtAl);
 
     m_scan = std::make_unique<StatisticsScan>(first, last);
     m_counted = false;
