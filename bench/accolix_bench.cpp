@@ -14,6 +14,8 @@
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
 #include "report/Report.h"
+#include "report/StatisticsCharts.h"
+#include "statistics/StatisticsScan.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -106,6 +108,16 @@ int verdicts[2];
 void row(const char* what, double ours, double floor, double allowed, const char* target)
 {
     const bool ok = ours <= floor * allowed;
+    ++verdicts[ok ? 0 : 1];
+    std::printf("%-46s %10.2f ms %10.2f ms %7.2fx  %-22s %s\n", what, ours, floor, ours / floor,
+                target, ok ? "ok" : "over");
+}
+
+// A figure against its floor and a plain limit of time: both must hold.
+void rowAndLimit(const char* what, double ours, double floor, double allowed, double limitMs,
+                 const char* target)
+{
+    const bool ok = ours <= floor * allowed && ours <= limitMs;
     ++verdicts[ok ? 0 : 1];
     std::printf("%-46s %10.2f ms %10.2f ms %7.2fx  %-22s %s\n", what, ours, floor, ours / floor,
                 target, ok ? "ok" : "over");
@@ -399,6 +411,29 @@ int main(int argc, char* argv[])
     if (yearFound != 122)
         std::printf("(the year's search found %d visits instead of 122)\n", yearFound);
     limit("search a year of 1,000-line days", year, yearFloor, 1000, "under 1 s");
+
+    // The statistics of the same year: every day counted, the period before
+    // looked for, and the four charts with their figures drawn at their size
+    // on the screen.
+    int yearVisits = 0;
+    const auto [statistics, statisticsFloor] = byTurns(
+        [&] {
+            StatisticsScan scan(yearStart, yearStart.addDays(364));
+            scan.Run();
+            const VisitStatistics::Summary summary = scan.summary();
+            yearVisits = summary.visits;
+            const QImage charts = StatisticsCharts::Image(summary, QSize(946, 450), 1);
+            if (charts.isNull())
+                std::printf("(the charts were not drawn)\n");
+        },
+        [&] {
+            for (const QString& dayPath : yearPaths)
+                readAll(dayPath);
+        });
+    if (yearVisits != 365000)
+        std::printf("(the year's statistics counted %d visits instead of 365000)\n", yearVisits);
+    rowAndLimit("statistics of a year of 1,000-line days", statistics, statisticsFloor, 3.0, 1000,
+                "under 1 s, at most 3x");
 
     const double memory = (shown - before) * 1024.0;
     const bool memoryOk = memory <= 3.0 * fileSize;

@@ -70,3 +70,19 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 #endif
+
+void ReadGate::set(bool to)
+{
+    {
+        const std::lock_guard lock(mutex);
+        open = to;
+    }
+    changed.notify_all();
+}
+
+void ReadGate::Pass()
+{
+    ++reading;
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return open; });
+}

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 // A fresh program folder and a fixed clock, for tests of what needs no window.
 class CoreEnvironment
 {
@@ -26,6 +30,20 @@ public:
 private:
     QTemporaryDir m_dir;
     QDateTime m_now;
+};
+
+// A day's read that blocks until it is let go, as a very large file on a
+// slow disk would. Shared with the reader, which may outlive the window.
+struct ReadGate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    std::atomic<int> reading = 0;
+
+    void set(bool to);
+    // Counts the read and waits until the gate is open.
+    void Pass();
 };
 
 #ifdef Q_OS_UNIX

@@ -6,6 +6,7 @@
 #include "archive/ArchiveSearch.h"
 #include "archive/MenuStorico.h"
 #include "archive/Storico_Visite.h"
+#include "platform/FileAccess.h"
 #include "platform/PrintDialog.h"
 #include "platform/SaveDialog.h"
 #include "platform/TImage.h"
@@ -438,35 +439,14 @@ void TestCercaStorico::cancelWhileAFileIsRead()
 {
     TestEnvironment env;
     writeFixture(env);
-    // The read of 1 March blocks until it is released, as a very large file
-    // on a slow disk would. The gate is shared with the reader, which may
-    // outlive the window.
-    struct Gate
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool open = false;
-        std::atomic<int> reading = 0;
-
-        void set(bool to)
-        {
-            {
-                const std::lock_guard lock(mutex);
-                open = to;
-            }
-            changed.notify_all();
-        }
-    };
-    const auto gate = std::make_shared<Gate>();
+    // The read of 1 March blocks until it is released.
+    const auto gate = std::make_shared<ReadGate>();
     ArchiveSearch::setDayReaderForTests([gate](const QString& path) {
-        if (path.endsWith("01_03_2024.acx")) {
-            ++gate->reading;
-            std::unique_lock lock(gate->mutex);
-            gate->changed.wait(lock, [&] { return gate->open; });
-        }
-        DayFile::Content content = DayFile::Load(path);
-        return ArchiveSearch::DayLines{content.read() ? std::optional(content.lines) : std::nullopt,
-                                       content.exists()};
+        if (path.endsWith("01_03_2024.acx"))
+            gate->Pass();
+        FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+        return ArchiveSearch::DayBytes{file.ok() ? std::optional(file.bytes) : std::nullopt,
+                                       file.status != FileAccess::ReadResult::Missing};
     });
 
     Archive archive(env);

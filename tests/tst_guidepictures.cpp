@@ -101,10 +101,11 @@ void TestGuidePictures::everyWindowOnce()
     QStringList names;
     for (const GuidePictures::Picture& picture : std::as_const(m_pictures))
         names << picture.name;
-    QCOMPARE(names, QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
-                                 "Modifica_Voce", "Presenti", "Cerca_Storico", "MenuStorico",
-                                 "Storico_Visite", "ConfermaPassword", "Impostazioni",
-                                 "Informativa", "RegistroModifiche", "Conservazione"}));
+    QCOMPARE(names,
+             QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
+                          "Modifica_Voce", "Presenti", "Cerca_Storico", "MenuStorico",
+                          "Storico_Visite", "ConfermaPassword", "Impostazioni", "Informativa",
+                          "RegistroModifiche", "Conservazione", "Statistiche"}));
 }
 
 void TestGuidePictures::eachPicture_data()
@@ -128,6 +129,7 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("privacy notice") << "Informativa" << QSize(720, 620) << false;
     QTest::newRow("log of changes") << "RegistroModifiche" << QSize(900, 490) << false;
     QTest::newRow("retention") << "Conservazione" << QSize(600, 440) << false;
+    QTest::newRow("statistics") << "Statistiche" << screen << false;
 }
 
 void TestGuidePictures::eachPicture()

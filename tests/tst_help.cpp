@@ -163,7 +163,7 @@ void TestHelp::topicBodies_data()
                             << QString::fromUtf8(first) << QString::fromUtf8(last)
                             << QString::fromUtf8(shortcut);
     };
-    row("start menu", HelpTopics::StartMenu(), "Uno sguardo a Accolix.", 15,
+    row("start menu", HelpTopics::StartMenu(), "Uno sguardo a Accolix.", 16,
         "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
         "quando lasciano la sede e per conservare un archivio storico delle visite. Il "
         "programma si presta anche all'accoglienza di chi partecipa a convegni, assemblee o "
@@ -552,7 +552,7 @@ void TestHelp::guideShowsEveryWindow()
     text.start(pdftotext, {guide, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    const int windows = 14;
+    const int windows = 15;
     for (int n = 1; n <= windows; ++n) {
         const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);

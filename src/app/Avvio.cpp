@@ -12,6 +12,7 @@
 #include "platform/Navigation.h"
 #include "privacy/Conservazione.h"
 #include "privacy/Impostazioni.h"
+#include "statistics/Statistiche.h"
 
 #include <QTimer>
 
@@ -37,6 +38,7 @@ TfrmAvvio::TfrmAvvio(TNavigator& screens, QWidget* parent)
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgCopyright, &TImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(ui->imgImpostazioni, &TImage::clicked, this, &TfrmAvvio::imgImpostazioniClick);
+    connect(ui->imgStatistiche, &TImage::clicked, this, &TfrmAvvio::imgStatisticheClick);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;
@@ -98,4 +100,9 @@ void TfrmAvvio::imgCopyrightClick()
 void TfrmAvvio::imgImpostazioniClick()
 {
     TfrmImpostazioni::Open(this);
+}
+
+void TfrmAvvio::imgStatisticheClick()
+{
+    Nav::OpenDialog<TfrmStatistiche>(this);
 }

@@ -33,6 +33,7 @@ private:
     void imgGuidaClick();
     void imgCopyrightClick();
     void imgImpostazioniClick();
+    void imgStatisticheClick();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     TNavigator& m_screens;

@@ -7,20 +7,16 @@
 #include "platform/Look.h"
 #include "platform/MouseMove.h"
 #include "platform/MsgBox.h"
+#include "platform/PeriodFields.h"
+#include "platform/ProgressWatch.h"
 #include "platform/TDateEdit.h"
 #include "register/ListLineLook.h"
 #include "report/ReportPrinting.h"
 #include "report/SearchReport.h"
 
-#include <QCalendarWidget>
 #include <QKeyEvent>
 
 namespace {
-
-// A search that lasts longer than this shows its progress and can be stopped.
-constexpr qint64 ProgressAfterMs = 500;
-// How often the window looks at the running search.
-constexpr int ProgressEveryMs = 20;
 
 QString periodDate(const QDate& date, QChar separator)
 {
@@ -45,14 +41,7 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
     ui->txtTesto->setFont(field);
     ui->lblTotale->setFont(field);
-    const QLocale italian(QLocale::Italian, QLocale::Italy);
-    for (QDateEdit* date : {ui->dtDal, ui->dtAl}) {
-        date->setFont(field);
-        date->setLocale(italian);
-        date->calendarWidget()->setLocale(italian);
-        date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-        date->installEventFilter(this);
-    }
+    PeriodFields::Setup(ui->dtDal, ui->dtAl, field, this);
     const QList<QPushButton*> buttons = {ui->btnCerca, ui->btnAnnulla, ui->btnStampa,
                                          ui->btnEsporta, ui->btnChiudi};
     for (QPushButton* button : buttons) {
@@ -90,7 +79,7 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmCerca_Storico::btnStampaClick);
     connect(ui->btnEsporta, &QPushButton::clicked, this, &TfrmCerca_Storico::btnEsportaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmCerca_Storico::btnChiudiClick);
-    connect(&m_progress, &QTimer::timeout, this, &TfrmCerca_Storico::SearchProgress);
+    m_progress = new ProgressWatch(ui->prgRicerca, ui->btnAnnulla, this);
 
     const std::pair<QWidget*, QString> hints[] = {
         {ui->btnCerca, QStringLiteral("Cerca il testo indicato nelle visite del periodo scelto.")},
@@ -128,7 +117,7 @@ void TfrmCerca_Storico::done(int result)
 {
     // Closing stops a running search; nothing of it is kept, and nothing
     // waits for a read in progress.
-    m_progress.stop();
+    m_progress->Stop();
     m_search.reset();
     TDialog::done(result);
 }
@@ -146,45 +135,25 @@ void TfrmCerca_Storico::btnCercaClick()
     };
     if (text.isEmpty())
         return reject(QStringLiteral("Attenzione: indicare il testo da cercare."), ui->txtTesto);
-    for (TDateEdit* field : {ui->dtDal, ui->dtAl})
-        if (!field->hasValidDate())
-            return reject(QStringLiteral("Attenzione: la data indicata non esiste."), field);
+    if (const PeriodFields::Fault fault = PeriodFields::Check(ui->dtDal, ui->dtAl); fault.field)
+        return reject(fault.warning, fault.field);
     const QDate first = ui->dtDal->date();
     const QDate last = ui->dtAl->date();
-    if (first > last)
-        return reject(QStringLiteral("Attenzione: la data iniziale è successiva alla data finale."),
-                      ui->dtDal);
-    if (last >= first.addYears(10))
-        return reject(QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni."),
-                      ui->dtAl);
 
     m_search = std::make_unique<ArchiveSearch>(text, first, last);
     m_searchText = text;
     m_stopped = false;
-    m_started = Clock::now();
     ui->lstRisultati->clear();
     ui->lblTotale->clear();
-    ui->prgRicerca->setRange(0, int(m_search->daysInPeriod()));
-    ui->prgRicerca->setValue(0);
     SetSearching(true);
     m_search->Start();
-    m_progress.start(ProgressEveryMs);
-}
-
-void TfrmCerca_Storico::SearchProgress()
-{
-    if (!m_search)
-        return;
-    if (!ui->prgRicerca->isVisible() && m_started.msecsTo(Clock::now()) >= ProgressAfterMs) {
-        ui->prgRicerca->show();
-        ui->btnAnnulla->show();
-        ui->btnAnnulla->setFocus();
-    }
-    const ArchiveSearch::Progress progress = m_search->progress();
-    ui->prgRicerca->setValue(int(progress.daysSearched));
-    ShowTotal();
-    if (progress.finished)
-        EndSearch(false);
+    m_progress->Start(
+        m_search->daysInPeriod(),
+        [this] {
+            const ArchiveSearch::Progress progress = m_search->progress();
+            return ProgressWatch::State{progress.daysSearched, progress.finished};
+        },
+        [this] { ShowTotal(); }, [this] { EndSearch(false); });
 }
 
 void TfrmCerca_Storico::btnAnnullaClick()
@@ -197,13 +166,11 @@ void TfrmCerca_Storico::btnAnnullaClick()
 
 void TfrmCerca_Storico::EndSearch(bool stopped)
 {
-    m_progress.stop();
+    m_progress->Stop();
     m_stopped = stopped;
     ui->lstRisultati->setItems(m_search->rows());
     ListLineLook::ShowWide(ui->lstRisultati);
     ShowTotal();
-    ui->prgRicerca->hide();
-    ui->btnAnnulla->hide();
     SetSearching(false);
     if (ui->lstRisultati->count() == 0) {
         ui->txtTesto->setFocus();

@@ -3,11 +3,10 @@
 #include "platform/TDialog.h"
 
 #include <QDate>
-#include <QDateTime>
-#include <QTimer>
 #include <memory>
 
 class ArchiveSearch;
+class ProgressWatch;
 class QKeyEvent;
 
 namespace Report {
@@ -43,8 +42,6 @@ private:
     void btnChiudiClick();
     bool KeyDown(QObject* watched, const QKeyEvent* key);
 
-    // A look at the search running on its own thread.
-    void SearchProgress();
     void EndSearch(bool stopped);
     // The count of what was found, so far or in all.
     void ShowTotal();
@@ -60,7 +57,6 @@ private:
     Report::TReport* frxReport;
     std::unique_ptr<ArchiveSearch> m_search;
     QString m_searchText;
-    QTimer m_progress;
-    QDateTime m_started;
+    ProgressWatch* m_progress;
     bool m_stopped = false;
 };

@@ -20,6 +20,23 @@ QString SettingsParagraph()
         "cambio della password o delle impostazioni e ogni registro eliminato.");
 }
 
+QString StatisticsParagraph()
+{
+    return QStringLiteral(
+        "L'icona Statistiche, accanto a Impostazioni in basso nella schermata iniziale, mostra "
+        "quante visite sono state registrate negli ultimi 30 giorni, oppure nel periodo indicato "
+        "nei campi Dal giorno e Al giorno dopo aver premuto Aggiorna. Quattro grafici riportano "
+        "le visite per giorno (per settimana oltre i 92 giorni, per mese oltre i due anni), gli "
+        "ingressi per ora del giorno con l'ora di maggiore affluenza in evidenza, la media delle "
+        "visite per giorno della settimana e la durata della permanenza; accanto compaiono il "
+        "totale delle visite, i giorni con visite, la media per giorno, il giorno con più "
+        "visite, la permanenza media, le visite senza uscita registrata e il confronto con il "
+        "periodo precedente di uguale durata. Per i giorni già eliminati per la conservazione "
+        "valgono i conteggi anonimi del file Statistiche.csv. Stampa porta grafici e dati su un "
+        "foglio A4, Esporta immagine... li salva come immagine PNG ed Esporta CSV... salva i "
+        "conteggi giorno per giorno per un foglio di calcolo.");
+}
+
 QStringList StartMenuParagraphs()
 {
     const QString search = QStringLiteral(
@@ -95,6 +112,7 @@ QStringList StartMenuParagraphs()
             "la password iniziale \"%1\", senza le virgolette.")
             .arg(QString::fromUtf8(BuildSettings::InitialPassword)),
         SettingsParagraph(),
+        StatisticsParagraph(),
         QStringLiteral(
             "Accolix è quindi l'applicazione ideale per chiunque abbia bisogno di rilevare la "
             "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "

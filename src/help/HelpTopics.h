@@ -26,6 +26,8 @@ QString PresentParagraph();
 // The start menu's settings: the venue, how long the registers are kept,
 // the privacy notice and the log of changes.
 QString SettingsParagraph();
+// The start menu's statistics: the charts of the visits of a period.
+QString StatisticsParagraph();
 
 Topic StartMenu();
 Topic Register();

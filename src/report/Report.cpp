@@ -254,9 +254,16 @@ Result<> TReport::Print(QPagedPaintDevice& device) const
 
 void TReport::paintPage(QPainter& painter, const Page& page) const
 {
-    for (const Placement& placement : page)
+    for (const Placement& placement : page) {
+        if (placement.band->paint) {
+            painter.save();
+            placement.band->paint(painter,
+                                  QRectF(0, placement.top, bandArea().width(), placement.height));
+            painter.restore();
+        }
         for (const MemoView& memo : placement.band->memos)
             paintMemo(painter, memo, placement);
+    }
     const auto number = &page - m_pages.data();
     if (m_pages.size() > 1 && number >= 0 && number < qsizetype(m_pages.size()))
         paintPageNumber(painter, int(number) + 1);

@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct Band
     // of its memo views.
     bool allowSplit = false;
     std::vector<MemoView> memos;
+    // A drawing of its own in the band's rect, under its memo views.
+    std::function<void(QPainter&, const QRectF&)> paint;
 };
 
 // One piece of a band placed on a page: the band's memo lines from..to.

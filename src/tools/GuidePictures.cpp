@@ -410,6 +410,23 @@ void DriveProgram(Driver& d)
 
     DriveSettings(d, screens.frmAvvio());
 
+    d.InDialog(
+        "Statistiche", [&] { d.Click<TImage>(screens.frmAvvio(), "imgStatistiche"); },
+        [&](QDialog* statistics) {
+            auto* from = d.Find<QDateEdit>(statistics, "dtDal");
+            auto* update = d.Find<QPushButton>(statistics, "btnAggiorna");
+            if (!d.ok())
+                return;
+            const auto counted = [update] { return update->isEnabled(); };
+            if (!WaitUntil(counted))
+                return d.Fail(QStringLiteral("the statistics were not counted"));
+            from->setDate(QDate(2024, 2, 19));
+            update->click();
+            if (!WaitUntil(counted))
+                return d.Fail(QStringLiteral("the statistics were not counted"));
+            d.ShootScreen("Statistiche", statistics);
+        });
+
     const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();
     if (!boxes.isEmpty())
         d.Fail(QStringLiteral("the program said: ") + boxes.first().text);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "archive/DayScan.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <thread>
 
 // A search for a text in the day files of a period: every line of every day,
 // days in calendar order, lines in file order. Letters match in either case,
@@ -20,14 +19,8 @@
 class ArchiveSearch
 {
 public:
-    // What a day's file gave: its lines, or nothing with `exists` telling
-    // whether a file stood there that could not be read.
-    struct DayLines
-    {
-        std::optional<QStringList> lines;
-        bool exists = false;
-    };
-    using DayReader = std::function<DayLines(const QString& path)>;
+    using DayBytes = DayScan::DayBytes;
+    using DayReader = DayScan::DayReader;
 
     // Where the progress of a search stands at one moment.
     struct Progress
@@ -60,11 +53,11 @@ public:
     // True once a started search has done its last day or was stopped.
     bool finished() const;
     Progress progress() const;
-    QDate first() const { return m_first; }
+    QDate first() const { return m_scan.first(); }
     // The last day searched; before the first day while none is.
     QDate lastSearched() const;
     qint64 daysSearched() const;
-    qint64 daysInPeriod() const { return m_first.daysTo(m_last) + 1; }
+    qint64 daysInPeriod() const { return m_scan.daysInPeriod(); }
 
     // The lines found, each as a row: its day's date, three blanks, the line.
     QStringList rows() const;
@@ -86,10 +79,13 @@ public:
     static void setDayReaderForTests(DayReader reader);
 
 private:
-    struct State;
+    // What was found; kept under the scan's lock.
+    struct Found
+    {
+        QStringList rows;
+        int days = 0;
+    };
 
-    std::shared_ptr<State> m_state;
-    QDate m_first;
-    QDate m_last;
-    std::thread m_thread;
+    std::shared_ptr<Found> m_found;
+    DayScan m_scan;
 };

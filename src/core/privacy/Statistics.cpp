@@ -6,7 +6,7 @@
 #include "register/VisitLine.h"
 
 #include <QSet>
-#include <QTime>
+#include <algorithm>
 #include <optional>
 
 namespace Statistics {
@@ -15,9 +15,72 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-QTime TimeOf(const QString& text)
+constexpr int MinutesPerDay = 24 * 60;
+// An exit before the entry that leaves a shorter stay passed midnight.
+constexpr int LongestNight = 12 * 60;
+
+// The views a line is read through: decoded text, or the code page's bytes,
+// one character each, whose characters up to U+007F are ASCII's.
+template <typename View> char16_t code(View text, qsizetype at)
 {
-    return QTime::fromString(text, QStringLiteral("HH:mm"));
+    return char16_t(text[at].unicode());
+}
+
+// Trimmed as the visit line's fields are: the characters up to U+0020.
+template <typename View> View trim(View text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && code(text, begin) <= 0x20)
+        ++begin;
+    while (end > begin && code(text, end - 1) <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The minute of the day of a time written HH:MM; -1 for any other text.
+template <typename View> int MinuteOf(View text)
+{
+    text = trim(text);
+    const auto digit = [&text](qsizetype at) {
+        const char16_t c = code(text, at);
+        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+    };
+    if (text.size() != 5 || code(text, 2) != u':')
+        return -1;
+    const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
+    if (h1 < 0 || h2 < 0 || m1 < 0 || m2 < 0)
+        return -1;
+    const int hour = h1 * 10 + h2;
+    const int minute = m1 * 10 + m2;
+    return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
+}
+
+// A column of the line as the visit line's cutting gives it.
+template <typename View> View Cut(View line, VisitLine::Column column)
+{
+    if (line.size() <= column.at)
+        return {};
+    return line.sliced(column.at, std::min(column.length, line.size() - column.at));
+}
+
+template <typename View> Visit ReadView(View line)
+{
+    Visit visit;
+    const int entry = MinuteOf(Cut(line, VisitLine::EntryTime));
+    if (entry >= 0)
+        visit.entryHour = entry / 60;
+    const View exitText = trim(Cut(line, VisitLine::ExitTime));
+    if (exitText.isEmpty())
+        return visit;
+    visit.exited = true;
+    const int exit = MinuteOf(exitText);
+    if (entry < 0 || exit < 0)
+        return visit;
+    if (exit >= entry)
+        visit.minutes = exit - entry;
+    else if (exit + MinutesPerDay - entry < LongestNight)
+        visit.minutes = exit + MinutesPerDay - entry;
+    return visit;
 }
 
 // The dates of the lines already written.
@@ -41,25 +104,35 @@ QString Path()
     return ProgramFolder::path() + QStringLiteral("Statistiche.csv");
 }
 
+Visit Read(QStringView line)
+{
+    return ReadView(line);
+}
+
+Visit Read(QLatin1StringView line)
+{
+    return ReadView(line);
+}
+
+void Add(DayCounts& counts, const Visit& visit)
+{
+    ++counts.visits;
+    if (visit.entryHour >= 0)
+        ++counts.entriesPerHour[size_t(visit.entryHour)];
+    if (!visit.exited)
+        return;
+    ++counts.withExit;
+    if (visit.minutes)
+        counts.minutesOfStay += *visit.minutes;
+}
+
 DayCounts Count(const QDate& date, const QStringList& lines)
 {
     DayCounts counts;
     counts.date = date;
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        ++counts.visits;
-        const VisitFields visit = VisitLine::Split(line);
-        const QTime entry = TimeOf(visit.entryTime);
-        if (entry.isValid())
-            ++counts.entriesPerHour[size_t(entry.hour())];
-        if (visit.exitTime.isEmpty())
-            continue;
-        ++counts.withExit;
-        const QTime exit = TimeOf(visit.exitTime);
-        if (entry.isValid() && exit.isValid() && exit >= entry)
-            counts.minutesOfStay += entry.secsTo(exit) / 60;
-    }
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            Add(counts, Read(line));
     return counts;
 }
 
@@ -80,6 +153,44 @@ QByteArray Line(const DayCounts& counts)
     line += ';' + QByteArray::number(counts.withExit);
     line += ';' + QByteArray::number(counts.minutesOfStay);
     return line + "\r\n";
+}
+
+std::optional<DayCounts> Parse(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char(';'));
+    if (fields.size() != 28)
+        return std::nullopt;
+    DayCounts counts;
+    counts.date = QDate::fromString(fields[0], DateFormat);
+    if (!counts.date.isValid())
+        return std::nullopt;
+    bool ok = true;
+    const auto number = [&ok](const QString& field) {
+        bool read = false;
+        const qint64 value = field.toLongLong(&read);
+        ok = ok && read && value >= 0;
+        return value;
+    };
+    counts.visits = int(number(fields[1]));
+    for (int hour = 0; hour < 24; ++hour)
+        counts.entriesPerHour[size_t(hour)] = int(number(fields[2 + hour]));
+    counts.withExit = int(number(fields[26]));
+    counts.minutesOfStay = number(fields[27]);
+    if (!ok)
+        return std::nullopt;
+    return counts;
+}
+
+Result<QList<DayCounts>> ReadAll()
+{
+    const Result<QByteArray> bytes = FileAccess::ReadIfThere(Path());
+    if (!bytes)
+        return Failure{bytes.reason()};
+    QList<DayCounts> days;
+    for (const QString& line : TextAppend::Split(*bytes))
+        if (const std::optional<DayCounts> counts = Parse(line))
+            days.append(*counts);
+    return days;
 }
 
 Result<> Append(const QList<DayCounts>& days)

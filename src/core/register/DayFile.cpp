@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -37,10 +38,27 @@ QStringList splitLines(QStringView all)
 QStringList splitAnsi(QByteArrayView bytes)
 {
     QStringList lines;
-    const char* data = bytes.data();
     const qsizetype size = bytes.size();
     const char16_t* chars = AnsiCodec::chars();
     lines.reserve(size / 96 + 1);
+    DayFile::ForEachAnsiLine(bytes, [&](QByteArrayView bytesOfLine) {
+        QString line(bytesOfLine.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(line.data());
+        for (const char c : bytesOfLine)
+            *out++ = chars[static_cast<unsigned char>(c)];
+        lines.append(std::move(line));
+    });
+    return lines;
+}
+
+} // namespace
+
+namespace DayFile {
+
+void ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line)
+{
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
     const auto add = [&](qsizetype begin, qsizetype end) {
         // The code page keeps the characters up to U+0020 at their own
         // values, so trimming can work on the bytes.
@@ -48,30 +66,37 @@ QStringList splitAnsi(QByteArrayView bytes)
             ++begin;
         while (end > begin && static_cast<unsigned char>(data[end - 1]) <= 0x20)
             --end;
-        QString line(end - begin, Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(line.data());
-        for (qsizetype i = begin; i < end; ++i)
-            *out++ = chars[static_cast<unsigned char>(data[i])];
-        lines.append(std::move(line));
+        line(bytes.sliced(begin, end - begin));
     };
+    // The next CR and the next LF, each found by memchr and looked for again
+    // only once passed: a file without CR is no slower.
+    const auto next = [&](qsizetype from, char c) {
+        const void* at = std::memchr(data + from, c, size_t(size - from));
+        return at ? static_cast<const char*>(at) - data : size;
+    };
+    qsizetype cr = next(0, '\r');
+    qsizetype lf = next(0, '\n');
     qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        add(start, i);
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    while (start < size) {
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
+        const qsizetype end = std::min(cr, lf);
+        add(start, end);
+        if (end == size)
+            break;
+        start = end + 1;
+        if (end == cr && start < size && data[start] == '\n')
+            ++start;
     }
-    if (start < size)
-        add(start, size);
-    return lines;
 }
 
-} // namespace
-
-namespace DayFile {
+bool HasMark(QByteArrayView bytes)
+{
+    return bytes.startsWith(Utf8Mark) || bytes.startsWith("\xFF\xFE") ||
+           bytes.startsWith("\xFE\xFF");
+}
 
 QStringList Parse(QByteArrayView bytes, bool* whole)
 {

@@ -5,6 +5,7 @@
 #include "platform/FileAccess.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // A day file: the visit lines of one day, each ended by CR LF, in the ANSI
@@ -46,6 +47,12 @@ Result<QString> MoveAside(const QString& path);
 // Decoding and line cutting of a file's bytes, byte-order marks included;
 // whole tells whether no NUL cut the text short.
 QStringList Parse(QByteArrayView bytes, bool* whole = nullptr);
+// Whether the bytes have a byte-order mark; without one they are the code
+// page's, one character a byte.
+bool HasMark(QByteArrayView bytes);
+// The code page's bytes cut into lines as Parse cuts them (CR LF, CR or LF,
+// each trimmed), without decoding them; the caller stops at a NUL byte.
+void ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line);
 QByteArray Format(const QStringList& lines);
 
 } // namespace DayFile
