@@ -12,6 +12,13 @@ git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' |
 sed -n '/add_library(accolix_core/,/^)/p' src/CMakeLists.txt | grep -o '[A-Za-z/]*\.cpp' |
     while read -r unit; do clang-tidy -p build --quiet "src/$unit" 2>/dev/null; done
 ctest --test-dir build --output-on-failure -j2
+# The windowless library stays so: its tests load no Gui or Widgets.
+sed -n 's/^accolix_test(\(tst_[a-z]*\) CORE)$/\1/p' tests/CMakeLists.txt | while read -r core_test; do
+    if ldd "build/tests/$core_test" | grep -E 'libQt6(Gui|Widgets)'; then
+        echo "$core_test loads a window library." >&2
+        exit 1
+    fi
+done
 
 # A rebuild that relinks the store writer keeps a password changed in the
 # program folder.

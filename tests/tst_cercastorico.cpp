@@ -800,6 +800,19 @@ void TestCercaStorico::cancelledLongSearch()
         expected.append(date.toString("dd/MM/yyyy") + "   " + Rossi);
     }
 
+    // However fast the machine, the search is still going when Annulla is
+    // pressed: the read of the 51st day waits for the test.
+    const int stopAt = 50;
+    const QString held = VisitLine::DayFilePath(first.addDays(stopAt));
+    const auto gate = std::make_shared<ReadGate>();
+    ArchiveSearch::setDayReaderForTests([gate, held](const QString& path) {
+        if (path == held)
+            gate->Pass();
+        FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+        return ArchiveSearch::DayBytes{file.ok() ? std::optional(file.bytes) : std::nullopt,
+                                       file.status != FileAccess::ReadResult::Missing};
+    });
+
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -808,12 +821,12 @@ void TestCercaStorico::cancelledLongSearch()
         QVERIFY(s.running());
         // Half a second later the search shows its progress and can be
         // stopped; in between the window goes on reacting.
+        QTRY_VERIFY(gate->reading == 1);
         env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 31)));
-        while (!annulla->isVisible() && s.running())
-            QCoreApplication::processEvents();
-        QVERIFY(annulla->isVisible());
+        QTRY_VERIFY(annulla->isVisible());
+        QVERIFY(s.running());
         QVERIFY(s.progress()->isVisible());
-        QVERIFY(s.progress()->value() < days);
+        QCOMPARE(s.progress()->value(), stopAt);
         QVERIFY2(s.total().startsWith("Visite trovate: "), qPrintable(s.total()));
         QVERIFY(!s.button("btnStampa")->isEnabled());
         QTest::mouseClick(annulla, Qt::LeftButton);
@@ -823,9 +836,7 @@ void TestCercaStorico::cancelledLongSearch()
         QVERIFY(!annulla->isVisible());
         QVERIFY(!s.progress()->isVisible());
         const QStringList found = s.results()->items();
-        QVERIFY(!found.isEmpty());
-        QVERIFY2(found.size() < days, "the search was stopped before its end");
-        QCOMPARE(found, expected.mid(0, found.size()));
+        QCOMPARE(found, expected.mid(0, stopAt));
         // Where it stopped: the last day searched, not the end asked for.
         QCOMPARE(s.total(), QStringLiteral("Ricerca interrotta al %1: visite trovate %2 in %2 %3")
                                 .arg(first.addDays(found.size() - 1).toString("dd/MM/yyyy"))
@@ -837,10 +848,12 @@ void TestCercaStorico::cancelledLongSearch()
         env.setNow(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 30)));
         s.start("rossi", first, first.addDays(days - 1));
         QVERIFY(s.running());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(gate->reading == 2);
         QTest::mouseClick(s.button("btnChiudi"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
     });
+    gate->set(true);
+    ArchiveSearch::setDayReaderForTests({});
     QVERIFY(env.takeBoxes().isEmpty());
     QVERIFY(archive.screens.frmMenuStorico()->isVisible());
 }
