@@ -36,9 +36,15 @@ bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* 
     printer.setPageLayout(report.pageLayout());
     if (!PrintDialog::Exec(&printer, window))
         return false;
+    PrintOn(printer, report, docName);
+    return true;
+}
+
+void PrintOn(QPrinter& printer, const TReport& report, const QString& docName)
+{
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
         report.Print(printer);
-        return true;
+        return;
     }
     // A file is written whole or not at all: the pages are made in memory
     // and saved like any other file of the program.
@@ -55,7 +61,6 @@ bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* 
     }
     if (!SafeWrite::Replace(printer.outputFileName(), pages.data()))
         throw Error("Impossibile completare la stampa.");
-    return true;
 }
 
 } // namespace Report

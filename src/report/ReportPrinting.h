@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace Report {
@@ -17,5 +18,8 @@ QString DocumentName(const QString& title);
 // to a file, and prints the report where the user chose. False when the
 // dialog was cancelled; a printer that fails throws Report::Error.
 bool PrintThroughDialog(const TReport& report, const QString& docName, QWidget* window);
+// Prints a prepared report on a printer that the print dialog set up; a file
+// is made in memory and saved whole. Throws Report::Error.
+void PrintOn(QPrinter& printer, const TReport& report, const QString& docName);
 
 } // namespace Report

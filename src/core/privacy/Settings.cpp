@@ -3,6 +3,9 @@
 #include "access/PasswordStore.h"
 #include "platform/Log.h"
 
+#include <initializer_list>
+#include <iterator>
+
 namespace Settings {
 
 namespace {
@@ -12,6 +15,8 @@ constexpr char SedeKey[] = "Sede";
 constexpr char TitolareKey[] = "Titolare";
 constexpr char ContattoKey[] = "Contatto";
 constexpr char MonthsKey[] = "ConservazioneMesi";
+constexpr char BadgePrinterKey[] = "BadgeStampante";
+constexpr char BadgeFormatKey[] = "BadgeFormato";
 
 int Months(const QByteArray& text)
 {
@@ -51,21 +56,21 @@ std::optional<Values> Read(const QString& storePath, QString* error)
     return values;
 }
 
-bool Write(const QString& storePath, const Values& values, QString* error)
+namespace {
+
+struct Entry
+{
+    const char* key;
+    QByteArray value;
+};
+
+// Writes the values of the section with the store's safe write; everything
+// else stays byte for byte.
+bool WriteEntries(const QString& storePath, std::initializer_list<Entry> entries, QString* error)
 {
     const std::optional<QByteArray> original = PasswordStore::ReadBytes(storePath, error);
     if (!original)
         return false;
-    const struct
-    {
-        const char* key;
-        QByteArray value;
-    } entries[] = {
-        {SedeKey, Clean(values.sede, SedeLength).toUtf8()},
-        {TitolareKey, Clean(values.titolare, TitolareLength).toUtf8()},
-        {ContattoKey, Clean(values.contatto, ContattoLength).toUtf8()},
-        {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
-    };
     QByteArray updated = *original;
     // A missing key goes right under the section's header: added last to
     // first, they stand in their own order.
@@ -85,6 +90,46 @@ bool Write(const QString& storePath, const Values& values, QString* error)
     if (updated == *original)
         return true;
     return PasswordStore::WriteBytes(storePath, updated, error);
+}
+
+} // namespace
+
+bool Write(const QString& storePath, const Values& values, QString* error)
+{
+    return WriteEntries(
+        storePath,
+        {
+            {SedeKey, Clean(values.sede, SedeLength).toUtf8()},
+            {TitolareKey, Clean(values.titolare, TitolareLength).toUtf8()},
+            {ContattoKey, Clean(values.contatto, ContattoLength).toUtf8()},
+            {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
+        },
+        error);
+}
+
+Result<Badge> ReadBadge(const QString& storePath)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = PasswordStore::ReadBytes(storePath, &error);
+    if (!bytes)
+        return Failure{error};
+    const auto value = [&](const char* key) {
+        return Clean(
+            QString::fromUtf8(PasswordStore::IniValue(*bytes, Section, key).value_or(QByteArray())),
+            BadgeLength);
+    };
+    return Badge{value(BadgePrinterKey), value(BadgeFormatKey)};
+}
+
+Result<void> WriteBadge(const QString& storePath, const Badge& badge)
+{
+    QString error;
+    if (!WriteEntries(storePath,
+                      {{BadgePrinterKey, Clean(badge.printer, BadgeLength).toUtf8()},
+                       {BadgeFormatKey, Clean(badge.format, BadgeLength).toUtf8()}},
+                      &error))
+        return Failure{error};
+    return {};
 }
 
 QString MonthsText(int months)

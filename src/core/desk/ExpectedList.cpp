@@ -1,0 +1,143 @@
+#include "ExpectedList.h"
+
+#include "register/LineMatch.h"
+#include "register/VisitLine.h"
+
+ExpectedList::ExpectedList(QObject* parent) : QObject(parent) {}
+
+QString ExpectedList::path() const
+{
+    return ExpectedVisitors::Path(m_day);
+}
+
+Result<QString> ExpectedList::Load(const QDate& day)
+{
+    m_day = day;
+    m_visitors.clear();
+    m_expected.clear();
+    Result<ExpectedVisitors::Loaded> loaded = ExpectedVisitors::Load(path());
+    m_blocked = !loaded.ok();
+    if (loaded)
+        m_visitors = std::move(loaded->visitors);
+    for (const Visitor& visitor : std::as_const(m_visitors))
+        m_expected.insert(ExpectedVisitors::Key(visitor.name));
+    emit changed();
+    if (!loaded)
+        return Failure{loaded.reason()};
+    return loaded->keptAside;
+}
+
+bool ExpectedList::Arrived(const Visitor& visitor) const
+{
+    return m_arrived.value(ExpectedVisitors::Key(visitor.name)) > 0;
+}
+
+QList<qsizetype> ExpectedList::Waiting() const
+{
+    QList<qsizetype> rows;
+    for (qsizetype i = 0; i < m_visitors.size(); ++i)
+        if (!Arrived(m_visitors[i]))
+            rows.append(i);
+    return rows;
+}
+
+qsizetype ExpectedList::WaitingCount() const
+{
+    return std::count_if(m_visitors.cbegin(), m_visitors.cend(),
+                         [this](const Visitor& visitor) { return !Arrived(visitor); });
+}
+
+Result<void> ExpectedList::Store(const QList<Visitor>& visitors)
+{
+    if (m_blocked)
+        return Failure{QStringLiteral("the day's list could not be read nor kept aside")};
+    Result<void> written = ExpectedVisitors::Write(path(), visitors);
+    if (!written)
+        return written;
+    m_visitors = visitors;
+    m_expected.clear();
+    for (const Visitor& visitor : std::as_const(m_visitors))
+        m_expected.insert(ExpectedVisitors::Key(visitor.name));
+    emit changed();
+    return {};
+}
+
+Result<ExpectedVisitors::Imported> ExpectedList::Import(const QString& tablePath)
+{
+    Result<ExpectedVisitors::Imported> imported = ExpectedVisitors::ReadTable(
+        tablePath, m_visitors, ExpectedVisitors::MaxRows - m_visitors.size());
+    if (!imported)
+        return imported;
+    if (imported->visitors.isEmpty())
+        return imported;
+    Result<void> stored = Store(m_visitors + imported->visitors);
+    if (!stored)
+        return Failure{stored.reason()};
+    return imported;
+}
+
+Result<void> ExpectedList::Remove(qsizetype index)
+{
+    if (index < 0 || index >= m_visitors.size())
+        return {};
+    QList<Visitor> visitors = m_visitors;
+    visitors.removeAt(index);
+    return Store(visitors);
+}
+
+QList<ExpectedList::Visitor> ExpectedList::Suggestions(QStringView typed, int most) const
+{
+    const QString folded = ExpectedVisitors::Key(typed);
+    QList<Visitor> awaited;
+    QList<Visitor> arrived;
+    if (folded.isEmpty())
+        return awaited;
+    for (const Visitor& visitor : m_visitors) {
+        if (!LineMatch::ContainsFolded(visitor.name, folded))
+            continue;
+        (Arrived(visitor) ? arrived : awaited).append(visitor);
+        if (awaited.size() >= most)
+            break;
+    }
+    awaited += arrived;
+    return awaited.mid(0, most);
+}
+
+bool ExpectedList::Count(const QString& line, int by)
+{
+    const QString key = ExpectedVisitors::Key(VisitLine::Split(line).visitor);
+    if (key.isEmpty())
+        return false;
+    int& count = m_arrived[key];
+    count += by;
+    if (count <= 0)
+        m_arrived.remove(key);
+    return m_expected.contains(key);
+}
+
+void ExpectedList::SetRegister(const QStringList& lines)
+{
+    m_arrived.clear();
+    for (const QString& line : lines)
+        Count(line, 1);
+    emit changed();
+}
+
+void ExpectedList::LineAdded(const QString& line)
+{
+    if (Count(line, 1))
+        emit changed();
+}
+
+void ExpectedList::LineChanged(const QString& old, const QString& line)
+{
+    const bool was = Count(old, -1);
+    if (Count(line, 1) || was)
+        emit changed();
+}
+
+void ExpectedList::LineRemoved(const QString& old)
+{
+    if (Count(old, -1))
+        emit changed();
+}
