@@ -3,6 +3,8 @@
 #include "register/LineMatch.h"
 #include "register/VisitLine.h"
 
+#include <algorithm>
+
 ExpectedList::ExpectedList(QObject* parent) : QObject(parent) {}
 
 QString ExpectedList::path() const

@@ -6,6 +6,8 @@
 #include "privacy/TextAppend.h"
 #include "register/OpenVisits.h"
 
+#include <algorithm>
+
 namespace {
 
 QString hhmm(const QDateTime& at)
