@@ -10,6 +10,7 @@
 #include "register/DayFile.h"
 #include "register/ListFind.h"
 #include "register/ListSearch.h"
+#include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 #include "report/DaySummary.h"
 #include "report/Report.h"
@@ -142,15 +143,18 @@ double oneChange(Register& reg)
     const QString line =
         VisitLine::Compose({QStringLiteral("11:00"), QStringLiteral("Nuovo Arrivo"),
                             QStringLiteral("77"), QString(), QString()});
+    TodayRegister& today = reg.frm->Register();
+    const auto last = [&] { return int(today.lines().size()) - 1; };
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
-        for (const auto& change : std::initializer_list<std::function<void()>>{
-                 [&] { reg.list->addItem(line); },
-                 [&] { reg.list->setItem(reg.list->count() - 1, line + QStringLiteral("10:30")); },
-                 [&] { reg.list->removeItem(reg.list->count() - 1); }}) {
+        for (const auto& change : std::initializer_list<std::function<Result<>()>>{
+                 [&] { return today.Add(line); },
+                 [&] { return today.SetLine(last(), line + QStringLiteral("10:30")); },
+                 [&] { return today.Remove(last()); }}) {
             QElapsedTimer timer;
             timer.start();
-            change();
+            if (!change())
+                std::printf("(a change was not recorded)\n");
             times.push_back(timer.nsecsElapsed() / 1e6);
         }
     }

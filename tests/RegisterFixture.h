@@ -44,6 +44,8 @@ struct Register
         frm->resize(1016, 713);
         QVERIFY(QTest::qWaitForWindowExposed(frm));
     }
+    // A line added to the open register, as the entry window adds one.
+    void add(const QString& line) { QVERIFY(frm->Register().Add(line)); }
     void click(const char* name) { QTest::mouseClick(child<TImage>(frm, name), Qt::LeftButton); }
     QString title() const { return child<QLabel>(frm, "lblTitolo")->text(); }
     QLineEdit* search() const { return child<QLineEdit>(frm, "txtTrova"); }

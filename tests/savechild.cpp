@@ -27,25 +27,24 @@ int main(int argc, char* argv[])
     if (mode == "register" && argc == 4) {
         const int round = QByteArray(argv[3]).toInt();
         TodayRegister reg;
-        QStringList list = reg.Load(path).lines;
+        reg.Load(path);
         std::puts("ready");
         std::fflush(stdout);
         for (int n = 1;; ++n) {
-            const VisitStep step = NextStep(list, round, n);
-            ApplyStep(list, step);
-            bool done = false;
+            const VisitStep step = NextStep(reg.lines(), round, n);
+            Result<> done;
             switch (step.kind) {
             case VisitStep::Enter:
-                done = reg.Added(step.line, list);
+                done = reg.Add(step.line);
                 break;
             case VisitStep::Exit:
-                done = reg.Replaced(step.index, step.old, step.line, list);
+                done = reg.SetLine(step.index, step.line);
                 break;
             case VisitStep::Delete:
-                done = reg.Removed(step.index, step.old, list);
+                done = reg.Remove(step.index);
                 break;
             case VisitStep::Leave:
-                done = reg.Save(list);
+                done = reg.Save();
                 break;
             }
             if (!done)
@@ -56,13 +55,11 @@ int main(int argc, char* argv[])
     }
     if (mode == "journal") {
         TodayRegister reg;
-        QStringList list = reg.Load(path).lines;
+        reg.Load(path);
         std::puts("ready");
         std::fflush(stdout);
-        for (int n = int(list.size());; ++n) {
-            const QString line = QStringLiteral("Ingresso: 09:05   visitor %1").arg(n);
-            list.append(line);
-            if (!reg.Added(line, list))
+        for (int n = int(reg.lines().size());; ++n) {
+            if (!reg.Add(QStringLiteral("Ingresso: 09:05   visitor %1").arg(n)))
                 return 1;
             std::printf("%d\n", n);
             std::fflush(stdout);

@@ -764,7 +764,7 @@ void TestArchive::dayWrittenByTodaysRegisterIsFound()
     Archive a(env);
     QTest::mouseClick(child<TImage>(a.screens.frmAvvio(), "btnOdierne"), Qt::LeftButton);
     const QString line = VisitLine::Compose({"09:05", "Mario Rossi", "7", "", "Ditta è"});
-    a.screens.frmVisite_Giornaliere()->lstRecords()->addItem(line);
+    QVERIFY(a.screens.frmVisite_Giornaliere()->Register().Add(line));
     QTest::mouseClick(child<TImage>(a.screens.frmVisite_Giornaliere(), "cmdApplica"),
                       Qt::LeftButton);
     QVERIFY(a.screens.frmAvvio()->isVisible());

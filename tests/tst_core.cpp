@@ -171,7 +171,7 @@ bool writeOne(const QString& what, const QString& path, int size)
     if (what == "recovery file") {
         TodayRegister reg;
         reg.Load(path);
-        return reg.Added(text + text, {text + text});
+        return reg.Add(text + text).ok();
     }
     return PasswordStore::WriteValue(path, QString(size, QLatin1Char('A')));
 }
@@ -311,10 +311,10 @@ void TestCore::onlyRegularFiles()
     // The register keeps whatever stands there aside and starts anew.
     TodayRegister reg;
     const TodayRegister::Loaded loaded = reg.Load(env.file(Today));
-    QVERIFY(loaded.lines.isEmpty());
+    QVERIFY(reg.lines().isEmpty());
     QCOMPARE(loaded.kept.size(), 1);
-    QVERIFY(reg.Added("b", {"b"}));
-    QVERIFY(reg.Save({"b"}));
+    QVERIFY(reg.Add("b"));
+    QVERIFY(reg.Save());
     QCOMPARE(env.readFile(Today), QByteArray("b\r\n"));
     QVERIFY(timer.elapsed() < 60000);
 
@@ -364,14 +364,12 @@ void TestCore::unreadDayFileIsKeptAside()
     QCOMPARE(int(loaded.kept[0].why), int(TodayRegister::Kept::Unread));
     QCOMPARE(loaded.kept[0].path, env.file(Today + ".illeggibile"));
     if (shown >= 0)
-        QCOMPARE(int(loaded.lines.size()), shown);
+        QCOMPARE(int(reg.lines().size()), shown);
     QCOMPARE(env.readFile(Today + ".illeggibile"), bytes);
-
-    loaded.lines.append("new");
-    QVERIFY(reg.Added("new", loaded.lines));
-    QVERIFY(reg.Save(loaded.lines));
+    QVERIFY(reg.Add("new"));
+    QVERIFY(reg.Save());
     QCOMPARE(env.readFile(Today + ".illeggibile"), bytes);
-    QCOMPARE(DayFile::Read(env.file(Today)), std::optional(loaded.lines));
+    QCOMPARE(DayFile::Read(env.file(Today)), std::optional(reg.lines()));
 }
 
 void TestCore::journalSurvivesATornRecord()
@@ -381,8 +379,8 @@ void TestCore::journalSurvivesATornRecord()
     {
         TodayRegister reg;
         reg.Load(env.file(Today));
-        QVERIFY(reg.Added("b", {"a", "b"}));
-        QVERIFY(reg.Added("c", {"a", "b", "c"}));
+        QVERIFY(reg.Add("b"));
+        QVERIFY(reg.Add("c"));
     }
     const QByteArray whole = env.readFile(Today + ".recovery");
     for (int cut = 1; cut < 14; ++cut) {
@@ -398,8 +396,8 @@ void TestCore::journalSurvivesATornRecord()
     // The next run goes on from the last sound record.
     TodayRegister reg;
     TodayRegister::Loaded loaded = reg.Load(env.file(Today));
-    QCOMPARE(loaded.lines, (QStringList{"a", "b"}));
-    QVERIFY(reg.Added("d", {"a", "b", "d"}));
+    QCOMPARE(reg.lines(), (QStringList{"a", "b"}));
+    QVERIFY(reg.Add("d"));
     QCOMPARE(journalList(env, Today), (QStringList{"a", "b", "d"}));
 }
 
@@ -410,10 +408,11 @@ QByteArray journalOfFive(const CoreEnvironment& env, const QString& day)
 {
     env.writeFile(day, "a\r\n");
     TodayRegister reg;
-    QStringList list = reg.Load(env.file(day)).lines;
+    reg.Load(env.file(day));
+    QStringList list = reg.lines();
     for (const char* line : {"b", "c", "d", "e", "f"}) {
         list.append(QString::fromLatin1(line));
-        if (!reg.Added(list.last(), list))
+        if (!reg.Add(list.last()))
             return {};
     }
     return env.readFile(day + ".recovery");
@@ -492,7 +491,7 @@ void TestCore::damagedJournal()
     if (today) {
         TodayRegister reg;
         const TodayRegister::Loaded loaded = reg.Load(env.file(Today));
-        QCOMPARE(loaded.lines, lines);
+        QCOMPARE(reg.lines(), lines);
         QCOMPARE(loaded.damagedJournal, kept ? env.file(keptName) : QString());
         QVERIFY(loaded.kept.isEmpty());
         QCOMPARE(env.readFile(Today), QByteArray("a\r\n"));
@@ -500,7 +499,7 @@ void TestCore::damagedJournal()
         QCOMPARE(reg.changed(), lines.size() > 1);
         if (damage == "empty")
             QVERIFY(!QFile::exists(env.file(Today + ".recovery")));
-        QVERIFY(reg.Save(lines));
+        QVERIFY(reg.Save());
     } else {
         const QList<TodayRegister::Damaged> told = TodayRegister::StartUp(QDate(2024, 3, 5));
         QCOMPARE(told.size(), kept ? 1 : 0);
@@ -554,16 +553,15 @@ void TestCore::recoveryAndDayFile()
     {
         TodayRegister reg;
         TodayRegister::Loaded loaded = reg.Load(env.file(Today));
-        loaded.lines.append("b");
-        QVERIFY(reg.Added("b", loaded.lines));
+        QVERIFY(reg.Add("b"));
         if (dayFileLater == "saved") {
             // The save went through; only the journal's removal did not.
             const QByteArray journal = env.readFile(Today + ".recovery");
-            QVERIFY(reg.Save(loaded.lines));
+            QVERIFY(reg.Save());
             env.writeFile(Today + ".recovery", journal);
             Journal j(env.file(Today + ".recovery"));
             j.Continue(journal.size());
-            const QByteArray bytes = DayFile::Format(loaded.lines);
+            const QByteArray bytes = DayFile::Format(reg.lines());
             QVERIFY(j.Commit({true, bytes.size(), Checksum::Of(bytes)}));
         }
     }
@@ -577,14 +575,14 @@ void TestCore::recoveryAndDayFile()
 
     TodayRegister reg;
     const TodayRegister::Loaded loaded = reg.Load(env.file(Today));
-    QCOMPARE(loaded.lines, listShown);
+    QCOMPARE(reg.lines(), listShown);
     if (keptAs.isEmpty()) {
         QVERIFY(loaded.kept.isEmpty());
     } else {
         QCOMPARE(loaded.kept.size(), 1);
         QCOMPARE(env.readFile(Today + keptAs), dayBefore);
     }
-    QVERIFY(reg.Save(loaded.lines));
+    QVERIFY(reg.Save());
     QCOMPARE(DayFile::Read(env.file(Today)), std::optional(listShown));
     QVERIFY(!QFile::exists(env.file(Today + ".recovery")));
 }
@@ -597,14 +595,16 @@ void TestCore::outsideChangeIsKeptAside()
     reg.Load(env.file(Today));
     env.writeFile(Today, "a\r\nfrom another program\r\n");
     QList<TodayRegister::Kept> kept;
-    QVERIFY(reg.Save({"a", "mine"}, &kept));
+    QVERIFY(reg.Add("mine"));
+    QVERIFY(reg.Save(&kept));
     QCOMPARE(kept.size(), 1);
     QCOMPARE(int(kept[0].why), int(TodayRegister::Kept::Outside));
     QCOMPARE(env.readFile(Today + ".esterno"), QByteArray("a\r\nfrom another program\r\n"));
     QCOMPARE(env.readFile(Today), QByteArray("a\r\nmine\r\n"));
     // Unchanged since this save: the next one replaces it without a word.
     kept.clear();
-    QVERIFY(reg.Save({"a"}, &kept));
+    QVERIFY(reg.Remove(1));
+    QVERIFY(reg.Save(&kept));
     QVERIFY(kept.isEmpty());
 }
 
@@ -620,13 +620,13 @@ void TestCore::compactionKeepsTheList()
         if (i % 3 == 2 && i / 3 < list.size()) {
             const QString old = list[i / 3];
             list[i / 3] = line;
-            QVERIFY(reg.Replaced(i / 3, old, line, list));
+            QVERIFY(reg.SetLine(i / 3, line));
         } else if (i % 7 == 6 && !list.isEmpty()) {
             const QString old = list.takeAt(0);
-            QVERIFY(reg.Removed(0, old, list));
+            QVERIFY(reg.Remove(0));
         } else {
             list.append(line);
-            QVERIFY(reg.Added(line, list));
+            QVERIFY(reg.Add(line));
         }
         largest = qMax(largest, QFileInfo(env.file(Today + ".recovery")).size());
         QCOMPARE(journalList(env, Today), list);
@@ -642,7 +642,7 @@ void TestCore::startUpRestoresOtherDays()
     {
         TodayRegister reg;
         reg.Load(env.file(Yesterday));
-        QVERIFY(reg.Added("new", {"old", "new"}));
+        QVERIFY(reg.Add("new"));
     }
     env.writeFile(Today + ".recovery", "today\r\n");
     env.writeFile("Registro_Visite_del_03_03_2024.acx.recovery", "earlier version\r\n");

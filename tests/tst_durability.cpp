@@ -103,7 +103,8 @@ void TestDurability::killedWhileVisitsComeIn()
         QVERIFY(acknowledged >= 0);
 
         TodayRegister reg;
-        const QStringList list = reg.Load(path).lines;
+        reg.Load(path);
+        const QStringList list = reg.lines();
         QVERIFY2(list.size() > acknowledged, qPrintable(QString::number(round)));
         QCOMPARE(list[0], QStringLiteral("Ingresso: 08:00   first"));
         for (int n = 1; n < list.size(); ++n)
@@ -137,7 +138,8 @@ void TestDurability::killedAtTheDesk()
         QCOMPARE(status, QProcess::CrashExit);
 
         TodayRegister reg;
-        const QStringList after = reg.Load(path).lines;
+        reg.Load(path);
+        const QStringList after = reg.lines();
         const QStringList done = Replay(before, round, acknowledged);
         const QStringList oneMore = Replay(before, round, acknowledged + 1);
         QVERIFY2(after == done || after == oneMore,

@@ -103,7 +103,7 @@ QByteArray damagedJournal(const TestEnvironment& env, const QString& day)
     {
         TodayRegister reg;
         reg.Load(env.file(day));
-        if (!reg.Added("b", {"a", "b"}))
+        if (!reg.Add("b"))
             return {};
     }
     QByteArray journal = env.readFile(day + ".recovery");
@@ -354,7 +354,7 @@ void TestRecovery::secondInstanceEnds()
     {
         TodayRegister yesterday;
         yesterday.Load(env.file("Registro_Visite_del_04_03_2024.acx"));
-        QVERIFY(yesterday.Added("restored", {"restored"}));
+        QVERIFY(yesterday.Add("restored"));
     }
 
     ProgramLock second;

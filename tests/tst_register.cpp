@@ -137,8 +137,8 @@ void TestRegister::savesOnEveryWayOfLeaving()
     TestEnvironment env;
     Register reg(env);
     reg.open();
-    reg.list->addItem(visit("09:05", "Mario Rossi"));
-    reg.list->addItem(visit("09:10", QString::fromUtf8("Nicolò Bianchi").toUtf8().constData()));
+    reg.add(visit("09:05", "Mario Rossi"));
+    reg.add(visit("09:10", QString::fromUtf8("Nicolò Bianchi").toUtf8().constData()));
     if (byCloseButton)
         QVERIFY(reg.frm->close());
     else
@@ -158,7 +158,7 @@ void TestRegister::eachShowingReadsTheFileAgain()
     Register reg(env);
     reg.open();
     const QString open = visit("09:05", "Mario Rossi");
-    reg.list->addItem(open);
+    reg.add(open);
     reg.click("cmdApplica");
     env.writeFile(DayFileName, env.readFile(DayFileName) + "   typed by hand  \r\n");
 
@@ -170,7 +170,7 @@ void TestRegister::eachShowingReadsTheFileAgain()
     reg.click("cmdApplica");
     QCOMPARE(env.readFile(DayFileName), byHand);
     reg.open();
-    reg.list->addItem(open);
+    reg.add(open);
     reg.click("cmdApplica");
     QCOMPARE(env.readFile(DayFileName),
              open.left(101).toLatin1() + "\r\ntyped by hand\r\n" + open.toLatin1() + "\r\n");
@@ -182,7 +182,7 @@ void TestRegister::keepsTheDateOfItsShowing()
     env.setNow(QDateTime(QDate(2024, 3, 5), QTime(23, 59)));
     Register reg(env);
     reg.open();
-    reg.list->addItem(visit("23:58", "Late"));
+    reg.add(visit("23:58", "Late"));
     env.setNow(QDateTime(QDate(2024, 3, 6), QTime(0, 10)));
     reg.click("cmdApplica");
     QCOMPARE(reg.title(), QStringLiteral("Registro visite del 05/03/2024"));
@@ -196,7 +196,7 @@ void TestRegister::failedSaveKeepsTheWindowAndItsLines()
     env.writeFile(DayFileName, "Ingresso: 08:00   A\r\n");
     Register reg(env);
     reg.open();
-    reg.list->addItem(visit("09:05", "Mario Rossi"));
+    reg.add(visit("09:05", "Mario Rossi"));
     const QStringList lines = reg.list->items();
 
     // The disk is full.
@@ -236,7 +236,7 @@ void TestRegister::unreadableDayFileIsMovedAsideNotReplaced()
     // Kept aside at once, and the operator is told.
     QVERIFY(QFileInfo(env.file(DayFileName + ".illeggibile/inside")).isDir());
     QCOMPARE(env.takeBoxes().size(), 1);
-    reg.list->addItem(visit("09:05", "Mario Rossi"));
+    reg.add(visit("09:05", "Mario Rossi"));
 
     reg.click("cmdApplica");
     QVERIFY(env.takeBoxes().isEmpty());
@@ -272,7 +272,7 @@ void TestRegister::commandChecks()
     Register reg(env);
     reg.open();
     for (const QString& line : lines)
-        reg.list->addItem(line);
+        reg.add(line);
     reg.click(command.toLatin1().constData());
     const auto boxes = env.takeBoxes();
     QCOMPARE(boxes.size(), 1);

@@ -245,7 +245,7 @@ void TestVisitDialogs::exitWindowOpensFilled()
     TestEnvironment env;
     Register reg(env);
     reg.open();
-    reg.list->addItem(VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:00", "Nota"}));
+    reg.add(VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:00", "Nota"}));
     reg.list->setItemIndex(0);
     OnModal([&](QDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral(" Registrazione uscita"));
@@ -287,9 +287,9 @@ void TestVisitDialogs::exitCompletesTheSelectedLine()
     TestEnvironment env;
     Register reg(env);
     reg.open();
-    reg.list->addItem("first");
-    reg.list->addItem(open("09:05", "Mario Rossi"));
-    reg.list->addItem("last");
+    reg.add("first");
+    reg.add(open("09:05", "Mario Rossi"));
+    reg.add("last");
     reg.list->setItemIndex(1);
     OnModal([&](QDialog* d) {
         QCOMPARE(field(d, "txtOraUscita")->text(), QString());
@@ -329,7 +329,7 @@ void TestVisitDialogs::exitChecks()
     Register reg(env);
     reg.open();
     const QString line = VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:00", ""});
-    reg.list->addItem(line);
+    reg.add(line);
     reg.list->setItemIndex(0);
     OnModal([&](QDialog* d) {
         field(d, qPrintable(emptied))->setText(" ");
@@ -353,7 +353,7 @@ void TestVisitDialogs::exitCancelled()
     Register reg(env);
     reg.open();
     const QString line = open("09:05", "Mario Rossi");
-    reg.list->addItem(line);
+    reg.add(line);
     reg.list->setItemIndex(0);
     OnModal([&](QDialog* d) {
         for (const char* name : {"txtOraIngresso", "txtVisitatore", "txtPass", "txtOraUscita"})
@@ -392,7 +392,7 @@ void TestVisitDialogs::highlightFollowsTheFocus()
     TestEnvironment env;
     Register reg(env);
     reg.open();
-    reg.list->addItem(open("09:05", "Mario Rossi"));
+    reg.add(open("09:05", "Mario Rossi"));
     reg.list->setItemIndex(0);
     QStringList fields = {"txtData", "txtOraIngresso", "txtVisitatore", "txtPass", "txtNote"};
     if (exitWindow)

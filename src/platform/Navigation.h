@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 namespace Nav {
 
@@ -10,14 +12,23 @@ namespace Nav {
 void SwitchScreen(QWidget* source, QWidget* target);
 
 // A dialog lives for one opening: created with its opener as owner, shown
-// modally, destroyed when it closes.
-template <class Dialog, class Owner, class Setup> int OpenDialog(Owner* owner, Setup&& setup)
+// modally, destroyed when it closes; what it collected is taken, when it was
+// accepted, before it goes.
+template <class Dialog, class Owner, class Setup, class Accepted>
+int OpenDialog(Owner* owner, Setup&& setup, Accepted&& accepted)
 {
     auto* dialog = new Dialog(owner);
     setup(*dialog);
     const int result = dialog->exec();
+    if (result == QDialog::Accepted)
+        accepted(*dialog);
     delete dialog;
     return result;
+}
+
+template <class Dialog, class Owner, class Setup> int OpenDialog(Owner* owner, Setup&& setup)
+{
+    return OpenDialog<Dialog>(owner, std::forward<Setup>(setup), [](Dialog&) {});
 }
 
 template <class Dialog, class Owner> int OpenDialog(Owner* owner)

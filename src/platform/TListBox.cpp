@@ -5,16 +5,16 @@
 
 int TListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 QVariant TListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= lines().size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_lines.at(index.row());
+        return lines().at(index.row());
     case Qt::SizeHintRole:
         return m_itemSize;
     default:
@@ -22,32 +22,30 @@ QVariant TListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void TListModel::setLines(QStringList lines)
+void TListModel::LinesReset()
 {
     beginResetModel();
-    m_lines = std::move(lines);
+    m_rows = int(lines().size());
     endResetModel();
 }
 
-void TListModel::append(const QString& line)
+void TListModel::LineAdded(int row)
 {
-    const int row = int(m_lines.size());
     beginInsertRows({}, row, row);
-    m_lines.append(line);
+    ++m_rows;
     endInsertRows();
 }
 
-void TListModel::replace(int row, const QString& line)
+void TListModel::LineChanged(int row)
 {
-    m_lines[row] = line;
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
-void TListModel::remove(int row)
+void TListModel::LineRemoved(int row)
 {
     beginRemoveRows({}, row, row);
-    m_lines.removeAt(row);
+    --m_rows;
     endRemoveRows();
 }
 
@@ -56,12 +54,19 @@ bool TListModel::setItemSize(const QSize& size)
     if (size == m_itemSize)
         return false;
     m_itemSize = size;
-    if (!m_lines.isEmpty())
-        emit dataChanged(index(0), index(int(m_lines.size()) - 1), {Qt::SizeHintRole});
+    if (m_rows > 0)
+        emit dataChanged(index(0), index(m_rows - 1), {Qt::SizeHintRole});
     return true;
 }
 
-TListBox::TListBox(QWidget* parent) : QListView(parent), m_model(new TListModel(this))
+void TStringListModel::setLines(QStringList lines)
+{
+    m_lines = std::move(lines);
+    LinesReset();
+}
+
+TListBox::TListBox(QWidget* parent)
+    : QListView(parent), m_ownLines(new TStringListModel(this)), m_model(m_ownLines)
 {
     setModel(m_model);
     setUniformItemSizes(true);
@@ -78,32 +83,19 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), m_model(new TListModel(
 
 void TListBox::clear()
 {
-    m_model->setLines({});
+    m_ownLines->setLines({});
 }
 
 void TListBox::setItems(QStringList items)
 {
-    m_model->setLines(std::move(items));
+    m_ownLines->setLines(std::move(items));
 }
 
-void TListBox::addItem(const QString& text)
+void TListBox::setListModel(TListModel* model)
 {
-    m_model->append(text);
-    emit itemAdded(count() - 1);
-}
-
-void TListBox::setItem(int index, const QString& text)
-{
-    const QString old = item(index);
-    m_model->replace(index, text);
-    emit itemChanged(index, old);
-}
-
-void TListBox::removeItem(int index)
-{
-    const QString old = item(index);
-    m_model->remove(index);
-    emit itemRemoved(index, old);
+    m_model = model;
+    setModel(model);
+    updateItemSize();
 }
 
 int TListBox::itemIndex() const

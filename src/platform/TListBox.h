@@ -4,8 +4,9 @@
 #include <QListView>
 #include <QStringList>
 
-// The item texts of a TListBox; rows are all alike, so a list of any length
-// lays out and scrolls in constant time.
+// The item texts a TListBox shows; rows are all alike, so a list of any
+// length lays out and scrolls in constant time. The lines may be held
+// elsewhere: the model is told of each change once it is made.
 class TListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -13,20 +14,38 @@ class TListModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    virtual const QStringList& lines() const = 0;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-    const QStringList& lines() const { return m_lines; }
-    void setLines(QStringList lines);
-    void append(const QString& line);
-    void replace(int row, const QString& line);
-    void remove(int row);
     // Whether the size changed.
     bool setItemSize(const QSize& size);
 
+protected:
+    void LinesReset();
+    void LineAdded(int row);
+    void LineChanged(int row);
+    void LineRemoved(int row);
+
+private:
+    // The rows the views know of, which the lines may already have passed.
+    int m_rows = 0;
+    QSize m_itemSize;
+};
+
+// Lines the list holds itself.
+class TStringListModel : public TListModel
+{
+    Q_OBJECT
+
+public:
+    using TListModel::TListModel;
+
+    const QStringList& lines() const override { return m_lines; }
+    void setLines(QStringList lines);
+
 private:
     QStringList m_lines;
-    QSize m_itemSize;
 };
 
 // A list of text items with one selected index (-1 for none).
@@ -41,11 +60,11 @@ public:
     QString item(int index) const { return m_model->lines().at(index); }
     const QStringList& items() const { return m_model->lines(); }
 
+    // The list's own lines.
     void clear();
     void setItems(QStringList items);
-    void addItem(const QString& text);
-    void setItem(int index, const QString& text);
-    void removeItem(int index);
+    // From now on, lines held elsewhere; the list does not own the model.
+    void setListModel(TListModel* model);
 
     int itemIndex() const;
     // An index outside the list selects nothing.
@@ -57,13 +76,6 @@ public:
     void setShowScrollBars(bool show);
     // Height of every row.
     void setItemHeight(int height);
-
-signals:
-    // One item changed by addItem, setItem or removeItem; a list set whole
-    // or cleared tells nothing.
-    void itemAdded(int index);
-    void itemChanged(int index, const QString& old);
-    void itemRemoved(int index, const QString& old);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +95,7 @@ private:
     void settleCurrent();
     void makeSelectedCurrent();
 
+    TStringListModel* m_ownLines;
     TListModel* m_model;
     int m_itemWidth = 0;
     int m_itemHeight = 19;

@@ -3,10 +3,8 @@
 
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
-#include "platform/TListBox.h"
-#include "register/ListLineLook.h"
 
-TfrmAggiungi_Voce::TfrmAggiungi_Voce(TfrmVisite_Giornaliere* owner)
+TfrmAggiungi_Voce::TfrmAggiungi_Voce(QWidget* owner)
     : TVisitDialog(owner), ui(std::make_unique<Ui::TfrmAggiungi_Voce>())
 {
     ui->setupUi(this);
@@ -42,9 +40,5 @@ void TfrmAggiungi_Voce::btnApplicaClick()
 {
     if (!CheckEntryTimeAndVisitor())
         return;
-
-    TListBox* list = RegisterList();
-    list->addItem(ComposeLine());
-    ListLineLook::ShowWide(list);
-    accept();
+    AcceptVisit();
 }

@@ -8,14 +8,14 @@ namespace Ui {
 class TfrmAggiungi_Voce;
 }
 
-// The entry window: records a visitor who arrives as an open visit line at
-// the end of today's list.
+// The entry window: the visitor who arrives, an open visit for the end of
+// today's list.
 class TfrmAggiungi_Voce : public TVisitDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmAggiungi_Voce(TfrmVisite_Giornaliere* owner);
+    explicit TfrmAggiungi_Voce(QWidget* owner);
     ~TfrmAggiungi_Voce() override;
 
 protected:

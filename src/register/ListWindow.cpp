@@ -53,8 +53,13 @@ void TListWindow::setStatus(const QString& text)
 
 void TListWindow::ShowLines(QStringList lines)
 {
-    ListLineLook::ShowWide(m_controls.lstRecords);
     m_controls.lstRecords->setItems(std::move(lines));
+    ShowList();
+}
+
+void TListWindow::ShowList()
+{
+    ListLineLook::ShowWide(m_controls.lstRecords);
     m_controls.lstRecords->setItemIndex(0);
     m_controls.txtTrova->clear();
     m_controls.txtTrova->setFocus();

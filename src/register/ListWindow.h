@@ -55,6 +55,8 @@ protected:
 
     // The lines read, the first selected, the search field empty and focused.
     void ShowLines(QStringList lines);
+    // The same for the lines the list shows already.
+    void ShowList();
     void PressFind();
     // Enter only leads to "Trova"; the search waits for the button.
     void FindFieldEnter();

@@ -1,11 +1,9 @@
 #include "Modifica_Voce.h"
 #include "ui_Modifica_Voce.h"
 
-#include "platform/TListBox.h"
-#include "privacy/ChangeRecord.h"
 #include "register/VisitLine.h"
 
-TfrmModifica_Voce::TfrmModifica_Voce(TfrmVisite_Giornaliere* owner)
+TfrmModifica_Voce::TfrmModifica_Voce(QWidget* owner)
     : TVisitDialog(owner), ui(std::make_unique<Ui::TfrmModifica_Voce>())
 {
     ui->setupUi(this);
@@ -58,14 +56,5 @@ void TfrmModifica_Voce::btnApplicaClick()
             ui->txtOraUscita,
             QStringLiteral("Attenzione: non è stata indicata l'ora d'uscita del visitatore.")))
         return;
-
-    TListBox* list = RegisterList();
-    const int selected = list->itemIndex();
-    if (selected >= 0) {
-        const QString before = list->item(selected);
-        list->setItem(selected, ComposeLine());
-        ChangeRecord::EntryChanged(before, list->item(selected));
-    }
-    list->setItemIndex(-1);
-    accept();
+    AcceptVisit();
 }

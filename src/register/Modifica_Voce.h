@@ -10,14 +10,14 @@ namespace Ui {
 class TfrmModifica_Voce;
 }
 
-// The exit window: completes the selected visit with its exit time, and lets
-// any other field be corrected, in place in today's list.
+// The exit window: the selected visit with its exit time, and any other
+// field corrected, for its place in today's list.
 class TfrmModifica_Voce : public TVisitDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmModifica_Voce(TfrmVisite_Giornaliere* owner);
+    explicit TfrmModifica_Voce(QWidget* owner);
     ~TfrmModifica_Voce() override;
 
     // Filled by today's register before the window is shown.

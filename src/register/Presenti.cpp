@@ -7,7 +7,7 @@
 #include "platform/TListBox.h"
 #include "platform/TText.h"
 #include "register/ListLineLook.h"
-#include "register/OpenVisits.h"
+#include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
 #include "report/PresentiReport.h"
@@ -56,7 +56,7 @@ QStringList columns(const QStringList& lines)
 } // namespace
 
 TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
-    : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner)
+    : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner->Register())
 {
     ui->setupUi(this);
     setFixedLook(QSize(960, 461));
@@ -90,8 +90,8 @@ TfrmPresenti::~TfrmPresenti() = default;
 void TfrmPresenti::FormShow()
 {
     const QDateTime now = Clock::now();
-    const QStringList& all = m_register->lstRecords()->items();
-    m_rows = OpenVisits::Rows(all);
+    const QStringList& all = m_register.lines();
+    m_rows = m_register.openRows();
     m_lines.clear();
     for (qsizetype row : std::as_const(m_rows))
         m_lines.append(all[row]);
@@ -126,13 +126,13 @@ void TfrmPresenti::btnChiudiClick()
     reject();
 }
 
-// The chosen visitor's line becomes the selected line of today's register.
+// The chosen visitor's line is the one today's register selects.
 void TfrmPresenti::lstPresentiDblClick()
 {
     const int chosen = ui->lstPresenti->itemIndex();
     if (chosen < 0)
         return;
-    m_register->lstRecords()->setItemIndex(int(m_rows[chosen]));
+    m_chosenRow = int(m_rows[chosen]);
     accept();
 }
 
@@ -148,7 +148,7 @@ bool TfrmPresenti::eventFilter(QObject* watched, QEvent* event)
     return TDialog::eventFilter(watched, event);
 }
 
-void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TListBox* list)
+void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TodayRegister& lines)
 {
     label->setFont(title->font());
     const QColor colour = title->palette().color(QPalette::WindowText);
@@ -158,32 +158,14 @@ void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TListBox* 
     QObject::connect(label, &TText::mouseUp, label, [label, colour] { label->setColor(colour); });
 
     const int right = label->geometry().right();
-    // Counted whole when the list is set, then changed by each line that
-    // comes, changes or goes: a change costs the same on any day.
-    auto count = std::make_shared<qsizetype>(0);
-    const auto show = [label, count, right] {
-        label->setText(QStringLiteral("Presenti: %1").arg(*count));
+    const auto show = [label, &lines, right] {
+        label->setText(QStringLiteral("Presenti: %1").arg(lines.openCount()));
         label->resize(label->sizeHint().width(), label->height());
         label->move(right - label->width() + 1, label->y());
     };
-    const auto recount = [list, count, show] {
-        *count = OpenVisits::Count(list->items());
-        show();
-    };
-    QObject::connect(list->model(), &QAbstractItemModel::modelReset, label, recount);
-    QObject::connect(list, &TListBox::itemAdded, label, [list, count, show](int index) {
-        *count += OpenVisits::IsOpen(list->item(index));
-        show();
-    });
-    QObject::connect(list, &TListBox::itemChanged, label,
-                     [list, count, show](int index, const QString& old) {
-                         *count += OpenVisits::IsOpen(list->item(index));
-                         *count -= OpenVisits::IsOpen(old);
-                         show();
-                     });
-    QObject::connect(list, &TListBox::itemRemoved, label, [count, show](int, const QString& old) {
-        *count -= OpenVisits::IsOpen(old);
-        show();
-    });
-    recount();
+    for (auto change :
+         {&TodayRegister::lineAdded, &TodayRegister::lineChanged, &TodayRegister::lineRemoved})
+        QObject::connect(&lines, change, label, show);
+    QObject::connect(&lines, &TodayRegister::reset, label, show);
+    show();
 }

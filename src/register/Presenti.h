@@ -7,8 +7,8 @@
 #include <memory>
 
 class QLabel;
-class TListBox;
 class TText;
+class TodayRegister;
 class TfrmVisite_Giornaliere;
 
 namespace Ui {
@@ -27,7 +27,10 @@ public:
 
     // "Presenti: N" on label, kept up to date with every change of the list;
     // the label takes the title's font and colour and keeps its right edge.
-    static void ShowCount(TText* label, const QLabel* title, const TListBox* list);
+    static void ShowCount(TText* label, const QLabel* title, const TodayRegister& lines);
+
+    // The row of today's list whose visitor was chosen, once accepted.
+    int ChosenRow() const { return m_chosenRow; }
 
 protected:
     void FormShow() override;
@@ -39,7 +42,8 @@ private:
     void lstPresentiDblClick();
 
     std::unique_ptr<Ui::TfrmPresenti> ui;
-    TfrmVisite_Giornaliere* m_register;
+    const TodayRegister& m_register;
+    int m_chosenRow = -1;
     // The open lines shown, and where each stands in today's list.
     QStringList m_lines;
     QList<qsizetype> m_rows;

@@ -6,14 +6,13 @@
 #include "platform/Text.h"
 #include "register/FieldHighlight.h"
 #include "register/VisitLine.h"
-#include "register/Visite_Giornaliere.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TVisitDialog::TVisitDialog(TfrmVisite_Giornaliere* owner) : TDialog(owner), m_register(owner)
+TVisitDialog::TVisitDialog(QWidget* owner) : TDialog(owner)
 {
     setFixedLook(QSize(572, 381));
     setBackgroundGradient(Look::argb(0xFF4682B4), Look::argb(0xFFFFFFFF));
@@ -72,11 +71,11 @@ bool TVisitDialog::CheckEntryTimeAndVisitor()
                        QStringLiteral("Attenzione: non è stato indicato il nome del visitatore."));
 }
 
-QString TVisitDialog::ComposeLine() const
+void TVisitDialog::AcceptVisit()
 {
-    return VisitLine::Compose(
-        {m_fields.entryTime->text(), m_fields.visitor->text(), m_fields.pass->text(),
-         m_fields.exitTime ? m_fields.exitTime->text() : QString(), m_fields.note->text()});
+    m_visit = {m_fields.entryTime->text(), m_fields.visitor->text(), m_fields.pass->text(),
+               m_fields.exitTime ? m_fields.exitTime->text() : QString(), m_fields.note->text()};
+    accept();
 }
 
 QString TVisitDialog::CurrentTime()
@@ -91,11 +90,6 @@ bool TVisitDialog::CheckFilled(QLineEdit* field, const QString& warning)
     MsgBox::Warning(warning);
     field->setFocus();
     return false;
-}
-
-TListBox* TVisitDialog::RegisterList() const
-{
-    return m_register->lstRecords();
 }
 
 // The window is left by its two buttons only; a close request from the window

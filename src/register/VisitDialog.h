@@ -1,24 +1,26 @@
 #pragma once
 
 #include "platform/TDialog.h"
+#include "register/VisitLine.h"
 
 #include <QList>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TListBox;
-class TfrmVisite_Giornaliere;
 
 // What the entry and exit windows have in common: their look, Enter moving
-// through the fields, the field highlight, the checks of the fields, and
-// today's list that they change.
+// through the fields, the field highlight, the checks of the fields, and the
+// visit they collect for today's register.
 class TVisitDialog : public TDialog
 {
     Q_OBJECT
 
 public:
-    explicit TVisitDialog(TfrmVisite_Giornaliere* owner);
+    explicit TVisitDialog(QWidget* owner);
+
+    // The visit as the fields held it when the window was confirmed.
+    const VisitFields& Visit() const { return m_visit; }
 
 protected:
     struct Fields
@@ -38,8 +40,8 @@ protected:
     void SetMaxLengths();
     // The checks common to both windows, in their order.
     bool CheckEntryTimeAndVisitor();
-    // The visit line of the fields as they stand.
-    QString ComposeLine() const;
+    // Takes the fields as they stand and closes the window.
+    void AcceptVisit();
 
     // The current time of day as hh:mm.
     static QString CurrentTime();
@@ -47,14 +49,12 @@ protected:
     // field holds nothing but blanks.
     static bool CheckFilled(QLineEdit* field, const QString& warning);
 
-    TListBox* RegisterList() const;
-
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TfrmVisite_Giornaliere* m_register;
     Fields m_fields{};
+    VisitFields m_visit;
     QList<QLineEdit*> m_chain;
     QWidget* m_afterLast = nullptr;
 };

@@ -15,8 +15,10 @@
 #include "privacy/ChangeRecord.h"
 #include "register/Aggiungi_Voce.h"
 #include "register/DayFile.h"
+#include "register/ListLineLook.h"
 #include "register/Modifica_Voce.h"
 #include "register/Presenti.h"
+#include "register/RegisterModel.h"
 #include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 
@@ -33,6 +35,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     : TListWindow(parent), ui(std::make_unique<Ui::TfrmVisite_Giornaliere>()), m_screens(screens)
 {
     ui->setupUi(this);
+    ui->lstRecords->setListModel(new TRegisterModel(m_register, this));
     SetUpList({ui->lblTitolo, ui->txtTrova, ui->btnTrova, ui->panInfo, ui->lstRecords},
               Look::argb(0xFF427AA8));
     ui->lblFile->hide();
@@ -46,7 +49,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     connect(ui->btnGuida, &TImage::clicked, this, &TfrmVisite_Giornaliere::btnGuidaClick);
     connect(ui->txtTrova, &QLineEdit::returnPressed, this,
             &TfrmVisite_Giornaliere::txtTrovaKeyDown);
-    TfrmPresenti::ShowCount(ui->lblPresenti, ui->lblTitolo, ui->lstRecords);
+    TfrmPresenti::ShowCount(ui->lblPresenti, ui->lblTitolo, m_register);
     connect(ui->lblPresenti, &TText::clicked, this, &TfrmVisite_Giornaliere::lblPresentiClick);
     // From anywhere in the window, the search field included.
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { lblPresentiClick(); });
@@ -63,17 +66,6 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
         {ui->panContainer, ui->shpContainer, ui->shpSezione01, ui->shpInfo, ui->shpNuovo,
          ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo, ui->lstRecords},
         {ui->lblTitolo, ui->lblFile, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
-
-    TListBox* list = ui->lstRecords;
-    connect(list, &TListBox::itemAdded, this, [this, list](int index) {
-        RecoveryWritten(m_register.Added(list->item(index), list->items()));
-    });
-    connect(list, &TListBox::itemChanged, this, [this, list](int index, const QString& old) {
-        RecoveryWritten(m_register.Replaced(index, old, list->item(index), list->items()));
-    });
-    connect(list, &TListBox::itemRemoved, this, [this, list](int index, const QString& old) {
-        RecoveryWritten(m_register.Removed(index, old, list->items()));
-    });
 }
 
 TfrmVisite_Giornaliere::~TfrmVisite_Giornaliere() = default;
@@ -84,8 +76,6 @@ void TfrmVisite_Giornaliere::FormShow()
     ui->lblTitolo->setText(QStringLiteral("Registro visite del ") +
                            FormatSettings::DateToStr(today));
     ui->lblFile->setText(VisitLine::DayFilePath(today));
-    ui->lstRecords->clear();
-
     TodayRegister::Loaded loaded = m_register.Load(Text::Trim(ui->lblFile->text()));
     m_recoveryWarned = false;
     for (const TodayRegister::Kept& kept : std::as_const(loaded.kept))
@@ -95,7 +85,7 @@ void TfrmVisite_Giornaliere::FormShow()
     if (!loaded.read)
         return;
 
-    ShowLines(std::move(loaded.lines));
+    ShowList();
 }
 
 bool TfrmVisite_Giornaliere::FormClose()
@@ -105,14 +95,14 @@ bool TfrmVisite_Giornaliere::FormClose()
         return false;
     m_screens.ShowStartMenu(this);
     // The saved lines are let go now, not while the next showing waits.
-    ui->lstRecords->clear();
+    m_register.Clear();
     return true;
 }
 
 bool TfrmVisite_Giornaliere::SaveList()
 {
     QList<TodayRegister::Kept> kept;
-    const bool saved = m_register.Save(ui->lstRecords->items(), &kept);
+    const Result<> saved = m_register.Save(&kept);
     for (const TodayRegister::Kept& k : std::as_const(kept))
         TellKept(k, {});
     if (saved)
@@ -126,7 +116,7 @@ bool TfrmVisite_Giornaliere::SaveList()
         SaveDialog::Exec(this, QFileInfo(Text::Trim(ui->lblFile->text())).fileName());
     if (copy.isEmpty())
         return false;
-    if (!DayFile::Write(copy, ui->lstRecords->items())) {
+    if (!DayFile::Write(copy, m_register.lines())) {
         MsgBox::Show(SaveFailedText);
         return false;
     }
@@ -148,7 +138,7 @@ void TfrmVisite_Giornaliere::TellKept(const TodayRegister::Kept& kept, const QSt
 }
 
 // Every change reaches the recovery file before the operator goes on.
-void TfrmVisite_Giornaliere::RecoveryWritten(bool written)
+void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
 {
     if (written) {
         m_recoveryWarned = false;
@@ -165,7 +155,12 @@ void TfrmVisite_Giornaliere::RecoveryWritten(bool written)
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()
 {
-    Nav::OpenDialog<TfrmAggiungi_Voce>(this);
+    Nav::OpenDialog<TfrmAggiungi_Voce>(
+        this, [](TfrmAggiungi_Voce&) {},
+        [this](const TfrmAggiungi_Voce& entry) {
+            RecoveryWritten(m_register.Add(VisitLine::Compose(entry.Visit())));
+            ListLineLook::ShowWide(ui->lstRecords);
+        });
 }
 
 void TfrmVisite_Giornaliere::cmdModificaClick()
@@ -180,10 +175,19 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
                                        "selezionare il visitatore dall'elenco."));
         return;
     }
-    const VisitFields fields = VisitLine::Split(list->item(list->itemIndex()));
-    Nav::OpenDialog<TfrmModifica_Voce>(this, [&](TfrmModifica_Voce& dialog) {
-        dialog.Fill(FormatSettings::DateToStr(Clock::today()), fields);
-    });
+    const int selected = list->itemIndex();
+    const QString before = list->item(selected);
+    Nav::OpenDialog<TfrmModifica_Voce>(
+        this,
+        [&](TfrmModifica_Voce& exit) {
+            exit.Fill(FormatSettings::DateToStr(Clock::today()), VisitLine::Split(before));
+        },
+        [&](const TfrmModifica_Voce& exit) {
+            const QString after = VisitLine::Compose(exit.Visit());
+            RecoveryWritten(m_register.SetLine(selected, after));
+            ChangeRecord::EntryChanged(before, after);
+            list->setItemIndex(-1);
+        });
 }
 
 void TfrmVisite_Giornaliere::cmdEliminaClick()
@@ -205,7 +209,7 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
     const int selected = list->itemIndex();
     if (selected >= 0) {
         const QString line = list->item(selected);
-        list->removeItem(selected);
+        RecoveryWritten(m_register.Remove(selected));
         ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
     }
     list->setItemIndex(-1);
@@ -239,6 +243,10 @@ void TfrmVisite_Giornaliere::btnGuidaClick()
 void TfrmVisite_Giornaliere::lblPresentiClick()
 {
     // The line chosen there is the one "Registra uscita" now applies to.
-    if (Nav::OpenDialog<TfrmPresenti>(this) == QDialog::Accepted)
-        ui->lstRecords->setFocus();
+    Nav::OpenDialog<TfrmPresenti>(
+        this, [](TfrmPresenti&) {},
+        [this](const TfrmPresenti& inside) {
+            ui->lstRecords->setItemIndex(inside.ChosenRow());
+            ui->lstRecords->setFocus();
+        });
 }

@@ -21,6 +21,10 @@ public:
     explicit TfrmVisite_Giornaliere(TNavigator& screens, QWidget* parent = nullptr);
     ~TfrmVisite_Giornaliere() override;
 
+    // Today's lines, which the windows opened from here read.
+    const TodayRegister& Register() const { return m_register; }
+    TodayRegister& Register() { return m_register; }
+
 protected:
     void FormShow() override;
     bool FormClose() override;
@@ -37,7 +41,7 @@ private:
     void lblPresentiClick();
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
-    void RecoveryWritten(bool written);
+    void RecoveryWritten(const Result<>& written);
 
     std::unique_ptr<Ui::TfrmVisite_Giornaliere> ui;
     TNavigator& m_screens;

@@ -5,10 +5,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "register/DayFile.h"
+#include "register/OpenVisits.h"
 #include "register/VisitLine.h"
 
 #include <QDir>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -104,7 +107,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         const bool sameDay = current == journal.base && (!day.exists() || dayWhole);
         // Without a copy of its own, the journal applies to the day file it
         // was started from, or to what stands there now if that changed.
-        out.lines = Journal::Replay(journal, day.lines);
+        SetLines(Journal::Replay(journal, day.lines));
         out.read = true;
         out.recovered = true;
         m_changed = true;
@@ -115,7 +118,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         }
         m_stamp = FileAccess::StampOf(dayFilePath);
         if (journal.damaged || !sameDay) {
-            if (m_journalToKeep || !m_journal.Compact(m_base, out.lines))
+            if (m_journalToKeep || !m_journal.Compact(m_base, m_lines))
                 m_journalBehind = true;
         } else {
             m_journal.Continue(journal.validSize);
@@ -127,7 +130,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     m_base = current;
     m_stamp = day.stamp;
     out.read = day.read();
-    out.lines = std::move(day.lines);
+    SetLines(std::move(day.lines));
     if (day.exists() && !dayWhole) {
         KeepAside(Kept::Unread, &out.kept, nullptr);
         m_base = {};
@@ -137,75 +140,102 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     return out;
 }
 
-bool TodayRegister::Record(const Journal::Change& change, const QStringList& list, QString* error)
+void TodayRegister::SetLines(QStringList lines)
+{
+    m_lines = std::move(lines);
+    m_open = OpenVisits::Count(m_lines);
+    emit reset();
+}
+
+void TodayRegister::Clear()
+{
+    SetLines({});
+}
+
+QList<qsizetype> TodayRegister::openRows() const
+{
+    return OpenVisits::Rows(m_lines);
+}
+
+Result<> TodayRegister::Add(const QString& line)
+{
+    m_lines.append(line);
+    m_open += OpenVisits::IsOpen(line);
+    emit lineAdded(int(m_lines.size()) - 1);
+    return Record({Journal::Change::Append, -1, line, {}});
+}
+
+Result<> TodayRegister::SetLine(int index, const QString& line)
+{
+    const QString old = std::exchange(m_lines[index], line);
+    m_open += OpenVisits::IsOpen(line) - OpenVisits::IsOpen(old);
+    emit lineChanged(index);
+    return Record({Journal::Change::Replace, index, line, old});
+}
+
+Result<> TodayRegister::Remove(int index)
+{
+    const QString old = m_lines.takeAt(index);
+    m_open -= OpenVisits::IsOpen(old);
+    emit lineRemoved(index);
+    return Record({Journal::Change::Remove, index, {}, old});
+}
+
+Result<> TodayRegister::Record(const Journal::Change& change)
 {
     m_changed = true;
-    if (m_journalToKeep && !KeepDamagedJournal(nullptr, error))
-        return false;
+    QString error;
+    if (m_journalToKeep && !KeepDamagedJournal(nullptr, &error))
+        return Failure{error};
     if (m_journalBehind || (m_journal.started() && m_journal.size() > m_compactAt)) {
-        if (!m_journal.Compact(m_base, list, error))
-            return false;
+        if (!m_journal.Compact(m_base, m_lines, &error))
+            return Failure{error};
         m_journalBehind = false;
         m_compactAt = m_journal.size() * 2 + SmallestCompaction;
-        return true;
+        return {};
     }
     if (!m_journal.started()) {
-        if (!m_journal.Start(m_base, error)) {
+        if (!m_journal.Start(m_base, &error)) {
             m_journalBehind = true;
-            return false;
+            return Failure{error};
         }
         m_compactAt += m_journal.size();
     }
-    if (!m_journal.Record(change, error)) {
+    if (!m_journal.Record(change, &error)) {
         m_journalBehind = true;
-        return false;
+        return Failure{error};
     }
-    return true;
+    return {};
 }
 
-bool TodayRegister::Added(const QString& line, const QStringList& list, QString* error)
+Result<> TodayRegister::Save(QList<Kept>* kept)
 {
-    return Record({Journal::Change::Append, -1, line, {}}, list, error);
-}
-
-bool TodayRegister::Replaced(int index, const QString& old, const QString& line,
-                             const QStringList& list, QString* error)
-{
-    return Record({Journal::Change::Replace, index, line, old}, list, error);
-}
-
-bool TodayRegister::Removed(int index, const QString& old, const QStringList& list, QString* error)
-{
-    return Record({Journal::Change::Remove, index, {}, old}, list, error);
-}
-
-bool TodayRegister::Save(const QStringList& lines, QList<Kept>* kept, QString* error)
-{
+    QString error;
     if (m_mustKeep) {
-        if (!KeepAside(m_mustKeepWhy, kept, error))
-            return false;
+        if (!KeepAside(m_mustKeepWhy, kept, &error))
+            return Failure{error};
     } else {
         const FileAccess::Stamp now = FileAccess::StampOf(m_path);
         if (now.kind != FileAccess::Kind::Missing && now != m_stamp) {
             qCInfo(lcAccolix).noquote() << "Changed by another program while open:" << m_path;
-            if (!KeepAside(Kept::Outside, kept, error))
-                return false;
+            if (!KeepAside(Kept::Outside, kept, &error))
+                return Failure{error};
         }
     }
-    const QByteArray bytes = DayFile::Format(lines);
+    const QByteArray bytes = DayFile::Format(m_lines);
     const Journal::Base saved{true, bytes.size(), Checksum::Of(bytes)};
     // Should the journal outlive the save, it must not be applied twice.
-    if (m_journal.started() && !m_journal.Commit(saved, error))
-        return false;
-    if (!SafeWrite::Replace(m_path, bytes, error))
-        return false;
+    if (m_journal.started() && !m_journal.Commit(saved, &error))
+        return Failure{error};
+    if (!SafeWrite::Replace(m_path, bytes, &error))
+        return Failure{error};
     if (!m_journalToKeep)
         m_journal.Remove();
     m_base = saved;
     m_stamp = FileAccess::StampOf(m_path);
     m_journalBehind = false;
     m_changed = false;
-    return true;
+    return {};
 }
 
 QList<TodayRegister::Damaged> TodayRegister::StartUp(const QDate& today)
@@ -256,7 +286,7 @@ QList<TodayRegister::Damaged> TodayRegister::RestoreOtherDays(const QDate& today
             qCInfo(lcAccolix).noquote() << "Kept aside at start-up:" << kept.path;
         if (!loaded.damagedJournal.isEmpty())
             damaged.append({day, loaded.damagedJournal});
-        if (loaded.recovered && other.Save(loaded.lines))
+        if (loaded.recovered && other.Save())
             qCInfo(lcAccolix).noquote() << "Restored from its recovery file:" << other.path();
     }
     return damaged;

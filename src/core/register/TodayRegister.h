@@ -1,18 +1,23 @@
 #pragma once
 
 #include "platform/FileAccess.h"
+#include "platform/Result.h"
 #include "register/Journal.h"
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
-// The life of today's list on disk: which file the list starts from, the
-// recovery journal of every change, and the save. A day file is never
+// Today's lines and their life on disk: which file they start from, the
+// recovery journal of every change, and the save. The lines change only
+// here, each change recorded in the journal as it is made. A day file is never
 // replaced unless it was read whole and is still what was read; otherwise it
 // is kept aside under a name of its own first.
-class TodayRegister
+class TodayRegister : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Kept
     {
@@ -23,7 +28,6 @@ public:
 
     struct Loaded
     {
-        QStringList lines;
         // The lines come from a file: false when there was none to read.
         bool read = false;
         // The list was rebuilt from a recovery journal.
@@ -40,25 +44,31 @@ public:
         QString path;
     };
 
-    TodayRegister() = default;
+    using QObject::QObject;
 
-    // Reads the list of the day file at path, or the recovery journal left
+    // Reads the lines of the day file at path, or the recovery journal left
     // beside it by a run that did not end well.
     Loaded Load(const QString& dayFilePath);
+    // Lets the lines go, the file and the journal untouched.
+    void Clear();
 
-    // Each change of the list, recorded as it is made; false, with the
-    // reason, when the recovery journal could not be updated.
-    bool Added(const QString& line, const QStringList& list, QString* error = nullptr);
-    bool Replaced(int index, const QString& old, const QString& line, const QStringList& list,
-                  QString* error = nullptr);
-    bool Removed(int index, const QString& old, const QStringList& list, QString* error = nullptr);
+    const QStringList& lines() const { return m_lines; }
+    // The open visits among the lines, counted as they change.
+    qsizetype openCount() const { return m_open; }
+    QList<qsizetype> openRows() const;
 
-    // Writes the list to the day file and ends the journal. A day file
+    // The changes of the lines. Each is made whatever becomes of its record;
+    // the result tells whether the recovery journal holds it.
+    Result<> Add(const QString& line);
+    Result<> SetLine(int index, const QString& line);
+    Result<> Remove(int index);
+
+    // Writes the lines to the day file and ends the journal. A day file
     // changed by someone else since it was read is kept aside first.
-    bool Save(const QStringList& lines, QList<Kept>* kept = nullptr, QString* error = nullptr);
+    Result<> Save(QList<Kept>* kept = nullptr);
 
     QString path() const { return m_path; }
-    // Something in the list differs from the day file as read.
+    // Something in the lines differs from the day file as read.
     bool changed() const { return m_changed; }
 
     // At start-up: removes the temporary files that interrupted saves left,
@@ -68,11 +78,21 @@ public:
     static void RemoveStrayTemporaries();
     static QList<Damaged> RestoreOtherDays(const QDate& today);
 
+signals:
+    // The lines were loaded or let go.
+    void reset();
+    void lineAdded(int index);
+    void lineChanged(int index);
+    void lineRemoved(int index);
+
 private:
-    bool Record(const Journal::Change& change, const QStringList& list, QString* error);
+    Result<> Record(const Journal::Change& change);
+    void SetLines(QStringList lines);
     bool KeepAside(Kept::Why why, QList<Kept>* kept, QString* error);
     bool KeepDamagedJournal(QString* kept, QString* error);
 
+    QStringList m_lines;
+    qsizetype m_open = 0;
     QString m_path;
     Journal m_journal;
     Journal::Base m_base;
