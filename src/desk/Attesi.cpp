@@ -2,10 +2,12 @@
 #include "ui_Attesi.h"
 
 #include "desk/ExpectedList.h"
+#include "platform/CountLabel.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/OpenDialog.h"
 #include "platform/TListBox.h"
+#include "platform/TText.h"
 #include "register/ListLineLook.h"
 
 #include <QKeyEvent>
@@ -167,4 +169,14 @@ bool TfrmAttesi::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TDialog::eventFilter(watched, event);
+}
+
+void TfrmAttesi::ShowCount(TText* label, const QLabel* title, const ExpectedList& list)
+{
+    const auto text = CountLabel::Attach(label, title);
+    const auto show = [text, &list] {
+        text(QStringLiteral("Attesi: %1").arg(list.WaitingCount()));
+    };
+    QObject::connect(&list, &ExpectedList::changed, label, show);
+    show();
 }

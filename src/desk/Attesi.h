@@ -8,6 +8,8 @@
 #include <memory>
 
 class ExpectedList;
+class QLabel;
+class TText;
 
 namespace Ui {
 class TfrmAttesi;
@@ -30,6 +32,10 @@ public:
 
     // The list shown and what registers an entry, before the window shows.
     void Use(ExpectedList* list, CheckIn checkIn);
+
+    // "Attesi: N" on label, kept up to date; the label takes the title's
+    // font and colour and keeps its right edge.
+    static void ShowCount(TText* label, const QLabel* title, const ExpectedList& list);
 
 protected:
     void FormShow() override;

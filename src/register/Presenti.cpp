@@ -2,6 +2,7 @@
 #include "ui_Presenti.h"
 
 #include "platform/Clock.h"
+#include "platform/CountLabel.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/TListBox.h"
@@ -150,18 +151,9 @@ bool TfrmPresenti::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TodayRegister& lines)
 {
-    label->setFont(title->font());
-    const QColor colour = title->palette().color(QPalette::WindowText);
-    label->setColor(colour);
-    QObject::connect(label, &TText::mouseDown, label,
-                     [label] { label->setColor(TText::LinkPressed()); });
-    QObject::connect(label, &TText::mouseUp, label, [label, colour] { label->setColor(colour); });
-
-    const int right = label->geometry().right();
-    const auto show = [label, &lines, right] {
-        label->setText(QStringLiteral("Presenti: %1").arg(lines.openCount()));
-        label->resize(label->sizeHint().width(), label->height());
-        label->move(right - label->width() + 1, label->y());
+    const auto text = CountLabel::Attach(label, title);
+    const auto show = [text, &lines] {
+        text(QStringLiteral("Presenti: %1").arg(lines.openCount()));
     };
     for (auto change :
          {&TodayRegister::lineAdded, &TodayRegister::lineChanged, &TodayRegister::lineRemoved})

@@ -143,3 +143,13 @@ void ExpectedList::LineRemoved(const QString& old)
     if (Count(old, -1))
         emit changed();
 }
+
+void ExpectedList::Follow(const QString& before, const QString& after)
+{
+    if (before.isEmpty())
+        LineAdded(after);
+    else if (after.isEmpty())
+        LineRemoved(before);
+    else
+        LineChanged(before, after);
+}

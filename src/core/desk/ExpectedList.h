@@ -49,6 +49,8 @@ public:
     void LineAdded(const QString& line);
     void LineChanged(const QString& old, const QString& line);
     void LineRemoved(const QString& old);
+    // Any of the three: before empty for a line added, after for one removed.
+    void Follow(const QString& before, const QString& after);
 
 signals:
     // The list or who of it has arrived changed.

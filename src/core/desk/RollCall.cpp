@@ -103,6 +103,15 @@ bool RollCall::LineRemoved(const QString& old)
     return true;
 }
 
+bool RollCall::Follow(const QString& before, const QString& after)
+{
+    if (before.isEmpty())
+        return LineAdded(after);
+    if (after.isEmpty())
+        return LineRemoved(before);
+    return LineChanged(before, after);
+}
+
 RollCall::Outcome RollCall::End(const QDateTime& at, const QString& sede)
 {
     Outcome outcome;

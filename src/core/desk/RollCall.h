@@ -60,6 +60,8 @@ public:
     bool LineAdded(const QString& line);
     bool LineChanged(const QString& old, const QString& line);
     bool LineRemoved(const QString& old);
+    // Any of the three: before empty for a line added, after for one removed.
+    bool Follow(const QString& before, const QString& after);
 
     Outcome End(const QDateTime& at, const QString& sede);
 
