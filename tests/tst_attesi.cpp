@@ -1,5 +1,5 @@
 #include "PdfText.h"
-#include "TestSupport.h"
+#include "RegisterFixture.h"
 
 #include "access/PasswordStore.h"
 #include "desk/Attesi.h"
@@ -8,15 +8,21 @@
 #include "platform/OpenDialog.h"
 #include "platform/PrintDialog.h"
 #include "platform/TListBox.h"
+#include "platform/TText.h"
 #include "privacy/Settings.h"
 #include "register/VisitLine.h"
 #include "report/AppelloReport.h"
 #include "report/BadgeReport.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCompleter>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -111,6 +117,14 @@ private slots:
     void badgePageAndText_data();
     void badgePageAndText();
     void badgeRemembersPrinterAndSize();
+    void registerCountsAndChecksInTheExpected_data();
+    void registerCountsAndChecksInTheExpected();
+    void expectedListKeptAsideIsTold();
+    void entryWindowOffersExpectedNames();
+    void badgeFromTheRegister_data();
+    void badgeFromTheRegister();
+    void rollCallInTheListOfThosePresent_data();
+    void rollCallInTheListOfThosePresent();
 };
 
 void TestAttesi::importShowsTheCountsAndTheList()
@@ -354,6 +368,302 @@ void TestAttesi::badgeRemembersPrinterAndSize()
     QCOMPARE(kept->format, "89x36");
     QVERIFY(env.readFile("unins000.dll").startsWith("[Accesso]\r\nValore=41\r\n"));
     QVERIFY(env.readFile("unins000.dll").contains("BadgeFormato=89x36"));
+}
+
+namespace {
+
+const QString DayName = QStringLiteral("Registro_Visite_del_05_03_2024.acx");
+const QString ListName = QStringLiteral("Visitatori_Attesi_del_05_03_2024.txt");
+
+QByteArray dayFile(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& text : lines)
+        bytes += text.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QString attesi(const Register& reg)
+{
+    return child<TText>(reg.frm, "lblAttesi")->text();
+}
+
+} // namespace
+
+void TestAttesi::registerCountsAndChecksInTheExpected_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click on the count") << "click";
+    QTest::newRow("Ctrl+T in the search field") << "search";
+    QTest::newRow("Ctrl+T on the list") << "lstRecords";
+}
+
+void TestAttesi::registerCountsAndChecksInTheExpected()
+{
+    QFETCH(QString, how);
+    TestEnvironment env;
+    env.writeFile(DayName, dayFile({line("08:30", "anna verdi ")}));
+    env.writeFile(ListName, "\xEF\xBB\xBF"
+                            "Anna Verdi\t\r\nMario Rossi\tsala A\r\nLuca Neri\t\r\n");
+    Register reg(env);
+    reg.open();
+    QCOMPARE(attesi(reg), "Attesi: 2");
+    // In the title band, left of the count of those present, in its look.
+    const TText* label = child<TText>(reg.frm, "lblAttesi");
+    const TText* present = child<TText>(reg.frm, "lblPresenti");
+    QCOMPARE(label->font(), present->font());
+    QCOMPARE(label->geometry().center().y(), present->geometry().center().y());
+    QVERIFY(label->geometry().right() < present->geometry().left());
+
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        QCOMPARE(d->windowTitle(), " Visitatori attesi");
+        auto* rows = child<TListBox>(d, "lstAttesi");
+        QCOMPARE(rows->count(), 2);
+        QVERIFY(rows->item(0).startsWith("Mario Rossi"));
+        OnModal([&](QDialog* entry) {
+            QCOMPARE(entry->windowTitle(), " Registrazione ingresso");
+            QCOMPARE(child<QLineEdit>(entry, "txtVisitatore")->text(), "Mario Rossi");
+            QCOMPARE(child<QLineEdit>(entry, "txtNote")->text(), "sala A");
+            QCOMPARE(child<QLineEdit>(entry, "txtOraIngresso")->text(), "09:05");
+            QCOMPARE(entry->focusWidget(), child<QLineEdit>(entry, "txtPass"));
+            QTest::keyClicks(child<QLineEdit>(entry, "txtPass"), "12");
+            QTest::mouseClick(child<QPushButton>(entry, "btnApplica"), Qt::LeftButton);
+        });
+        doubleClick(rows, 0);
+        QCOMPARE(rows->count(), 1);
+        QCOMPARE(attesi(reg), "Attesi: 1");
+        // Cancelled, the entry window registers nothing.
+        OnModal([](QDialog* entry) { entry->reject(); });
+        doubleClick(rows, 0);
+        QCOMPARE(rows->count(), 1);
+    });
+    QVERIFY(QTest::qWaitForWindowActive(reg.frm));
+    if (how == "click") {
+        QTest::mouseClick(child<TText>(reg.frm, "lblAttesi"), Qt::LeftButton);
+    } else {
+        QWidget* target = how == "search" ? reg.search() : child<QWidget>(reg.frm, qPrintable(how));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_T, Qt::ControlModifier);
+    }
+    QVERIFY(seen);
+    QCOMPARE(reg.list->count(), 2);
+    QCOMPARE(reg.list->item(1), line("09:05", "Mario Rossi", "12", {}, "sala A"));
+    QCOMPARE(attesi(reg), "Attesi: 1");
+
+    // An exit keeps the visitor arrived; deleting the line awaits him again.
+    reg.list->setItemIndex(1);
+    MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+    reg.click("cmdElimina");
+    QCOMPARE(attesi(reg), "Attesi: 2");
+    QVERIFY(env.takeBoxes().size() == 1);
+}
+
+void TestAttesi::expectedListKeptAsideIsTold()
+{
+    TestEnvironment env;
+    env.writeFile(ListName, QByteArray("Mario\0Rossi\r\n", 13));
+    Register reg(env);
+    reg.open();
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             "Attenzione: l'elenco dei visitatori attesi del giorno 05/03/2024 non è stato letto "
+             "per intero ed è stato conservato a parte con il nome "
+             "Visitatori_Attesi_del_05_03_2024.txt.illeggibile.");
+    QCOMPARE(attesi(reg), "Attesi: 0");
+    QCOMPARE(env.readFile(ListName + ".illeggibile"), QByteArray("Mario\0Rossi\r\n", 13));
+}
+
+void TestAttesi::entryWindowOffersExpectedNames()
+{
+    TestEnvironment env;
+    QByteArray list = "\xEF\xBB\xBF";
+    for (int n = 1; n <= 12; ++n)
+        list += "Rossi " + QByteArray::number(n) + "\tnota " + QByteArray::number(n) + "\r\n";
+    list += "Carla Bo\tditta Bo\r\n";
+    env.writeFile(ListName, list);
+    Register reg(env);
+    reg.open();
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        auto* name = child<QLineEdit>(d, "txtVisitatore");
+        QCompleter* completer = name->findChild<QCompleter*>("cmpVisitatore");
+        QVERIFY(completer);
+        const auto offered = [&] {
+            QStringList names;
+            for (int row = 0; row < completer->model()->rowCount(); ++row)
+                names << completer->model()->index(row, 0).data().toString();
+            return names;
+        };
+        TypeText(name, "ROSSI");
+        QCOMPARE(offered().size(), 10);
+        QCOMPARE(offered().first(), "Rossi 1");
+        QVERIFY(completer->popup()->isVisible());
+        name->clear();
+        TypeText(name, "la b");
+        QCOMPARE(offered(), QStringList{"Carla Bo"});
+        // Choosing the name fills the note.
+        emit completer->activated("Carla Bo");
+        QCOMPARE(name->text(), "Carla Bo");
+        QCOMPARE(child<QLineEdit>(d, "txtNote")->text(), "ditta Bo");
+        name->clear();
+        TypeText(name, "zz");
+        QVERIFY(offered().isEmpty());
+    });
+    reg.click("cmdAggiungi");
+    QVERIFY(seen);
+}
+
+void TestAttesi::badgeFromTheRegister_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Ctrl+B") << false;
+    QTest::newRow("the list's menu") << true;
+}
+
+void TestAttesi::badgeFromTheRegister()
+{
+    QFETCH(bool, byMenu);
+    TestEnvironment env;
+    env.writeFile("unins000.dll", "[Accesso]\r\nValore=41\r\n[Impostazioni]\r\nSede=Sede Nord\r\n");
+    env.writeFile(DayName,
+                  dayFile({line("08:30", "Anna Verdi", "12"), line("09:00", "Luca Neri", "3")}));
+    Register reg(env);
+    reg.open();
+    PrintToPdf printed(env);
+    QAction* menuEntry = reg.frm->findChild<QAction*>("actStampaBadge");
+    QVERIFY(menuEntry);
+    QCOMPARE(menuEntry->text(), "Stampa badge");
+    QCOMPARE(reg.list->contextMenuPolicy(), Qt::CustomContextMenu);
+    const auto ask = [&] {
+        if (byMenu) {
+            menuEntry->trigger();
+        } else {
+            reg.frm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(reg.frm));
+            reg.list->setFocus();
+            QTest::keyClick(reg.list, Qt::Key_B, Qt::ControlModifier);
+        }
+    };
+    reg.list->setItemIndex(-1);
+    ask();
+    auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+    QCOMPARE(boxes[0].text, "Attenzione: selezionare il visitatore di cui stampare il badge.");
+    QCOMPARE(printed.dialogs, 0);
+
+    reg.list->setItemIndex(0);
+    ask();
+    QCOMPARE(printed.dialogs, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(rowsOf(PdfText::Pages(printed.pdf).value(0)),
+             (QStringList{"VISITATORE", "Anna Verdi", "Pass n. 12 05/03/2024", "Sede Nord"}));
+}
+
+void TestAttesi::rollCallInTheListOfThosePresent_data()
+{
+    QTest::addColumn<bool>("drill");
+    QTest::newRow("a drill") << true;
+    QTest::newRow("an emergency") << false;
+}
+
+void TestAttesi::rollCallInTheListOfThosePresent()
+{
+    QFETCH(bool, drill);
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12"),
+                                    line("08:40", "Gia Uscita", "1", "09:00"),
+                                    line("09:00", "Luca Neri", "3", {}, "Ditta Bianchi"),
+                                    line("09:10", "Carla Bo", "4")}));
+    Register reg(env);
+    reg.open();
+    PrintToPdf printed(env);
+    const auto openPresent = [&](std::function<void(QDialog*)> f) {
+        bool seen = false;
+        OnModal([&](QDialog* d) {
+            seen = true;
+            f(d);
+        });
+        QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
+        QVERIFY(seen);
+    };
+    const auto heading = [](QDialog* d) { return child<QLabel>(d, "lblIntestazione")->text(); };
+
+    openPresent([&](QDialog* d) {
+        auto* call = child<QPushButton>(d, "btnAppello");
+        auto* table = child<QTableWidget>(d, "tblAppello");
+        QCOMPARE(call->text(), "Appello");
+        QVERIFY(!table->isVisible());
+        MsgBox::setNextAnswerForTests(drill ? QMessageBox::Yes : QMessageBox::No);
+        QTest::mouseClick(call, Qt::LeftButton);
+        const auto boxes = env.takeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Confirmation);
+        QCOMPARE(boxes[0].text, "Si tratta di un'esercitazione?");
+        QCOMPARE(call->text(), "Termina appello");
+        QVERIFY(table->isVisible());
+        QVERIFY(!child<TListBox>(d, "lstPresenti")->isVisible());
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), "Presente al punto di raccolta");
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 0 di 3");
+        QCOMPARE(table->item(1, 2)->text(), "Luca Neri");
+        // Ticked with the mouse, as at the assembly point.
+        const QRect box = table->visualItemRect(table->item(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          QPoint(box.left() + 12, box.center().y()));
+        QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+
+        // The desk goes on meanwhile: an entry and an exit show at once.
+        TodayRegister& today = reg.frm->Register();
+        (void)today.Add(line("10:45", "Paolo Esposito", "15"));
+        QCOMPARE(table->rowCount(), 4);
+        (void)today.SetLine(0, line("08:30", "Anna Verdi", "12", "10:50"));
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        QCOMPARE(table->item(0, 2)->text(), "Luca Neri");
+        QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
+    });
+    // Closed meanwhile, the call goes on and is there again.
+    openPresent([&](QDialog* d) {
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        env.setNow(QDateTime(Day, QTime(10, 58)));
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+        QCOMPARE(child<QPushButton>(d, "btnAppello")->text(), "Appello");
+        QVERIFY(!child<QTableWidget>(d, "tblAppello")->isVisible());
+    });
+    QCOMPARE(printed.dialogs, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(QFileInfo(printed.offeredFile).fileName(), "Appello_del_05_03_2024_10_42.pdf");
+    const QByteArray kind = drill ? "Esercitazione" : "Emergenza";
+    QCOMPARE(env.readFile("Appello_del_05_03_2024_10_42.txt"),
+             "\xEF\xBB\xBF"
+             "Appello del 05/03/2024 - " +
+                 kind +
+                 "\r\n"
+                 "Iniziato alle 10:42, terminato alle 10:58\r\n"
+                 "Rilevati: 1 - Non rilevati: 2 - Totale: 3\r\n"
+                 "\r\n"
+                 "Rilevati al punto di raccolta: 1\r\n"
+                 "09:00\tLuca Neri\tPass n. 3\tDitta Bianchi\r\n"
+                 "\r\n"
+                 "Non rilevati: 2\r\n"
+                 "09:10\tCarla Bo\tPass n. 4\r\n"
+                 "10:45\tPaolo Esposito\tPass n. 15\r\n"
+                 "\r\n"
+                 "Usciti durante l'appello: 1\r\n"
+                 "08:30\tAnna Verdi\tPass n. 12\r\n");
+    const QStringList rows = rowsOf(PdfText::Pages(printed.pdf).value(0));
+    QCOMPARE(rows.mid(0, 4), (QStringList{"Appello del 05/03/2024", kind.toUpper(),
+                                          "Iniziato alle 10:42, terminato alle 10:58",
+                                          "Rilevati: 1 - Non rilevati: 2 - Totale: 3"}));
+    QVERIFY(rows.contains("Non rilevati: 2"));
+    QVERIFY(rows.contains("10:45 Paolo Esposito 15"));
 }
 
 QTEST_MAIN(TestAttesi)
