@@ -569,7 +569,7 @@ void TestHelp::guideShowsEveryWindow()
     text.start(pdftotext, {guide, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    const int windows = 14;
+    const int windows = 15;
     for (int n = 1; n <= windows; ++n) {
         const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);
