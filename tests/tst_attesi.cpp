@@ -75,7 +75,7 @@ struct Desk
     explicit Desk(TestEnvironment& e) : env(e)
     {
         (void)list.Load(Day);
-        list.SetRegister(lines);
+        list.SetRegister(&lines);
         frm = std::make_unique<TfrmAttesi>(nullptr);
         frm->Use(&list, [this](const auto& visitor) {
             checkedIn.append(visitor);
@@ -406,6 +406,7 @@ void TestAttesi::registerCountsAndChecksInTheExpected()
     env.writeFile(ListName, "\xEF\xBB\xBF"
                             "Anna Verdi\t\r\nMario Rossi\tsala A\r\nLuca Neri\t\r\n");
     Register reg(env);
+    PrintToPdf printed(env);
     reg.open();
     QCOMPARE(attesi(reg), "Attesi: 2");
     // In the title band, left of the count of those present, in its look.
@@ -450,6 +451,8 @@ void TestAttesi::registerCountsAndChecksInTheExpected()
     QVERIFY(seen);
     QCOMPARE(reg.list->count(), 2);
     QCOMPARE(reg.list->item(1), line("09:05", "Mario Rossi", "12", {}, "sala A"));
+    // An entry prints no badge by itself.
+    QCOMPARE(printed.dialogs, 0);
     QCOMPARE(attesi(reg), "Attesi: 1");
 
     // An exit keeps the visitor arrived; deleting the line awaits him again.
@@ -628,6 +631,16 @@ void TestAttesi::rollCallInTheListOfThosePresent()
         QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
         QCOMPARE(table->item(0, 2)->text(), "Luca Neri");
         QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
+        // A double click anywhere on a row ticks it, and another takes it back.
+        const QPoint name = table->visualItemRect(table->item(1, 2)).center();
+        const auto twice = [&] {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, name);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, name);
+        };
+        twice();
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 2 di 3");
+        twice();
+        QCOMPARE(table->item(1, 0)->checkState(), Qt::Unchecked);
     });
     // Closed meanwhile, the call goes on and is there again.
     openPresent([&](QDialog* d) {

@@ -64,6 +64,7 @@ private slots:
     void rollCallFollowsTheRegister();
     void rollCallOutcomeFile_data();
     void rollCallOutcomeFile();
+    void rollCallOutcomeThatCannotBeWritten();
 };
 
 void TestDesk::importTable_data()
@@ -264,10 +265,13 @@ void TestDesk::arrivalMatching()
     QFETCH(bool, arrived);
     CoreEnvironment env;
     env.writeFile("elenco.csv", (expected + "\nAltro Ospite\n").toUtf8());
+    // The register first: the arrivals are counted when the list comes.
     ExpectedList list;
+    const QStringList lines{line("09:00", entered), line("09:10", "Qualcun Altro", "1", "09:30")};
+    list.SetRegister(&lines);
     QVERIFY(list.Load(Day));
+    QCOMPARE(list.WaitingCount(), 0);
     QVERIFY(list.Import(env.file("elenco.csv")));
-    list.SetRegister({line("09:00", entered), line("09:10", "Qualcun Altro", "1", "09:30")});
     QCOMPARE(list.Arrived(list.visitors().first()), arrived);
     QCOMPARE(list.WaitingCount(), arrived ? 1 : 2);
 }
@@ -278,7 +282,8 @@ void TestDesk::arrivalsFollowTheRegister()
     env.writeFile(ListName, Bom + "Mario Rossi\tA\r\nAnna Verdi\tB\r\nLuca Neri\t\r\n");
     ExpectedList list;
     QVERIFY(list.Load(Day));
-    list.SetRegister({});
+    const QStringList none;
+    list.SetRegister(&none);
     QCOMPARE(list.Waiting(), (QList<qsizetype>{0, 1, 2}));
     QSignalSpy changed(&list, &ExpectedList::changed);
 
@@ -334,7 +339,8 @@ void TestDesk::suggestions()
     ExpectedList list;
     QVERIFY(list.Load(Day));
     QVERIFY(list.Import(env.file("elenco.csv")));
-    list.SetRegister({line("09:00", "Mario Rossi")});
+    const QStringList lines{line("09:00", "Mario Rossi")};
+    list.SetRegister(&lines);
     QCOMPARE(names(list.Suggestions(typed)), offered);
 }
 
@@ -418,6 +424,18 @@ void TestDesk::rollCallOutcomeFile()
     QVERIFY(kept);
     QCOMPARE(*kept, env.file("Appello_del_05_03_2024_10_42.txt"));
     QCOMPARE(env.readFile("Appello_del_05_03_2024_10_42.txt"), Bom + text);
+}
+
+void TestDesk::rollCallOutcomeThatCannotBeWritten()
+{
+    CoreEnvironment env;
+    QVERIFY(QDir(env.folder()).mkdir("Appello_del_05_03_2024_10_42.txt"));
+    RollCall call;
+    call.Start({line("09:00", "Mario Rossi")}, QDateTime(Day, QTime(10, 42)), true);
+    const Result<QString> kept = RollCall::Keep(call.End(QDateTime(Day, QTime(10, 50)), {}));
+    QVERIFY(!kept);
+    QVERIFY(!kept.reason().isEmpty());
+    QVERIFY(QFileInfo(env.file("Appello_del_05_03_2024_10_42.txt")).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestDesk)

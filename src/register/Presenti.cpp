@@ -97,6 +97,10 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
                                       QStringLiteral("Pass n."), QStringLiteral("Note")});
     table->horizontalHeader()->setFont(heading);
     table->horizontalHeader()->setHighlightSections(false);
+    // The tick's long caption on two lines, so that the note keeps its room.
+    table->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    table->horizontalHeader()->setMinimumHeight(2 * QFontMetrics(heading).lineSpacing() + 8);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
     table->setFont(ui->lstPresenti->font());
@@ -104,9 +108,14 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setWordWrap(false);
-    for (const auto& [column, width] : {std::pair{0, 290}, {1, 90}, {2, 220}, {3, 100}})
+    for (const auto& [column, width] : {std::pair{0, 160}, {1, 90}, {2, 220}, {3, 100}})
         table->setColumnWidth(column, width);
     connect(table, &QTableWidget::cellChanged, this, &TfrmPresenti::tblAppelloItemChanged);
+    // A double click anywhere on the row ticks it, or takes the tick back.
+    connect(table, &QTableWidget::cellDoubleClicked, this, [table](int row) {
+        QTableWidgetItem* tick = table->item(row, 0);
+        tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
     // A roll call under way follows every entry and exit at the desk.
     connect(&m_register, &TodayRegister::lineTexts, this, [this] {
         if (m_call.running())

@@ -63,7 +63,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     // Who of today's expected visitors has arrived follows the lines, and
     // so does a roll call under way.
     connect(&m_register, &TodayRegister::reset, this,
-            [this] { m_expected.SetRegister(m_register.lines()); });
+            [this] { m_expected.SetRegister(&m_register.lines()); });
     connect(&m_register, &TodayRegister::lineTexts, &m_expected, &ExpectedList::Follow);
     connect(
         &m_register, &TodayRegister::lineTexts, this,

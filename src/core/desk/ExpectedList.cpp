@@ -15,15 +15,9 @@ QString ExpectedList::path() const
 Result<QString> ExpectedList::Load(const QDate& day)
 {
     m_day = day;
-    m_visitors.clear();
-    m_expected.clear();
     Result<ExpectedVisitors::Loaded> loaded = ExpectedVisitors::Load(path());
     m_blocked = !loaded.ok();
-    if (loaded)
-        m_visitors = std::move(loaded->visitors);
-    for (const Visitor& visitor : std::as_const(m_visitors))
-        m_expected.insert(ExpectedVisitors::Key(visitor.name));
-    emit changed();
+    Expect(loaded ? std::move(loaded->visitors) : QList<Visitor>());
     if (!loaded)
         return Failure{loaded.reason()};
     return loaded->keptAside;
@@ -56,12 +50,21 @@ Result<void> ExpectedList::Store(const QList<Visitor>& visitors)
     Result<void> written = ExpectedVisitors::Write(path(), visitors);
     if (!written)
         return written;
-    m_visitors = visitors;
+    Expect(visitors);
+    return {};
+}
+
+void ExpectedList::Expect(QList<Visitor> visitors)
+{
+    m_visitors = std::move(visitors);
     m_expected.clear();
     for (const Visitor& visitor : std::as_const(m_visitors))
         m_expected.insert(ExpectedVisitors::Key(visitor.name));
+    m_arrived.clear();
+    if (m_lines && !m_expected.isEmpty())
+        for (const QString& line : *m_lines)
+            Count(line, 1);
     emit changed();
-    return {};
 }
 
 Result<ExpectedVisitors::Imported> ExpectedList::Import(const QString& tablePath)
@@ -107,22 +110,23 @@ QList<ExpectedList::Visitor> ExpectedList::Suggestions(QStringView typed, int mo
 
 bool ExpectedList::Count(const QString& line, int by)
 {
-    const QString key = ExpectedVisitors::Key(VisitLine::Split(line).visitor);
-    if (key.isEmpty())
+    if (m_expected.isEmpty())
+        return false;
+    const QString key = ExpectedVisitors::Key(
+        QStringView(line).mid(VisitLine::Visitor.at, VisitLine::Visitor.length));
+    if (!m_expected.contains(key))
         return false;
     int& count = m_arrived[key];
     count += by;
     if (count <= 0)
         m_arrived.remove(key);
-    return m_expected.contains(key);
+    return true;
 }
 
-void ExpectedList::SetRegister(const QStringList& lines)
+void ExpectedList::SetRegister(const QStringList* lines)
 {
-    m_arrived.clear();
-    for (const QString& line : lines)
-        Count(line, 1);
-    emit changed();
+    m_lines = lines;
+    Expect(std::move(m_visitors));
 }
 
 void ExpectedList::LineAdded(const QString& line)

@@ -44,8 +44,10 @@ public:
     // aside, in list order; those still awaited first.
     QList<Visitor> Suggestions(QStringView typed, int most = MostSuggestions) const;
 
-    // The lines of today's register, whole and then change by change.
-    void SetRegister(const QStringList& lines);
+    // The lines of today's register, whole and then change by change. The
+    // list given is read again whenever the expected visitors change, so it
+    // must live as long as this; nothing is counted while no one is expected.
+    void SetRegister(const QStringList* lines);
     void LineAdded(const QString& line);
     void LineChanged(const QString& old, const QString& line);
     void LineRemoved(const QString& old);
@@ -58,14 +60,17 @@ signals:
 
 private:
     Result<void> Store(const QList<Visitor>& visitors);
+    // The expected names anew, and who of them has arrived.
+    void Expect(QList<Visitor> visitors);
     // Counts a line's name in or out; true when it is an expected name.
     bool Count(const QString& line, int by);
 
     QDate m_day;
     QList<Visitor> m_visitors;
     QSet<QString> m_expected;
-    // How many lines of the register bear each name, by its key.
+    // How many lines of the register bear each expected name, by its key.
     QHash<QString, int> m_arrived;
+    const QStringList* m_lines = nullptr;
     // The day's file could not be read nor kept aside: nothing replaces it.
     bool m_blocked = false;
 };
