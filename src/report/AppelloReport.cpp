@@ -24,14 +24,6 @@ constexpr Column Columns[] = {
     {"Ingresso", 2, 18}, {"Visitatore", 22, 64}, {"Pass n.", 88, 26}, {"Note", 116, 72}};
 constexpr double RowHeight = 6.5;
 
-QFont verdana(double pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(qRound(pixels));
-    font.setBold(bold);
-    return font;
-}
-
 MemoView line(const QString& name, const QRectF& rect, const QFont& font, const QString& text)
 {
     MemoView memo;
@@ -49,7 +41,7 @@ void addSection(TReport& report, const QString& key, const QString& heading,
     const double width = report.bandArea().width();
     Band& head = report.addBand(QStringLiteral("Sezione") + key, BandKind::MasterData, mm(17));
     MemoView title =
-        line(QStringLiteral("txtSezione") + key, QRectF(0, mm(3), width, mm(7)), verdana(14, true),
+        line(QStringLiteral("txtSezione") + key, QRectF(0, mm(3), width, mm(7)), Verdana(14, true),
              QStringLiteral("%1: %2").arg(heading).arg(visits.size()));
     title.background = colour;
     title.color = Qt::white;
@@ -58,14 +50,14 @@ void addSection(TReport& report, const QString& key, const QString& heading,
         const QString caption = QString::fromLatin1(column.caption);
         head.memos.push_back(line(QStringLiteral("tit") + key + caption,
                                   QRectF(mm(column.left), mm(11), mm(column.width), mm(5)),
-                                  verdana(11, true), caption));
+                                  Verdana(11, true), caption));
     }
     MemoView rule = line(QStringLiteral("shp") + key, QRectF(0, mm(16.5), width, mm(0.4)), {}, {});
     rule.background = Qt::black;
     head.memos.push_back(rule);
 
-    const QFont rowFont = verdana(12, false);
-    const QFont noteFont = verdana(10, false);
+    const QFont rowFont = Verdana(12, false);
+    const QFont noteFont = Verdana(10, false);
     for (qsizetype n = 0; n < visits.size(); ++n) {
         const VisitFields& visit = visits[n];
         const QString id = key + QString::number(n + 1);
@@ -107,18 +99,18 @@ std::unique_ptr<TReport> Create(const RollCall::Outcome& outcome)
     if (!outcome.sede.isEmpty())
         details.append(QStringLiteral("Sede: ") + outcome.sede);
     details.append(outcome.Counts());
-    const QFont detailFont = verdana(13, false);
+    const QFont detailFont = Verdana(13, false);
     const double detailHeight = QFontMetricsF(detailFont).lineSpacing() * details.size();
     Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle,
                                   mm(22) + detailHeight);
     MemoView titolo = line(QStringLiteral("txtTitolo"), QRectF(0, 0, width, mm(10)),
-                           verdana(18, true), outcome.Title());
+                           Verdana(18, true), outcome.Title());
     titolo.background = colour;
     titolo.color = Qt::white;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     title.memos.push_back(titolo);
     MemoView kind = line(QStringLiteral("txtTipo"), QRectF(0, mm(11), width, mm(8)),
-                         verdana(16, true), outcome.KindText().toUpper());
+                         Verdana(16, true), outcome.KindText().toUpper());
     kind.color = colour;
     kind.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     title.memos.push_back(kind);

@@ -42,14 +42,6 @@ const Measures& measuresOf(Format format)
     return format == Format::Card ? CardMeasures : LabelMeasures;
 }
 
-QFont verdana(double pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(qMax(1, qRound(pixels)));
-    font.setBold(bold);
-    return font;
-}
-
 MemoView memo(const QString& name, const QRectF& rect, const QFont& font, const QStringList& lines,
               Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignVCenter)
 {
@@ -70,7 +62,7 @@ MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
     const double least = most / 4;
     for (int lines = 1; lines <= 2; ++lines) {
         for (double pixels = most; pixels >= (lines == 1 ? most * 0.55 : least); pixels -= 1) {
-            const QFont font = verdana(pixels, true);
+            const QFont font = Verdana(pixels, true);
             const QStringList wrapped = TextReport::Wrap(visitor, font, room.width());
             const double height = QFontMetricsF(font).lineSpacing() * wrapped.size();
             if (wrapped.size() <= lines && height <= room.height()) {
@@ -83,7 +75,7 @@ MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
             }
         }
     }
-    const QFont font = verdana(least, true);
+    const QFont font = Verdana(least, true);
     MemoView view = memo(QStringLiteral("txtVisitatore"), room, font,
                          TextReport::Wrap(visitor, font, room.width()).mid(0, 2));
     view.lineHeight = QFontMetricsF(font).lineSpacing();
@@ -158,7 +150,7 @@ std::unique_ptr<TReport> Create(const Content& content, Format format)
     const QRectF inner = frame.adjusted(line, line, -line, -line);
     MemoView band = memo(QStringLiteral("txtVisitatoreBand"),
                          QRectF(inner.left(), inner.top(), inner.width(), mm(m.band)),
-                         verdana(m.bandText, true), {QStringLiteral("VISITATORE")});
+                         Verdana(m.bandText, true), {QStringLiteral("VISITATORE")});
     band.background = steelBlue;
     band.color = Qt::white;
     badge.memos.push_back(band);
@@ -172,16 +164,16 @@ std::unique_ptr<TReport> Create(const Content& content, Format format)
 
     const QRectF details(inner.left() + side, top, textWidth, mm(m.detail));
     if (!content.pass.isEmpty())
-        badge.memos.push_back(memo(QStringLiteral("txtPass"), details, verdana(m.detailText, true),
+        badge.memos.push_back(memo(QStringLiteral("txtPass"), details, Verdana(m.detailText, true),
                                    {QStringLiteral("Pass n. ") + content.pass},
                                    Qt::AlignLeft | Qt::AlignVCenter));
-    badge.memos.push_back(memo(QStringLiteral("txtData"), details, verdana(m.detailText, false),
+    badge.memos.push_back(memo(QStringLiteral("txtData"), details, Verdana(m.detailText, false),
                                {FormatSettings::DateToStr(content.date)},
                                Qt::AlignRight | Qt::AlignVCenter));
     if (!content.sede.isEmpty()) {
         const QRectF below(inner.left() + side, top + mm(m.detail), textWidth,
                            inner.bottom() - top - mm(m.detail));
-        MemoView sede = memo(QStringLiteral("txtSede"), below, verdana(m.detailText * 0.85, false),
+        MemoView sede = memo(QStringLiteral("txtSede"), below, Verdana(m.detailText * 0.85, false),
                              {content.sede});
         sede.color = steelBlue;
         badge.memos.push_back(sede);

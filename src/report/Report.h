@@ -24,6 +24,9 @@ inline double mm(double millimetres)
     return millimetres * PxPerMm;
 }
 
+// The reports' face at a size in pixels, rounded to a whole pixel.
+QFont Verdana(double pixels, bool bold = false);
+
 // An error while a report is prepared or printed; its text is for the user.
 class Error : public std::runtime_error
 {
