@@ -119,6 +119,7 @@ private slots:
     void badgeRemembersPrinterAndSize();
     void registerCountsAndChecksInTheExpected_data();
     void registerCountsAndChecksInTheExpected();
+    void conferenceMorningAtTheDesk();
     void expectedListKeptAsideIsTold();
     void entryWindowOffersExpectedNames();
     void badgeFromTheRegister_data();
@@ -461,6 +462,43 @@ void TestAttesi::registerCountsAndChecksInTheExpected()
     reg.click("cmdElimina");
     QCOMPARE(attesi(reg), "Attesi: 2");
     QVERIFY(env.takeBoxes().size() == 1);
+}
+
+// Three hundred guests imported, fifty checked in with a double click each,
+// their pass numbers typed in the entry window.
+void TestAttesi::conferenceMorningAtTheDesk()
+{
+    TestEnvironment env;
+    QByteArray table = "Nome;Note\r\n";
+    for (int n = 1; n <= 300; ++n)
+        table += "Ospite " + QByteArray::number(n) + ";Convegno\r\n";
+    env.writeFile("convegno.csv", table);
+    Register reg(env);
+    reg.open();
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        OpenDialog::setAnswerForTests([&] { return env.file("convegno.csv"); });
+        QTest::mouseClick(child<QPushButton>(d, "btnImporta"), Qt::LeftButton);
+        OpenDialog::setAnswerForTests({});
+        QCOMPARE(env.takeBoxes().value(0).text,
+                 "Importati 300 visitatori attesi (0 righe ignorate).");
+        auto* rows = child<TListBox>(d, "lstAttesi");
+        for (int n = 1; n <= 50; ++n) {
+            OnModal([n](QDialog* entry) {
+                QTest::keyClicks(child<QLineEdit>(entry, "txtPass"), QByteArray::number(n));
+                QTest::mouseClick(child<QPushButton>(entry, "btnApplica"), Qt::LeftButton);
+            });
+            doubleClick(rows, 0);
+        }
+        QCOMPARE(child<QLabel>(d, "lblIntestazione")->text(), "Visitatori attesi oggi: 250");
+    });
+    QTest::mouseClick(child<TText>(reg.frm, "lblAttesi"), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(reg.list->count(), 50);
+    QCOMPARE(reg.list->item(49), line("09:05", "Ospite 50", "50", {}, "Convegno"));
+    QCOMPARE(attesi(reg), "Attesi: 250");
+    QVERIFY(env.takeBoxes().isEmpty());
 }
 
 void TestAttesi::expectedListKeptAsideIsTold()
