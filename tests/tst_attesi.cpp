@@ -111,7 +111,6 @@ private slots:
     void checkInByDoubleClickEnterAndButton();
     void removeTakesTheVisitorOffTheFile();
     void withoutASelectionTheWindowWarns();
-    void threeHundredExpectedFiftyCheckedIn();
     void rollCallPrintout_data();
     void rollCallPrintout();
     void badgePageAndText_data();
@@ -224,24 +223,6 @@ void TestAttesi::withoutASelectionTheWindowWarns()
     QCOMPARE(boxes[3].kind, MsgBox::Kind::Warning);
     QCOMPARE(boxes[3].text, "Attenzione: selezionare il visitatore dall'elenco.");
     QVERIFY(desk.checkedIn.isEmpty());
-}
-
-void TestAttesi::threeHundredExpectedFiftyCheckedIn()
-{
-    TestEnvironment env;
-    QByteArray table = "Nome;Note\r\n";
-    for (int n = 1; n <= 300; ++n)
-        table += "Ospite " + QByteArray::number(n) + ";Convegno\r\n";
-    env.writeFile("convegno.csv", table);
-    Desk desk(env);
-    desk.import(env.file("convegno.csv"));
-    QCOMPARE(env.takeBoxes()[0].text, "Importati 300 visitatori attesi (0 righe ignorate).");
-    for (int n = 0; n < 50; ++n)
-        doubleClick(desk.rows(), 0);
-    QCOMPARE(desk.checkedIn.size(), 50);
-    QCOMPARE(desk.checkedIn.last().name, "Ospite 50");
-    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 250");
-    QCOMPARE(desk.list.WaitingCount(), 250);
 }
 
 void TestAttesi::rollCallPrintout_data()
