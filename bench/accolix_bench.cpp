@@ -263,7 +263,10 @@ int main(int argc, char* argv[])
     const QStringList& items = reg.list->items();
     const QString savePath = env.file(QStringLiteral("save.acx"));
     const auto [save, saveFloor] = byTurns(
-        [&] { DayFile::Write(savePath, items); },
+        [&] {
+            if (!DayFile::Write(savePath, items))
+                std::printf("(the save failed)\n");
+        },
         [&] {
             qsizetype size = 0;
             for (const QString& line : items)

@@ -104,10 +104,7 @@ struct Access
         TypeText(edit("txtPasswordNew"), nw);
         TypeText(edit("txtConferma"), confirmation);
     }
-    std::optional<QString> stored() const
-    {
-        return PasswordStore::ReadPassword(env.file(StoreName));
-    }
+    Result<QString> stored() const { return PasswordStore::ReadPassword(env.file(StoreName)); }
 };
 
 void checkPlaces(QWidget* window, const QList<std::pair<const char*, QRect>>& places)
@@ -229,7 +226,7 @@ void TestAccess::typedPasswordRule()
     QFETCH(bool, matches);
     TestEnvironment env;
     QVERIFY(PasswordStore::WritePassword(env.file(StoreName), set));
-    const std::optional<QString> stored = PasswordStore::ReadPassword(env.file(StoreName));
+    const Result<QString> stored = PasswordStore::ReadPassword(env.file(StoreName));
     QVERIFY(stored);
     QCOMPARE(PasswordStore::Matches(typed, *stored), matches);
 }

@@ -171,9 +171,9 @@ void TestBadInput::generatedPasswordStores()
             store = "[Accesso]\r\nValore=" + QByteArray(200000 + n, "0123456789ABCDEFG"[n % 17]);
         env.writeFile("unins000.dll", store);
 
-        const std::optional<QString> value = PasswordStore::ReadValue(path);
+        const Result<QString> value = PasswordStore::ReadValue(path);
         QVERIFY(value);
-        const std::optional<QString> password = PasswordStore::ReadPassword(path);
+        const Result<QString> password = PasswordStore::ReadPassword(path);
         const std::optional<QString> decoded = Crypt::Decode(*value);
         QCOMPARE(password.has_value(), decoded.has_value());
         if (decoded)
@@ -182,7 +182,7 @@ void TestBadInput::generatedPasswordStores()
         // A change writes a store from which exactly the new value reads back,
         // or leaves the old one as it was.
         if (n % 10 == 0) {
-            const bool written = PasswordStore::WriteValue(path, "0A1B");
+            const bool written = PasswordStore::WriteValue(path, "0A1B").ok();
             ++(written ? writes : refusals);
             if (written)
                 QCOMPARE(PasswordStore::ReadValue(path), std::optional<QString>("0A1B"));

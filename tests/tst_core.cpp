@@ -165,15 +165,15 @@ bool writeOne(const QString& what, const QString& path, int size)
 {
     const QString text(size / 2, QLatin1Char('x'));
     if (what == "safe write")
-        return SafeWrite::Replace(path, QByteArray(size, 'x'));
+        return SafeWrite::Replace(path, QByteArray(size, 'x')).ok();
     if (what == "day file")
-        return DayFile::Write(path, {text, text});
+        return DayFile::Write(path, {text, text}).ok();
     if (what == "recovery file") {
         TodayRegister reg;
         reg.Load(path);
         return reg.Add(text + text).ok();
     }
-    return PasswordStore::WriteValue(path, QString(size, QLatin1Char('A')));
+    return PasswordStore::WriteValue(path, QString(size, QLatin1Char('A'))).ok();
 }
 
 QString fileOf(const QString& what)
@@ -782,8 +782,8 @@ void TestCore::saveKeepsThePermissions()
                                           : QByteArray("[Accesso]\r\nValore=00\r\n"));
         QCOMPARE(chmod(path.constData(), mode_t(before)), 0);
     }
-    const bool saved = name == Today ? DayFile::Write(env.file(name), {"new"})
-                                     : PasswordStore::WritePassword(env.file(name), u"nuova");
+    const bool saved = name == Today ? DayFile::Write(env.file(name), {"new"}).ok()
+                                     : PasswordStore::WritePassword(env.file(name), u"nuova").ok();
     umask(mask);
     QVERIFY(saved);
     struct stat st;

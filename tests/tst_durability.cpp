@@ -122,7 +122,7 @@ void TestDurability::killedAtTheDesk()
     const QString path = env.file("Registro_Visite_del_05_03_2024.acx");
     env.writeFile("Registro_Visite_del_05_03_2024.acx", "Ingresso: 08:00   first\r\n");
     QRandomGenerator random(20261216);
-    QStringList before = DayFile::Read(path).value();
+    QStringList before = *DayFile::Read(path);
     int killedMidway = 0;
 #ifdef Q_OS_WIN
     constexpr int Rounds = 40;

@@ -77,7 +77,7 @@ void TestPrivacy::settingsRoundTripKeepsTheAccessSection()
     CoreEnvironment env;
     env.writeFile(QStringLiteral("unins000.dll"), store);
     const QString path = PasswordStore::Path();
-    const std::optional<QString> valueBefore = PasswordStore::ReadValue(path);
+    const Result<QString> valueBefore = PasswordStore::ReadValue(path);
 
     const Settings::Values values{QStringLiteral("Sede di Milano – Via Roma 1"),
                                   QStringLiteral("Rossi S.p.A."),
@@ -316,7 +316,7 @@ void TestPrivacy::changeLogEventsAreWrittenAsLines()
     QVERIFY(ChangeLog::Append(event));
     QVERIFY(ChangeLog::Append(event));
     QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt")), Bom + line + line);
-    const std::optional<QList<ChangeLog::Event>> read = ChangeLog::Read();
+    const Result<QList<ChangeLog::Event>> read = ChangeLog::Read();
     QVERIFY(read);
     QCOMPARE(read->size(), 2);
     QCOMPARE(read->first().kind, ChangeLog::Kind(kind));
@@ -327,11 +327,10 @@ void TestPrivacy::changeLogFailsWhenItCannotBeWritten()
 {
     CoreEnvironment env;
     QVERIFY(QDir().mkpath(env.file(QStringLiteral("Registro_Modifiche.txt"))));
-    QString error;
-    QVERIFY(!ChangeLog::Append(
-        {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), ChangeLog::Kind::PasswordChanged, {}, {}, {}},
-        &error));
-    QVERIFY(!error.isEmpty());
+    const Result<> written = ChangeLog::Append(
+        {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), ChangeLog::Kind::PasswordChanged, {}, {}, {}});
+    QVERIFY(!written);
+    QVERIFY(!written.reason().isEmpty());
     QVERIFY(!ChangeLog::Read());
     // Nor does a file-size limit let a line through.
     CoreEnvironment other;

@@ -269,14 +269,12 @@ void TestVisitLine::moveAsideNeverOverwrites()
 {
     CoreEnvironment env;
     env.writeFile("d.acx", "one");
-    const QString first = DayFile::MoveAside(env.file("d.acx"));
-    QCOMPARE(first, env.file("d.acx.illeggibile"));
+    QCOMPARE(DayFile::MoveAside(env.file("d.acx")), env.file("d.acx.illeggibile"));
     env.writeFile("d.acx", "two");
-    const QString second = DayFile::MoveAside(env.file("d.acx"));
-    QCOMPARE(second, env.file("d.acx.illeggibile.2"));
+    QCOMPARE(DayFile::MoveAside(env.file("d.acx")), env.file("d.acx.illeggibile.2"));
     QCOMPARE(env.readFile("d.acx.illeggibile"), QByteArray("one"));
     QCOMPARE(env.readFile("d.acx.illeggibile.2"), QByteArray("two"));
-    QVERIFY(DayFile::MoveAside(env.file("d.acx")).isEmpty());
+    QVERIFY(!DayFile::MoveAside(env.file("d.acx")));
 }
 
 void TestVisitLine::shortDateForm()

@@ -170,7 +170,7 @@ void TfrmCambiaPassword::RetypeNewPassword(const QString& message)
 
 void TfrmCambiaPassword::cmdOKClick()
 {
-    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
+    const Result<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
     if (!stored) {
         MsgBox::Show(ModifyError);
         return;

@@ -11,7 +11,7 @@ namespace PasswordCheck {
 
 bool Matches(QLineEdit* field, QLabel* memory)
 {
-    const std::optional<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
+    const Result<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
     if (!stored) {
         MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
                                     "di lettura della password. Si consiglia di reinstallare "

@@ -11,7 +11,7 @@ bool warned = false;
 
 bool Write(ChangeLog::Kind kind, const QDate& day, const QString& before, const QString& after)
 {
-    const bool written = ChangeLog::Append({Clock::now(), kind, day, before, after});
+    const bool written = ChangeLog::Append({Clock::now(), kind, day, before, after}).ok();
     Told(written);
     return written;
 }

@@ -66,7 +66,7 @@ void TfrmConservazione::FormShow()
 
 void TfrmConservazione::CheckAfterLogin(QWidget* owner)
 {
-    const std::optional<Settings::Values> settings = Settings::Read(PasswordStore::Path());
+    const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
     if (!settings || settings->conservazioneMesi <= 0)
         return;
     const QList<Retention::Day> days = Retention::Due(Clock::today(), settings->conservazioneMesi);

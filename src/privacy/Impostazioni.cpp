@@ -29,7 +29,7 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     connect(ui->btnRegistroModifiche, &QPushButton::clicked, this,
             &TfrmImpostazioni::btnRegistroModificheClick);
 
-    std::optional<Settings::Values> stored = Settings::Read(PasswordStore::Path());
+    Result<Settings::Values> stored = Settings::Read(PasswordStore::Path());
     if (!stored)
         MsgBox::Show(QStringLiteral("Attenzione: impossibile leggere le impostazioni; sono "
                                     "mostrati i valori predefiniti."));

@@ -19,7 +19,7 @@ TfrmInformativa::TfrmInformativa(QWidget* owner)
     ui->txtInformativa->setFont(Look::font(QStringLiteral("Verdana"), 13));
     ui->txtInformativa->setTabChangesFocus(true);
 
-    const std::optional<QString> stored = Notice::Read();
+    const Result<QString> stored = Notice::Read();
     if (!stored)
         MsgBox::Show(QStringLiteral("Attenzione: impossibile leggere il file Informativa.txt; "
                                     "è mostrato il testo predefinito."));

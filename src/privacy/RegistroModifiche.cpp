@@ -42,7 +42,7 @@ TfrmRegistroModifiche::TfrmRegistroModifiche(QWidget* owner)
     ui->lblNota->setFont(Look::font(QStringLiteral("Verdana"), 11));
     ui->txtRegistro->setFont(Look::font(QStringLiteral("Courier New"), 13));
 
-    const std::optional<QList<ChangeLog::Event>> events = ChangeLog::Read();
+    const Result<QList<ChangeLog::Event>> events = ChangeLog::Read();
     if (!events)
         MsgBox::Show(QStringLiteral("Attenzione: impossibile leggere il registro delle "
                                     "modifiche."));

@@ -227,7 +227,7 @@ void TfrmPresenti::btnAppelloClick()
         ui->tblAppello->setFocus();
         return;
     }
-    const std::optional<Settings::Values> settings = Settings::Read(PasswordStore::Path());
+    const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
     const RollCall::Outcome outcome =
         m_call.End(Clock::now(), settings ? settings->sede : QString());
     const Result<QString> kept = RollCall::Keep(outcome);

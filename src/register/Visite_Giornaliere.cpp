@@ -323,7 +323,7 @@ void TfrmVisite_Giornaliere::StampaBadgeClick()
         return;
     }
     const VisitFields visit = VisitLine::Split(ui->lstRecords->item(selected));
-    const std::optional<Settings::Values> settings = Settings::Read(PasswordStore::Path());
+    const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
     BadgeReport::Print(
         {visit.visitor, visit.pass, Clock::today(), settings ? settings->sede : QString()}, this);
 }

@@ -244,8 +244,11 @@ public:
 // The password of the store and two earlier changes in the log of changes.
 bool WriteExampleSettings(QString* error)
 {
-    if (!PasswordStore::WritePassword(PasswordStore::Path(), u"accolix", error))
+    if (const Result<> written = PasswordStore::WritePassword(PasswordStore::Path(), u"accolix");
+        !written) {
+        *error = written.reason();
         return false;
+    }
     const QList<ChangeLog::Event> events = {
         {QDateTime(QDate(2024, 3, 4), QTime(12, 11, 5)), ChangeLog::Kind::EntryChanged,
          QDate(2024, 3, 4),
@@ -266,8 +269,10 @@ bool WriteExampleSettings(QString* error)
              {"09:05", "Anna Verdi", "7", "10:15", "Colloquio con l'ufficio del personale"})},
     };
     for (const ChangeLog::Event& event : events)
-        if (!ChangeLog::Append(event, error))
+        if (const Result<> written = ChangeLog::Append(event); !written) {
+            *error = written.reason();
             return false;
+        }
     return true;
 }
 
@@ -277,8 +282,11 @@ bool WriteExampleArchive(QString* error)
         QStringList lines;
         for (const VisitFields& visit : day.visits)
             lines << VisitLine::Compose(visit);
-        if (!DayFile::Write(VisitLine::DayFilePath(day.date), lines, error))
+        if (const Result<> written = DayFile::Write(VisitLine::DayFilePath(day.date), lines);
+            !written) {
+            *error = written.reason();
             return false;
+        }
     }
     // The guests expected at a morning's meeting, the first of them arrived.
     const QList<ExpectedVisitors::Visitor> expected{
@@ -289,7 +297,7 @@ bool WriteExampleArchive(QString* error)
         {"Davide Costa", "Riunione di cantiere"},
         {"Silvia Fontana", "Consegna documenti"},
     };
-    const Result<void> written =
+    const Result<> written =
         ExpectedVisitors::Write(ExpectedVisitors::Path(ExampleNow.date()), expected);
     if (!written && error)
         *error = written.reason();
@@ -326,19 +334,22 @@ void DriveSettings(Driver& d, TfrmAvvio* menu)
                 [&](QDialog* log) { d.Shoot("RegistroModifiche", log); });
             d.Click<QPushButton>(settings, "cmdSalva");
         });
-    QString why;
     for (const QDate& date : {QDate(2023, 8, 21), QDate(2023, 9, 4)})
-        if (!DayFile::Write(VisitLine::DayFilePath(date),
-                            {VisitLine::Compose({"09:10", "Mario Rossi", "3", "10:00", ""}),
-                             VisitLine::Compose({"11:30", "Sara Conti", "8", "12:15", ""})},
-                            &why))
-            return d.Fail(why);
-    if (!FileAccess::MoveAside(VisitLine::DayFilePath(QDate(2023, 9, 4)),
-                               QStringLiteral(".esterno"), &why)
-             .isEmpty() &&
-        !DayFile::Write(VisitLine::DayFilePath(QDate(2023, 9, 4)),
-                        {VisitLine::Compose({"15:00", "Luca Bianchi", "12", "15:40", ""})}, &why))
-        return d.Fail(why);
+        if (const Result<> written =
+                DayFile::Write(VisitLine::DayFilePath(date),
+                               {VisitLine::Compose({"09:10", "Mario Rossi", "3", "10:00", ""}),
+                                VisitLine::Compose({"11:30", "Sara Conti", "8", "12:15", ""})});
+            !written)
+            return d.Fail(written.reason());
+    const Result<QString> moved = FileAccess::MoveAside(VisitLine::DayFilePath(QDate(2023, 9, 4)),
+                                                        QStringLiteral(".esterno"));
+    if (!moved)
+        return d.Fail(moved.reason());
+    if (const Result<> written =
+            DayFile::Write(VisitLine::DayFilePath(QDate(2023, 9, 4)),
+                           {VisitLine::Compose({"15:00", "Luca Bianchi", "12", "15:40", ""})});
+        !written)
+        return d.Fail(written.reason());
     d.InDialog(
         "Conservazione", [&] { TfrmConservazione::CheckAfterLogin(menu); },
         [&](QDialog* retention) { d.Shoot("Conservazione", retention); });

@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     if (!PasswordStore::WritePassword(store, password) ||
-        PasswordStore::ReadPassword(store) != stored) {
+        !(PasswordStore::ReadPassword(store) == stored)) {
         std::fprintf(stderr, "cannot write the password store %s\n", argv[2]);
         return 1;
     }

@@ -21,13 +21,9 @@ constexpr char Key[] = "Valore";
 // The store is small: anything near this size is not a store.
 constexpr qint64 MaxStoreSize = qint64(1024) * 1024;
 
-bool Fail(QString* error, const QString& path, const QString& reason)
+Failure Fail(const QString& path, const QString& reason)
 {
-    const QString logged =
-        Log::Failure(QStringLiteral("Cannot store the password in"), path, reason);
-    if (error)
-        *error = logged;
-    return false;
+    return {Log::Failure(QStringLiteral("Cannot store the password in"), path, reason)};
 }
 
 std::optional<QByteArray> ValueIn(const QByteArray& bytes)
@@ -145,9 +141,9 @@ QByteArray WithIniValue(const QByteArray& text, const char* section, const char*
     return result + '[' + section + ']' + eol + entry;
 }
 
-std::optional<QByteArray> ReadBytes(const QString& path, QString* error)
+Result<QByteArray> ReadBytes(const QString& path)
 {
-    return FileAccess::ReadIfThere(path, MaxStoreSize, error);
+    return FileAccess::ReadIfThere(path, MaxStoreSize);
 }
 
 QString Path()
@@ -155,25 +151,27 @@ QString Path()
     return ProgramFolder::path() + QStringLiteral("unins000.dll");
 }
 
-std::optional<QString> ReadValue(const QString& path)
+Result<QString> ReadValue(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadBytes(path);
+    const Result<QByteArray> bytes = ReadBytes(path);
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     const std::optional<QByteArray> value = ValueIn(*bytes);
     if (!value)
-        return std::nullopt;
+        return Failure{Log::Failure(QStringLiteral("Cannot read the password from"), path,
+                                    QStringLiteral("not an INI file"))};
     return QString::fromLatin1(*value);
 }
 
-std::optional<QString> ReadPassword(const QString& path)
+Result<QString> ReadPassword(const QString& path)
 {
-    const std::optional<QString> value = ReadValue(path);
+    const Result<QString> value = ReadValue(path);
     if (!value)
-        return std::nullopt;
+        return value;
     const std::optional<QString> password = Crypt::Decode(*value);
     if (!password)
-        return std::nullopt;
+        return Failure{Log::Failure(QStringLiteral("Cannot read the password from"), path,
+                                    QStringLiteral("the value is not hexadecimal"))};
     return Text::Trim(*password);
 }
 
@@ -195,31 +193,31 @@ bool Storable(QStringView password)
     return true;
 }
 
-bool WriteValue(const QString& path, const QString& value, QString* error)
+Result<> WriteValue(const QString& path, const QString& value)
 {
-    const std::optional<QByteArray> original = ReadBytes(path, error);
+    const Result<QByteArray> original = ReadBytes(path);
     if (!original)
-        return false;
+        return Failure{original.reason()};
     const QByteArray bytes = value.toLatin1();
     const QByteArray updated = WithIniValue(*original, Section, Key, bytes);
     // Never write a file from which the new value would not be read back.
     if (bytes.isEmpty() || QString::fromLatin1(bytes) != value || ValueIn(updated) != bytes)
-        return Fail(error, path, QStringLiteral("the new value would not read back"));
+        return Fail(path, QStringLiteral("the new value would not read back"));
 
-    return WriteBytes(path, updated, error);
+    return WriteBytes(path, updated);
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error)
+Result<> WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    return SafeWrite::Replace(path, bytes, error, SafeWrite::NewFile::Private);
+    return SafeWrite::Replace(path, bytes, SafeWrite::NewFile::Private);
 }
 
-bool WritePassword(const QString& path, QStringView typed, QString* error)
+Result<> WritePassword(const QString& path, QStringView typed)
 {
     const QString password = Typed(typed);
     if (password.isEmpty() || !Storable(password))
-        return Fail(error, path, QStringLiteral("the password is empty or not storable"));
-    return WriteValue(path, Text::Trim(Crypt::Encode(password)), error);
+        return Fail(path, QStringLiteral("the password is empty or not storable"));
+    return WriteValue(path, Text::Trim(Crypt::Encode(password)));
 }
 
 } // namespace PasswordStore

@@ -79,7 +79,7 @@ QByteArray Format(const QList<Row>& rows, const QString& closing)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool Write(const QString& path, const QList<Row>& rows, const QString& closing)
+Result<> Write(const QString& path, const QList<Row>& rows, const QString& closing)
 {
     // A failure is logged with its reason by the write itself.
     return SafeWrite::Replace(path, Format(rows, closing));

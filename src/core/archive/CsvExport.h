@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -34,6 +36,6 @@ QByteArray Format(const QList<Row>& rows, const QString& closing = {});
 
 // Replaces the file at path with the rows; the old file, if any, stays whole
 // when the write fails.
-bool Write(const QString& path, const QList<Row>& rows, const QString& closing = {});
+Result<> Write(const QString& path, const QList<Row>& rows, const QString& closing = {});
 
 } // namespace CsvExport

@@ -43,11 +43,11 @@ qsizetype ExpectedList::WaitingCount() const
                          [this](const Visitor& visitor) { return !Arrived(visitor); });
 }
 
-Result<void> ExpectedList::Store(const QList<Visitor>& visitors)
+Result<> ExpectedList::Store(const QList<Visitor>& visitors)
 {
     if (m_blocked)
         return Failure{QStringLiteral("the day's list could not be read nor kept aside")};
-    Result<void> written = ExpectedVisitors::Write(path(), visitors);
+    Result<> written = ExpectedVisitors::Write(path(), visitors);
     if (!written)
         return written;
     Expect(visitors);
@@ -75,13 +75,13 @@ Result<ExpectedVisitors::Imported> ExpectedList::Import(const QString& tablePath
         return imported;
     if (imported->visitors.isEmpty())
         return imported;
-    Result<void> stored = Store(m_visitors + imported->visitors);
+    Result<> stored = Store(m_visitors + imported->visitors);
     if (!stored)
         return Failure{stored.reason()};
     return imported;
 }
 
-Result<void> ExpectedList::Remove(qsizetype index)
+Result<> ExpectedList::Remove(qsizetype index)
 {
     if (index < 0 || index >= m_visitors.size())
         return {};

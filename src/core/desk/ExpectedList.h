@@ -38,7 +38,7 @@ public:
 
     // Adds the visitors of a table to the list and writes it.
     Result<ExpectedVisitors::Imported> Import(const QString& tablePath);
-    Result<void> Remove(qsizetype index);
+    Result<> Remove(qsizetype index);
 
     // The expected visitors whose name holds the typed text, letter case
     // aside, in list order; those still awaited first.
@@ -59,7 +59,7 @@ signals:
     void changed();
 
 private:
-    Result<void> Store(const QList<Visitor>& visitors);
+    Result<> Store(const QList<Visitor>& visitors);
     // The expected names anew, and who of them has arrived.
     void Expect(QList<Visitor> visitors);
     // Counts a line's name in or out; true when it is an expected name.

@@ -182,19 +182,15 @@ Result<Loaded> Load(const QString& path)
             return Loaded{std::move(*visitors), {}};
         Log::Failure(QStringLiteral("Cannot read"), path, visitors.reason());
     }
-    QString error;
-    const QString kept = DayFile::MoveAside(path, &error);
-    if (kept.isEmpty())
-        return Failure{error};
-    return Loaded{{}, kept};
+    Result<QString> kept = DayFile::MoveAside(path);
+    if (!kept)
+        return Failure{kept.reason()};
+    return Loaded{{}, std::move(*kept)};
 }
 
-Result<void> Write(const QString& path, const QList<Visitor>& visitors)
+Result<> Write(const QString& path, const QList<Visitor>& visitors)
 {
-    QString error;
-    if (!SafeWrite::Replace(path, Format(visitors), &error))
-        return Failure{error};
-    return {};
+    return SafeWrite::Replace(path, Format(visitors));
 }
 
 Result<Imported> ReadTable(const QString& path, const QList<Visitor>& already, qsizetype room)

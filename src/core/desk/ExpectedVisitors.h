@@ -69,7 +69,7 @@ struct Loaded
 // not read whole is moved aside (".illeggibile") and the list starts empty;
 // a failure when it cannot even be moved, and then nothing may replace it.
 Result<Loaded> Load(const QString& path);
-Result<void> Write(const QString& path, const QList<Visitor>& visitors);
+Result<> Write(const QString& path, const QList<Visitor>& visitors);
 
 // Reads a table chosen by the operator.
 Result<Imported> ReadTable(const QString& path, const QList<Visitor>& already, qsizetype room);

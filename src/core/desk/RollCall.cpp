@@ -180,8 +180,8 @@ Result<QString> RollCall::Keep(const Outcome& outcome)
 {
     const QString path = ProgramFolder::path() + FileName(outcome.started);
     const QString text = outcome.Lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    QString error;
-    if (!SafeWrite::Replace(path, TextAppend::Bom + text.toUtf8(), &error))
-        return Failure{error};
+    const Result<> written = SafeWrite::Replace(path, TextAppend::Bom + text.toUtf8());
+    if (!written)
+        return Failure{written.reason()};
     return path;
 }

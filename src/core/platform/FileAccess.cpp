@@ -19,12 +19,6 @@
 
 namespace {
 
-void setError(QString* error, const QString& reason)
-{
-    if (error)
-        *error = reason;
-}
-
 #ifdef Q_OS_UNIX
 QByteArray native(const QString& path)
 {
@@ -136,7 +130,7 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
     return result;
 }
 
-bool WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, QString* reason)
+Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at)
 {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
@@ -145,41 +139,33 @@ bool WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, QString* reason)
             at < 0 ? ::write(fd, data, size_t(left)) : ::pwrite(fd, data, size_t(left), off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            setError(reason,
-                     n < 0 ? Log::SystemReason(errno) : QStringLiteral("nothing could be written"));
-            return false;
-        }
+        if (n <= 0)
+            return Failure{n < 0 ? Log::SystemReason(errno)
+                                 : QStringLiteral("nothing could be written")};
         data += n;
         left -= n;
         if (at >= 0)
             at += n;
     }
-    if (::fdatasync(fd) != 0) {
-        setError(reason, Log::SystemReason(errno));
-        return false;
-    }
-    return true;
+    if (::fdatasync(fd) != 0)
+        return Failure{Log::SystemReason(errno)};
+    return {};
 }
 
-bool SyncFolderOf(const QString& path, QString* error)
+Result<> SyncFolderOf(const QString& path)
 {
     const QByteArray folder = native(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, Log::Failure(QStringLiteral("Cannot open the folder of"), path,
-                                     Log::SystemReason(errno)));
-        return false;
-    }
+    if (fd < 0)
+        return Failure{Log::Failure(QStringLiteral("Cannot open the folder of"), path,
+                                    Log::SystemReason(errno))};
     const bool synced = ::fsync(fd) == 0;
     const int syncError = errno;
     ::close(fd);
-    if (!synced) {
-        setError(error, Log::Failure(QStringLiteral("Cannot sync the folder of"), path,
-                                     Log::SystemReason(syncError)));
-        return false;
-    }
-    return true;
+    if (!synced)
+        return Failure{Log::Failure(QStringLiteral("Cannot sync the folder of"), path,
+                                    Log::SystemReason(syncError))};
+    return {};
 }
 
 #else
@@ -264,26 +250,24 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
 
 // A rename is written through to the disk by itself (MOVEFILE_WRITE_THROUGH),
 // and Windows has no sync of a folder.
-bool SyncFolderOf(const QString&, QString*)
+Result<> SyncFolderOf(const QString&)
 {
-    return true;
+    return {};
 }
 
 #endif
 
-std::optional<QByteArray> ReadIfThere(const QString& path, qint64 maxSize, QString* error)
+Result<QByteArray> ReadIfThere(const QString& path, qint64 maxSize)
 {
     ReadResult file = ReadWhole(path, maxSize);
     if (file.status == ReadResult::Missing)
         return QByteArray();
-    if (!file.ok()) {
-        setError(error, file.error);
-        return std::nullopt;
-    }
+    if (!file.ok())
+        return Failure{file.error};
     return std::move(file.bytes);
 }
 
-QString MoveAside(const QString& path, const QString& suffix, QString* error)
+Result<QString> MoveAside(const QString& path, const QString& suffix)
 {
     const QString base = path + suffix;
     QString target = base;
@@ -291,34 +275,29 @@ QString MoveAside(const QString& path, const QString& suffix, QString* error)
         target = base + QLatin1Char('.') + QString::number(n);
 #ifdef Q_OS_UNIX
     // rename() moves a link as a link and never follows it.
-    if (::rename(native(path).constData(), native(target).constData()) != 0) {
-        setError(error,
-                 Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(errno)));
-        return {};
-    }
+    if (::rename(native(path).constData(), native(target).constData()) != 0)
+        return Failure{
+            Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(errno))};
 #else
     // MoveFileExW moves a reparse point as itself and never follows it.
     QString reason;
-    if (!Windows::Rename(path, target, &reason)) {
-        setError(error, Log::Failure(QStringLiteral("Cannot move aside"), path, reason));
-        return {};
-    }
+    if (!Windows::Rename(path, target, &reason))
+        return Failure{Log::Failure(QStringLiteral("Cannot move aside"), path, reason)};
 #endif
-    SyncFolderOf(path);
+    // The move stands; a folder that cannot be synced is in the log.
+    (void)SyncFolderOf(path);
     qCInfo(lcAccolix).noquote() << "Kept aside" << path << "as" << target;
     return target;
 }
 
-bool Remove(const QString& path, QString* error)
+Result<> Remove(const QString& path)
 {
     QFile file(path);
     if (KindOf(path) == Kind::Missing)
-        return true;
-    if (!file.remove()) {
-        setError(error, Log::Failure(QStringLiteral("Cannot remove"), path, file.errorString()));
-        return false;
-    }
-    return true;
+        return {};
+    if (!file.remove())
+        return Failure{Log::Failure(QStringLiteral("Cannot remove"), path, file.errorString())};
+    return {};
 }
 
 } // namespace FileAccess

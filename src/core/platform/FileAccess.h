@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -46,26 +48,24 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize = MaxReadSize);
 // The bytes of a file that may not be there yet: empty when nothing stands
 // at the path; nothing, with the reason (logged), when something else stands
 // there or it cannot be read whole.
-std::optional<QByteArray> ReadIfThere(const QString& path, qint64 maxSize = MaxReadSize,
-                                      QString* error = nullptr);
+Result<QByteArray> ReadIfThere(const QString& path, qint64 maxSize = MaxReadSize);
 
 // Moves whatever stands at path (a link as a link) to path + suffix, or
-// path + suffix + ".2", ".3", … when that name is taken. Returns the new path;
-// empty, with the reason, when the move failed.
-QString MoveAside(const QString& path, const QString& suffix, QString* error = nullptr);
+// path + suffix + ".2", ".3", … when that name is taken. Returns the new path.
+Result<QString> MoveAside(const QString& path, const QString& suffix);
 
 // Removes a file; a missing file is no failure.
-bool Remove(const QString& path, QString* error = nullptr);
+Result<> Remove(const QString& path);
 
 #ifdef Q_OS_UNIX
 // Writes every byte to an open file, at offset `at` or, when at is negative,
-// where the file stands; then syncs the data to the disk. False, with the
-// system's reason, when any byte or the sync did not go through.
-bool WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, QString* reason);
+// where the file stands; then syncs the data to the disk. The system's reason,
+// not logged, when any byte or the sync did not go through.
+Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at);
 #endif
 
 // Syncs the folder that holds path, so that a rename or a new file in it
 // survives a power cut.
-bool SyncFolderOf(const QString& path, QString* error = nullptr);
+Result<> SyncFolderOf(const QString& path);
 
 } // namespace FileAccess

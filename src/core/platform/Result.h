@@ -20,6 +20,7 @@ public:
     Result(Failure failure) : m_reason(std::move(failure.reason)) {}
 
     bool ok() const { return m_value.has_value(); }
+    bool has_value() const { return ok(); }
     explicit operator bool() const { return ok(); }
 
     const T& operator*() const& { return *m_value; }
@@ -28,7 +29,20 @@ public:
     const T* operator->() const { return &*m_value; }
     T* operator->() { return &*m_value; }
 
+    T value_or(T fallback) const& { return ok() ? *m_value : std::move(fallback); }
     const QString& reason() const { return m_reason; }
+
+    // A result equals a value it holds, and an optional holding the same or
+    // nothing as it does.
+    friend bool operator==(const Result& result, const T& value)
+    {
+        return result.ok() && *result == value;
+    }
+    friend bool operator==(const Result& result, const std::optional<T>& value)
+    {
+        return result.m_value == value;
+    }
+    friend bool operator==(const Result& a, const Result& b) { return a.m_value == b.m_value; }
 
 private:
     std::optional<T> m_value;

@@ -17,12 +17,9 @@
 
 namespace {
 
-bool fail(QString* error, const QString& path, const QString& reason)
+Failure fail(const QString& path, const QString& reason)
 {
-    const QString logged = Log::Failure(QStringLiteral("Cannot save"), path, reason);
-    if (error)
-        *error = logged;
-    return false;
+    return {Log::Failure(QStringLiteral("Cannot save"), path, reason)};
 }
 
 } // namespace
@@ -36,26 +33,26 @@ QString TemporaryFor(const QString& path)
 
 #ifdef Q_OS_UNIX
 
-bool Replace(const QString& path, const QByteArray& bytes, QString* error, NewFile kind)
+Result<> Replace(const QString& path, const QByteArray& bytes, NewFile kind)
 {
     struct stat old;
     const bool exists = ::lstat(QFile::encodeName(path).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return fail(error, path, QStringLiteral("not a regular file"));
+        return fail(path, QStringLiteral("not a regular file"));
     const mode_t mode = exists ? old.st_mode & 07777 : kind == NewFile::Private ? 0600 : 0644;
     const QString temporary = TemporaryFor(path);
     const QByteArray tmp = QFile::encodeName(temporary);
     if (FileAccess::KindOf(temporary) == FileAccess::Kind::Other)
-        return fail(error, temporary, QStringLiteral("not a regular file"));
+        return fail(temporary, QStringLiteral("not a regular file"));
 
     const int fd = ::open(tmp.constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
-        return fail(error, temporary, Log::SystemReason(errno));
-    const auto abandon = [&](const QString& reason) {
+        return fail(temporary, Log::SystemReason(errno));
+    const auto abandon = [&](const QString& reason) -> Failure {
         ::close(fd);
         ::unlink(tmp.constData());
-        return fail(error, path, reason);
+        return fail(path, reason);
     };
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
@@ -65,49 +62,47 @@ bool Replace(const QString& path, const QByteArray& bytes, QString* error, NewFi
         qCInfo(lcAccolix).noquote()
             << "Cannot set the permissions of" << temporary << ":" << Log::SystemReason(errno);
 
-    QString reason;
-    if (!FileAccess::WriteAllAndSync(fd, bytes, -1, &reason))
-        return abandon(reason);
+    if (const Result<> written = FileAccess::WriteAllAndSync(fd, bytes, -1); !written)
+        return abandon(written.reason());
     if (::close(fd) != 0) {
         const int closeError = errno;
         ::unlink(tmp.constData());
-        return fail(error, path, Log::SystemReason(closeError));
+        return fail(path, Log::SystemReason(closeError));
     }
     if (::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
         const int renameError = errno;
         ::unlink(tmp.constData());
-        return fail(error, path, Log::SystemReason(renameError));
+        return fail(path, Log::SystemReason(renameError));
     }
-    QString syncError;
-    if (!FileAccess::SyncFolderOf(path, &syncError)) {
+    if (!FileAccess::SyncFolderOf(path)) {
         // The new content is in place; only its name may not survive a power
         // cut, and the old content would then be found whole.
         qCWarning(lcAccolix).noquote() << "Saved" << path << "but the folder was not synced";
     }
-    return true;
+    return {};
 }
 
 #else
 
-bool Replace(const QString& path, const QByteArray& bytes, QString* error, NewFile)
+Result<> Replace(const QString& path, const QByteArray& bytes, NewFile)
 {
     if (FileAccess::KindOf(path) == FileAccess::Kind::Other)
-        return fail(error, path, QStringLiteral("not a regular file"));
+        return fail(path, QStringLiteral("not a regular file"));
     const QString temporary = TemporaryFor(path);
     if (FileAccess::KindOf(temporary) == FileAccess::Kind::Other)
-        return fail(error, temporary, QStringLiteral("not a regular file"));
+        return fail(temporary, QStringLiteral("not a regular file"));
 
     FileAccess::Windows::File file;
     QString reason;
     if (!file.Open(temporary, FileAccess::Windows::Open::CreateAlways, &reason))
-        return fail(error, temporary, reason);
+        return fail(temporary, reason);
     if (!file.WriteAllAndFlush(bytes, -1, &reason) || !file.Close(&reason) ||
         !FileAccess::Windows::ReplaceWith(temporary, path, &reason)) {
         file.Close();
         FileAccess::Windows::Delete(temporary);
-        return fail(error, path, reason);
+        return fail(path, reason);
     }
-    return true;
+    return {};
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,11 +15,9 @@ QString TemporaryFor(const QString& path);
 // every byte reaches the disk, and only then the temporary file takes the
 // file's place. The old content stays whole until the new one is complete,
 // whatever happens in between. Anything but a regular file in the file's
-// place is a failure, never followed. On failure, error holds the reason,
-// which has been logged. The file keeps the permissions it had; a new file
-// gets those of its kind.
+// place is a failure, never followed; its reason has been logged. The file
+// keeps the permissions it had; a new file gets those of its kind.
 enum class NewFile { Shared, Private };
-bool Replace(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-             NewFile kind = NewFile::Shared);
+Result<> Replace(const QString& path, const QByteArray& bytes, NewFile kind = NewFile::Shared);
 
 } // namespace SafeWrite

@@ -93,17 +93,16 @@ bool EntryDataDiffers(const QString& before, const QString& after)
     return old != now;
 }
 
-bool Append(const Event& event, QString* error)
+Result<> Append(const Event& event)
 {
-    return TextAppend::Lines(Path(), {}, Line(event), error);
+    return TextAppend::Lines(Path(), {}, Line(event));
 }
 
-std::optional<QList<Event>> Read(QString* error)
+Result<QList<Event>> Read()
 {
-    const std::optional<QByteArray> bytes =
-        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
+    const Result<QByteArray> bytes = FileAccess::ReadIfThere(Path());
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     QList<Event> events;
     for (const QString& line : TextAppend::Split(*bytes))
         if (const std::optional<Event> event = Parse(line))
@@ -111,14 +110,13 @@ std::optional<QList<Event>> Read(QString* error)
     return events;
 }
 
-bool ForgetBefore(const QDate& limit, QString* error)
+Result<> ForgetBefore(const QDate& limit)
 {
-    const std::optional<QByteArray> bytes =
-        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
+    const Result<QByteArray> bytes = FileAccess::ReadIfThere(Path());
     if (!bytes)
-        return false;
+        return Failure{bytes.reason()};
     if (bytes->isEmpty())
-        return true;
+        return {};
     QByteArray kept = TextAppend::Bom;
     bool changed = false;
     for (const QString& line : TextAppend::Split(*bytes)) {
@@ -131,8 +129,8 @@ bool ForgetBefore(const QDate& limit, QString* error)
         kept += line.toUtf8() + "\r\n";
     }
     if (!changed)
-        return true;
-    return SafeWrite::Replace(Path(), kept, error);
+        return {};
+    return SafeWrite::Replace(Path(), kept);
 }
 
 } // namespace ChangeLog

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -37,15 +39,15 @@ std::optional<Event> Parse(const QString& line);
 // between the two lines; the exit time is not entry data.
 bool EntryDataDiffers(const QString& before, const QString& after);
 
-bool Append(const Event& event, QString* error = nullptr);
+Result<> Append(const Event& event);
 
 // The events in the file, oldest first; none when there is no file yet;
-// nothing, with the reason (logged), when it cannot be read.
-std::optional<QList<Event>> Read(QString* error = nullptr);
+// the reason (logged) when it cannot be read.
+Result<QList<Event>> Read();
 
 // Removes the events about days before limit, except the records of the
 // deletions themselves, and rewrites the file with the safe write. Lines it
 // cannot read are kept as they are.
-bool ForgetBefore(const QDate& limit, QString* error = nullptr);
+Result<> ForgetBefore(const QDate& limit);
 
 } // namespace ChangeLog

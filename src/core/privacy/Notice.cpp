@@ -42,23 +42,22 @@ QString DefaultText()
         "protezione dei dati personali (www.garanteprivacy.it).");
 }
 
-std::optional<QString> Read(QString* error)
+Result<QString> Read()
 {
-    const std::optional<QByteArray> bytes =
-        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
+    const Result<QByteArray> bytes = FileAccess::ReadIfThere(Path());
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     if (bytes->isEmpty())
         return DefaultText();
     return TextAppend::Split(*bytes).join(QLatin1Char('\n')).left(MaxLength);
 }
 
-bool Write(const QString& text, QString* error)
+Result<> Write(const QString& text)
 {
     QString lines = text.left(MaxLength);
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return SafeWrite::Replace(Path(), TextAppend::Bom + lines.toUtf8() + "\r\n", error);
+    return SafeWrite::Replace(Path(), TextAppend::Bom + lines.toUtf8() + "\r\n");
 }
 
 QString RetentionText(int months)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include "privacy/Settings.h"
 
 #include <QString>
@@ -18,10 +20,10 @@ QString Path();
 // The text in plain Italian of what the law asks a notice to say.
 QString DefaultText();
 
-// The text of the file, the default text when there is none; nothing, with
-// the reason (logged), when the file cannot be read.
-std::optional<QString> Read(QString* error = nullptr);
-bool Write(const QString& text, QString* error = nullptr);
+// The text of the file, the default text when there is none; the reason
+// (logged) when the file cannot be read.
+Result<QString> Read();
+Result<> Write(const QString& text);
 
 // "per 6 mesi", or the purposes' own time when no period is set.
 QString RetentionText(int months);

@@ -56,7 +56,7 @@ QList<Day> Due(const QDate& today, int months)
         day.kept.sort();
         if (day.dayFile.isEmpty())
             continue;
-        if (const std::optional<QStringList> lines = DayFile::Read(day.dayFile)) {
+        if (const Result<QStringList> lines = DayFile::Read(day.dayFile)) {
             day.lines = *lines;
             day.lines.removeAll(QString());
             day.visits = int(day.lines.size());
@@ -72,8 +72,10 @@ Outcome Delete(const QList<Day>& days, const QDate& limit, const QDateTime& now)
     for (const Day& day : days)
         if (day.visits >= 0)
             counts.append(Statistics::Count(day.date, day.lines));
-    if (!Statistics::Append(counts, &outcome.countError))
+    if (const Result<> counted = Statistics::Append(counts); !counted) {
+        outcome.countError = counted.reason();
         return outcome;
+    }
 
     QString folder;
     for (const Day& day : days) {
@@ -91,13 +93,16 @@ Outcome Delete(const QList<Day>& days, const QDate& limit, const QDateTime& now)
             if (path == day.dayFile && day.visits >= 0)
                 what += day.visits == 1 ? QStringLiteral(" (1 visita)")
                                         : QStringLiteral(" (%1 visite)").arg(day.visits);
-            outcome.logged &= ChangeLog::Append(
-                {now, ChangeLog::Kind::RetentionDeleted, day.date, what, QString()});
+            outcome.logged &= ChangeLog::Append({now, ChangeLog::Kind::RetentionDeleted, day.date,
+                                                 what, QString()})
+                                  .ok();
         }
     }
+    // The files are gone whether or not the folder could be synced: the log
+    // has the reason.
     if (!folder.isEmpty())
-        FileAccess::SyncFolderOf(folder);
-    outcome.logged &= ChangeLog::ForgetBefore(limit);
+        (void)FileAccess::SyncFolderOf(folder);
+    outcome.logged &= ChangeLog::ForgetBefore(limit).ok();
     return outcome;
 }
 

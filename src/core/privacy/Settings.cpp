@@ -40,11 +40,11 @@ QString Clean(const QString& text, int limit)
     return cleaned.trimmed();
 }
 
-std::optional<Values> Read(const QString& storePath, QString* error)
+Result<Values> Read(const QString& storePath)
 {
-    const std::optional<QByteArray> bytes = PasswordStore::ReadBytes(storePath, error);
+    const Result<QByteArray> bytes = PasswordStore::ReadBytes(storePath);
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     const auto value = [&](const char* key) {
         return PasswordStore::IniValue(*bytes, Section, key).value_or(QByteArray());
     };
@@ -64,13 +64,13 @@ struct Entry
     QByteArray value;
 };
 
-// Writes the values of the section with the store's safe write; everything
-// else stays byte for byte.
-bool WriteEntries(const QString& storePath, std::initializer_list<Entry> entries, QString* error)
+// Writes values of the section with the store's safe write; everything else
+// stays byte for byte.
+Result<> WriteEntries(const QString& storePath, std::initializer_list<Entry> entries)
 {
-    const std::optional<QByteArray> original = PasswordStore::ReadBytes(storePath, error);
+    const Result<QByteArray> original = PasswordStore::ReadBytes(storePath);
     if (!original)
-        return false;
+        return Failure{original.reason()};
     QByteArray updated = *original;
     // A missing key goes right under the section's header: added last to
     // first, they stand in their own order.
@@ -78,23 +78,18 @@ bool WriteEntries(const QString& storePath, std::initializer_list<Entry> entries
         updated = PasswordStore::WithIniValue(updated, Section, entry->key, entry->value);
     // Never write a store from which the values would not be read back.
     for (const auto& entry : entries) {
-        if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value) {
-            const QString reason =
-                Log::Failure(QStringLiteral("Cannot store the settings in"), storePath,
-                             QStringLiteral("the new values would not read back"));
-            if (error)
-                *error = reason;
-            return false;
-        }
+        if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value)
+            return Failure{Log::Failure(QStringLiteral("Cannot store the settings in"), storePath,
+                                        QStringLiteral("the new values would not read back"))};
     }
     if (updated == *original)
-        return true;
-    return PasswordStore::WriteBytes(storePath, updated, error);
+        return {};
+    return PasswordStore::WriteBytes(storePath, updated);
 }
 
 } // namespace
 
-bool Write(const QString& storePath, const Values& values, QString* error)
+Result<> Write(const QString& storePath, const Values& values)
 {
     return WriteEntries(
         storePath,
@@ -103,16 +98,14 @@ bool Write(const QString& storePath, const Values& values, QString* error)
             {TitolareKey, Clean(values.titolare, TitolareLength).toUtf8()},
             {ContattoKey, Clean(values.contatto, ContattoLength).toUtf8()},
             {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
-        },
-        error);
+        });
 }
 
 Result<Badge> ReadBadge(const QString& storePath)
 {
-    QString error;
-    const std::optional<QByteArray> bytes = PasswordStore::ReadBytes(storePath, &error);
+    const Result<QByteArray> bytes = PasswordStore::ReadBytes(storePath);
     if (!bytes)
-        return Failure{error};
+        return Failure{bytes.reason()};
     const auto value = [&](const char* key) {
         return Clean(
             QString::fromUtf8(PasswordStore::IniValue(*bytes, Section, key).value_or(QByteArray())),
@@ -121,15 +114,10 @@ Result<Badge> ReadBadge(const QString& storePath)
     return Badge{value(BadgePrinterKey), value(BadgeFormatKey)};
 }
 
-Result<void> WriteBadge(const QString& storePath, const Badge& badge)
+Result<> WriteBadge(const QString& storePath, const Badge& badge)
 {
-    QString error;
-    if (!WriteEntries(storePath,
-                      {{BadgePrinterKey, Clean(badge.printer, BadgeLength).toUtf8()},
-                       {BadgeFormatKey, Clean(badge.format, BadgeLength).toUtf8()}},
-                      &error))
-        return Failure{error};
-    return {};
+    return WriteEntries(storePath, {{BadgePrinterKey, Clean(badge.printer, BadgeLength).toUtf8()},
+                                    {BadgeFormatKey, Clean(badge.format, BadgeLength).toUtf8()}});
 }
 
 QString MonthsText(int months)

@@ -30,12 +30,11 @@ struct Values
 QString Clean(const QString& text, int limit);
 
 // The settings of the store at path; the defaults for a value, a section or a
-// store that is missing; nothing, with the reason (logged), when the store
-// cannot be read.
-std::optional<Values> Read(const QString& storePath, QString* error = nullptr);
+// store that is missing; the reason (logged) when the store cannot be read.
+Result<Values> Read(const QString& storePath);
 // Writes the four values with the store's safe write; everything outside the
 // section stays byte for byte.
-bool Write(const QString& storePath, const Values& values, QString* error = nullptr);
+Result<> Write(const QString& storePath, const Values& values);
 
 // The printer and the size the last badge was printed on, remembered for the
 // next one; empty when none was printed yet.
@@ -48,7 +47,7 @@ struct Badge
 };
 Result<Badge> ReadBadge(const QString& storePath);
 // Writes the two values as Write does.
-Result<void> WriteBadge(const QString& storePath, const Badge& badge);
+Result<> WriteBadge(const QString& storePath, const Badge& badge);
 
 // "6 mesi", "1 mese", or "senza limite".
 QString MonthsText(int months);

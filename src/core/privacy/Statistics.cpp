@@ -21,12 +21,11 @@ QTime TimeOf(const QString& text)
 }
 
 // The dates of the lines already written.
-std::optional<QSet<QDate>> Counted(QString* error)
+Result<QSet<QDate>> Counted()
 {
-    const std::optional<QByteArray> bytes =
-        FileAccess::ReadIfThere(Path(), FileAccess::MaxReadSize, error);
+    const Result<QByteArray> bytes = FileAccess::ReadIfThere(Path());
     if (!bytes)
-        return std::nullopt;
+        return Failure{bytes.reason()};
     QSet<QDate> dates;
     for (const QString& line : TextAppend::Split(*bytes))
         if (const QDate date = QDate::fromString(line.section(QLatin1Char(';'), 0, 0), DateFormat);
@@ -83,11 +82,11 @@ QByteArray Line(const DayCounts& counts)
     return line + "\r\n";
 }
 
-bool Append(const QList<DayCounts>& days, QString* error)
+Result<> Append(const QList<DayCounts>& days)
 {
-    const std::optional<QSet<QDate>> counted = Counted(error);
+    const Result<QSet<QDate>> counted = Counted();
     if (!counted)
-        return false;
+        return Failure{counted.reason()};
     QByteArray lines;
     QSet<QDate> added;
     for (const DayCounts& day : days) {
@@ -97,8 +96,8 @@ bool Append(const QList<DayCounts>& days, QString* error)
         lines += Line(day);
     }
     if (lines.isEmpty())
-        return true;
-    return TextAppend::Lines(Path(), Heading(), lines, error);
+        return {};
+    return TextAppend::Lines(Path(), Heading(), lines);
 }
 
 } // namespace Statistics

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QDate>
 #include <QList>
 #include <QStringList>
@@ -32,6 +34,6 @@ QByteArray Line(const DayCounts& counts);
 
 // Appends the days not in the file yet, written and synced; a day already
 // there is not counted twice.
-bool Append(const QList<DayCounts>& days, QString* error = nullptr);
+Result<> Append(const QList<DayCounts>& days);
 
 } // namespace Statistics

@@ -10,18 +10,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "platform/FileAccessWindows.h"
 #endif
 
 namespace TextAppend {
 
 namespace {
 
-bool Fail(QString* error, const QString& path, const QString& reason)
+Failure Fail(const QString& path, const QString& reason)
 {
-    const QString logged = Log::Failure(QStringLiteral("Cannot append to"), path, reason);
-    if (error)
-        *error = logged;
-    return false;
+    return {Log::Failure(QStringLiteral("Cannot append to"), path, reason)};
 }
 
 QByteArray Prefix(qint64 size, const QByteArray& lastTwo, const QByteArray& heading)
@@ -35,18 +34,18 @@ QByteArray Prefix(qint64 size, const QByteArray& lastTwo, const QByteArray& head
 
 #ifdef Q_OS_UNIX
 
-bool Lines(const QString& path, const QByteArray& heading, const QByteArray& lines, QString* error)
+Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray& lines)
 {
     const bool existed = FileAccess::KindOf(path) != FileAccess::Kind::Missing;
     const int fd =
         ::open(QFile::encodeName(path).constData(),
                O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
-        return Fail(error, path, Log::SystemReason(errno));
+        return Fail(path, Log::SystemReason(errno));
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Fail(error, path, QStringLiteral("not a regular file"));
+        return Fail(path, QStringLiteral("not a regular file"));
     }
     QByteArray lastTwo;
     if (st.st_size > 0) {
@@ -60,35 +59,36 @@ bool Lines(const QString& path, const QByteArray& heading, const QByteArray& lin
         if (n > 0)
             lastTwo = QByteArray(tail, int(n));
     }
-    QString reason;
-    const bool written =
-        FileAccess::WriteAllAndSync(fd, Prefix(st.st_size, lastTwo, heading) + lines, -1, &reason);
+    const Result<> written =
+        FileAccess::WriteAllAndSync(fd, Prefix(st.st_size, lastTwo, heading) + lines, -1);
     ::close(fd);
     if (!written)
-        return Fail(error, path, reason);
+        return Fail(path, written.reason());
     if (!existed)
-        return FileAccess::SyncFolderOf(path, error);
-    return true;
+        return FileAccess::SyncFolderOf(path);
+    return {};
 }
 
 #else
 
-bool Lines(const QString& path, const QByteArray& heading, const QByteArray& lines, QString* error)
+// The file is small (a line a day or an event): read whole for its end, then
+// the lines written after it and flushed to the disk.
+Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray& lines)
 {
-    const FileAccess::Kind kind = FileAccess::KindOf(path);
-    if (kind == FileAccess::Kind::Other)
-        return Fail(error, path, QStringLiteral("not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return Fail(error, path, file.errorString());
-    const qint64 size = file.size();
-    QByteArray lastTwo;
-    if (size > 0 && file.seek(qMax<qint64>(0, size - 2)))
-        lastTwo = file.read(2);
-    const QByteArray bytes = Prefix(size, lastTwo, heading) + lines;
-    if (!file.seek(size) || file.write(bytes) != bytes.size() || !file.flush())
-        return Fail(error, path, file.errorString());
-    return true;
+    const FileAccess::ReadResult old = FileAccess::ReadWhole(path);
+    if (old.status == FileAccess::ReadResult::Unreadable)
+        return Failure{old.error};
+    const qint64 size = old.bytes.size();
+    FileAccess::Windows::File file;
+    QString reason;
+    const auto how = old.status == FileAccess::ReadResult::Missing
+                         ? FileAccess::Windows::Open::CreateAlways
+                         : FileAccess::Windows::Open::WriteExisting;
+    if (!file.Open(path, how, &reason) ||
+        !file.WriteAllAndFlush(Prefix(size, old.bytes.right(2), heading) + lines, size, &reason) ||
+        !file.Close(&reason))
+        return Fail(path, reason);
+    return {};
 }
 
 #endif

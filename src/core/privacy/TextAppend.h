@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,7 @@ namespace TextAppend {
 
 inline constexpr char Bom[] = "\xEF\xBB\xBF";
 
-bool Lines(const QString& path, const QByteArray& heading, const QByteArray& lines,
-           QString* error = nullptr);
+Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray& lines);
 
 // The text of such a file without its mark, cut into lines (CR LF or LF).
 QStringList Split(const QByteArray& bytes);

@@ -154,22 +154,24 @@ Content Load(const QString& path)
     return content;
 }
 
-std::optional<QStringList> Read(const QString& path)
+Result<QStringList> Read(const QString& path)
 {
     Content content = Load(path);
+    if (!content.exists())
+        return Failure{QStringLiteral("missing: ") + path};
     if (!content.read())
-        return std::nullopt;
+        return Failure{content.error};
     return std::move(content.lines);
 }
 
-bool Write(const QString& path, const QStringList& lines, QString* error)
+Result<> Write(const QString& path, const QStringList& lines)
 {
-    return SafeWrite::Replace(path, Format(lines), error);
+    return SafeWrite::Replace(path, Format(lines));
 }
 
-QString MoveAside(const QString& path, QString* error)
+Result<QString> MoveAside(const QString& path)
 {
-    return FileAccess::MoveAside(path, QStringLiteral(".illeggibile"), error);
+    return FileAccess::MoveAside(path, QStringLiteral(".illeggibile"));
 }
 
 } // namespace DayFile

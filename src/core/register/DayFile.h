@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include "platform/FileAccess.h"
 
 #include <QStringList>
@@ -29,16 +31,17 @@ struct Content
 // Everything known of a day file after reading it.
 Content Load(const QString& path);
 
-// The lines of the file; nothing when the file is missing or cannot be read.
-std::optional<QStringList> Read(const QString& path);
+// The lines of the file; the reason when the file is missing or cannot be
+// read.
+Result<QStringList> Read(const QString& path);
 
 // Replaces the file with the lines as they stand. The old file stays whole
 // until the new one is complete on disk.
-bool Write(const QString& path, const QStringList& lines, QString* error = nullptr);
+Result<> Write(const QString& path, const QStringList& lines);
 
 // Moves a day file that must not be replaced out of the way, under a name of
-// its own beside it. Returns the new path, empty when the move failed.
-QString MoveAside(const QString& path, QString* error = nullptr);
+// its own beside it. Returns the new path.
+Result<QString> MoveAside(const QString& path);
 
 // Decoding and line cutting of a file's bytes, byte-order marks included;
 // whole tells whether no NUL cut the text short.

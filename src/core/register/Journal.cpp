@@ -335,19 +335,19 @@ void Journal::Close()
     m_fd = -1;
 }
 
-bool Journal::Replace(const QByteArray& bytes, QString* error)
+Result<> Journal::Replace(const QByteArray& bytes)
 {
     Close();
-    if (!SafeWrite::Replace(m_path, bytes, error))
-        return false;
+    if (Result<> written = SafeWrite::Replace(m_path, bytes); !written)
+        return written;
     m_started = true;
     m_size = bytes.size();
-    return true;
+    return {};
 }
 
-bool Journal::Start(const Base& base, QString* error)
+Result<> Journal::Start(const Base& base)
 {
-    return Replace(headerBytes(base), error);
+    return Replace(headerBytes(base));
 }
 
 void Journal::Continue(qint64 size)
@@ -357,16 +357,16 @@ void Journal::Continue(qint64 size)
     m_size = size;
 }
 
-bool Journal::Compact(const Base& base, const QStringList& lines, QString* error)
+Result<> Journal::Compact(const Base& base, const QStringList& lines)
 {
     Writer snapshot(Snapshot);
     snapshot.u32(quint32(lines.size()));
     for (const QString& line : lines)
         snapshot.text(line);
-    return Replace(headerBytes(base) + snapshot.record(), error);
+    return Replace(headerBytes(base) + snapshot.record());
 }
 
-bool Journal::Record(const Change& change, QString* error)
+Result<> Journal::Record(const Change& change)
 {
     Writer w(change.kind);
     if (change.kind != Change::Append)
@@ -375,33 +375,29 @@ bool Journal::Record(const Change& change, QString* error)
         w.text(change.line);
     if (change.kind != Change::Append)
         w.text(change.old);
-    return Append(w.record(), error);
+    return Append(w.record());
 }
 
-bool Journal::Commit(const Base& saved, QString* error)
+Result<> Journal::Commit(const Base& saved)
 {
-    return Append(Writer(Committed).base(saved).record(), error);
+    return Append(Writer(Committed).base(saved).record());
 }
 
-bool Journal::Remove(QString* error)
+Result<> Journal::Remove()
 {
     Close();
     m_started = false;
     m_size = 0;
-    return FileAccess::Remove(m_path, error);
+    return FileAccess::Remove(m_path);
 }
 
 #ifdef Q_OS_UNIX
 
-bool Journal::Append(const QByteArray& record, QString* error)
+Result<> Journal::Append(const QByteArray& record)
 {
-    const auto fail = [&](const QString& reason) {
+    const auto fail = [&](const QString& reason) -> Failure {
         Close();
-        const QString logged =
-            Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason);
-        if (error)
-            *error = logged;
-        return false;
+        return {Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason)};
     };
     if (m_fd < 0) {
         m_fd = ::open(QFile::encodeName(m_path).constData(),
@@ -414,33 +410,28 @@ bool Journal::Append(const QByteArray& record, QString* error)
     }
     // Written at the journal's known end, so that a record torn by an earlier
     // failure is overwritten instead of followed.
-    QString reason;
-    if (!FileAccess::WriteAllAndSync(m_fd, record, m_size, &reason))
-        return fail(reason);
+    if (const Result<> written = FileAccess::WriteAllAndSync(m_fd, record, m_size); !written)
+        return fail(written.reason());
     m_size += record.size();
-    return true;
+    return {};
 }
 
 #else
 
 // Opened for each record, which keeps no handle that would stop the day's
 // files from being moved aside.
-bool Journal::Append(const QByteArray& record, QString* error)
+Result<> Journal::Append(const QByteArray& record)
 {
     FileAccess::Windows::File file;
     QString reason;
     // Written at the journal's known end, so that a record torn by an earlier
     // failure is overwritten instead of followed.
     if (!file.Open(m_path, FileAccess::Windows::Open::WriteExisting, &reason) ||
-        !file.WriteAllAndFlush(record, m_size, &reason) || !file.Close(&reason)) {
-        const QString logged =
-            Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason);
-        if (error)
-            *error = logged;
-        return false;
-    }
+        !file.WriteAllAndFlush(record, m_size, &reason) || !file.Close(&reason))
+        return Failure{
+            Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason)};
     m_size += record.size();
-    return true;
+    return {};
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -79,21 +81,21 @@ public:
     qint64 size() const { return m_size; }
 
     // Begins an empty journal on the base, replacing any file there.
-    bool Start(const Base& base, QString* error = nullptr);
+    Result<> Start(const Base& base);
     // Continues the journal found at the path, m_size bytes long.
     void Continue(qint64 size);
-    bool Record(const Change& change, QString* error = nullptr);
+    Result<> Record(const Change& change);
     // Replaces the journal with the whole list on the same base.
-    bool Compact(const Base& base, const QStringList& lines, QString* error = nullptr);
+    Result<> Compact(const Base& base, const QStringList& lines);
     // Marks that the day file is about to be replaced by bytes of this kind.
-    bool Commit(const Base& saved, QString* error = nullptr);
+    Result<> Commit(const Base& saved);
     // Closes and removes the journal.
-    bool Remove(QString* error = nullptr);
+    Result<> Remove();
     void Close();
 
 private:
-    bool Append(const QByteArray& record, QString* error);
-    bool Replace(const QByteArray& bytes, QString* error);
+    Result<> Append(const QByteArray& record);
+    Result<> Replace(const QByteArray& bytes);
 
     QString m_path;
     bool m_started = false;

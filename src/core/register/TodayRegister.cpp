@@ -35,30 +35,34 @@ const QString DayFilePattern =
 
 } // namespace
 
-bool TodayRegister::KeepAside(Kept::Why why, QList<Kept>* kept, QString* error)
+// A file that could not be moved is remembered and moved before anything
+// replaces it.
+Result<> TodayRegister::KeepAside(Kept::Why why, QList<Kept>* kept)
 {
-    const QString moved = FileAccess::MoveAside(m_path, suffixFor(why), error);
-    if (moved.isEmpty()) {
+    const Result<QString> moved = FileAccess::MoveAside(m_path, suffixFor(why));
+    if (!moved) {
         m_mustKeep = true;
         m_mustKeepWhy = why;
-        return false;
+        return Failure{moved.reason()};
     }
     m_mustKeep = false;
     if (kept)
-        kept->append({why, moved});
-    return true;
+        kept->append({why, *moved});
+    return {};
 }
 
 // A damaged journal is moved out of the way unchanged; until that succeeds,
 // nothing may be written in its place.
-bool TodayRegister::KeepDamagedJournal(QString* kept, QString* error)
+Result<> TodayRegister::KeepDamagedJournal(QString* kept)
 {
-    const QString moved =
-        FileAccess::MoveAside(m_journal.path(), QStringLiteral(".danneggiato"), error);
-    m_journalToKeep = moved.isEmpty();
+    const Result<QString> moved =
+        FileAccess::MoveAside(m_journal.path(), QStringLiteral(".danneggiato"));
+    m_journalToKeep = !moved;
     if (kept)
-        *kept = m_journalToKeep ? m_journal.path() : moved;
-    return !m_journalToKeep;
+        *kept = m_journalToKeep ? m_journal.path() : *moved;
+    if (!moved)
+        return Failure{moved.reason()};
+    return {};
 }
 
 TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
@@ -73,12 +77,13 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
 
     Journal::Content journal = Journal::Read(m_journal.path());
     if (journal.status == Journal::Content::Unusable) {
-        // Not ours to read, and maybe someone's data: kept, never removed.
-        FileAccess::MoveAside(m_journal.path(), QStringLiteral(".illeggibile"));
+        // Not ours to read, and maybe someone's data: kept, never removed,
+        // and nothing written in its place until it is moved.
+        m_journalToKeep = !FileAccess::MoveAside(m_journal.path(), QStringLiteral(".illeggibile"));
         journal = {};
     } else if (journal.status == Journal::Content::Empty) {
-        // Nothing was ever recorded in it.
-        m_journal.Remove();
+        // Nothing was ever recorded in it; one left there is replaced.
+        (void)m_journal.Remove();
         journal = {};
     }
     DayFile::Content day = DayFile::Load(dayFilePath);
@@ -86,7 +91,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     const bool dayWhole = day.read() && day.whole;
 
     if (journal.damaged) {
-        KeepDamagedJournal(&out.damagedJournal, nullptr);
+        (void)KeepDamagedJournal(&out.damagedJournal);
         // Without its header, the journal is taken to go with the day file
         // that stands there, if that can be read.
         if (journal.changes.isEmpty() && !journal.hasSnapshot)
@@ -97,9 +102,10 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
 
     if (journal.status == Journal::Content::Read && journal.committed && dayWhole &&
         current == journal.saved) {
-        // The last save went through; only its journal was left behind.
+        // The last save went through; only its journal was left behind, and
+        // its mark keeps it from being applied again should it stay.
         if (!journal.damaged)
-            m_journal.Remove();
+            (void)m_journal.Remove();
         journal = {};
     }
 
@@ -113,7 +119,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         m_changed = true;
         m_base = journal.base;
         if (!sameDay && day.exists()) {
-            KeepAside(dayWhole ? Kept::Outside : Kept::Unread, &out.kept, nullptr);
+            (void)KeepAside(dayWhole ? Kept::Outside : Kept::Unread, &out.kept);
             m_base = {};
         }
         m_stamp = FileAccess::StampOf(dayFilePath);
@@ -132,7 +138,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     out.read = day.read();
     SetLines(std::move(day.lines));
     if (day.exists() && !dayWhole) {
-        KeepAside(Kept::Unread, &out.kept, nullptr);
+        (void)KeepAside(Kept::Unread, &out.kept);
         m_base = {};
         m_stamp = FileAccess::StampOf(dayFilePath);
     }
@@ -187,53 +193,54 @@ Result<> TodayRegister::Remove(int index)
 Result<> TodayRegister::Record(const Journal::Change& change)
 {
     m_changed = true;
-    QString error;
-    if (m_journalToKeep && !KeepDamagedJournal(nullptr, &error))
-        return Failure{error};
+    if (m_journalToKeep)
+        if (Result<> kept = KeepDamagedJournal(nullptr); !kept)
+            return kept;
     if (m_journalBehind || (m_journal.started() && m_journal.size() > m_compactAt)) {
-        if (!m_journal.Compact(m_base, m_lines, &error))
-            return Failure{error};
+        if (Result<> compacted = m_journal.Compact(m_base, m_lines); !compacted)
+            return compacted;
         m_journalBehind = false;
         m_compactAt = m_journal.size() * 2 + SmallestCompaction;
         return {};
     }
     if (!m_journal.started()) {
-        if (!m_journal.Start(m_base, &error)) {
+        if (Result<> started = m_journal.Start(m_base); !started) {
             m_journalBehind = true;
-            return Failure{error};
+            return started;
         }
         m_compactAt += m_journal.size();
     }
-    if (!m_journal.Record(change, &error)) {
+    if (Result<> recorded = m_journal.Record(change); !recorded) {
         m_journalBehind = true;
-        return Failure{error};
+        return recorded;
     }
     return {};
 }
 
 Result<> TodayRegister::Save(QList<Kept>* kept)
 {
-    QString error;
     if (m_mustKeep) {
-        if (!KeepAside(m_mustKeepWhy, kept, &error))
-            return Failure{error};
+        if (Result<> moved = KeepAside(m_mustKeepWhy, kept); !moved)
+            return moved;
     } else {
         const FileAccess::Stamp now = FileAccess::StampOf(m_path);
         if (now.kind != FileAccess::Kind::Missing && now != m_stamp) {
             qCInfo(lcAccolix).noquote() << "Changed by another program while open:" << m_path;
-            if (!KeepAside(Kept::Outside, kept, &error))
-                return Failure{error};
+            if (Result<> moved = KeepAside(Kept::Outside, kept); !moved)
+                return moved;
         }
     }
     const QByteArray bytes = DayFile::Format(m_lines);
     const Journal::Base saved{true, bytes.size(), Checksum::Of(bytes)};
     // Should the journal outlive the save, it must not be applied twice.
-    if (m_journal.started() && !m_journal.Commit(saved, &error))
-        return Failure{error};
-    if (!SafeWrite::Replace(m_path, bytes, &error))
-        return Failure{error};
+    if (m_journal.started())
+        if (Result<> committed = m_journal.Commit(saved); !committed)
+            return committed;
+    if (Result<> written = SafeWrite::Replace(m_path, bytes); !written)
+        return written;
+    // Committed: a journal that stays is never applied again.
     if (!m_journalToKeep)
-        m_journal.Remove();
+        (void)m_journal.Remove();
     m_base = saved;
     m_stamp = FileAccess::StampOf(m_path);
     m_journalBehind = false;

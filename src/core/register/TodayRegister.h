@@ -91,8 +91,8 @@ signals:
 private:
     Result<> Record(const Journal::Change& change);
     void SetLines(QStringList lines);
-    bool KeepAside(Kept::Why why, QList<Kept>* kept, QString* error);
-    bool KeepDamagedJournal(QString* kept, QString* error);
+    Result<> KeepAside(Kept::Why why, QList<Kept>* kept);
+    Result<> KeepDamagedJournal(QString* kept);
 
     QStringList m_lines;
     qsizetype m_open = 0;
