@@ -103,7 +103,7 @@ void TestGuidePictures::everyWindowOnce()
         names << picture.name;
     QCOMPARE(names,
              QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
-                          "Modifica_Voce", "Presenti", "Cerca_Storico", "MenuStorico",
+                          "Modifica_Voce", "Presenti", "Attesi", "Cerca_Storico", "MenuStorico",
                           "Storico_Visite", "ConfermaPassword", "Impostazioni", "Informativa",
                           "RegistroModifiche", "Conservazione", "Statistiche"}));
 }
@@ -121,6 +121,7 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("entry") << "Aggiungi_Voce" << QSize(572, 381) << true;
     QTest::newRow("exit") << "Modifica_Voce" << QSize(572, 381) << true;
     QTest::newRow("who is inside") << "Presenti" << QSize(960, 461) << false;
+    QTest::newRow("expected visitors") << "Attesi" << QSize(760, 461) << false;
     QTest::newRow("archive search") << "Cerca_Storico" << screen << false;
     QTest::newRow("date selection") << "MenuStorico" << screen << false;
     QTest::newRow("archive viewer") << "Storico_Visite" << screen << false;

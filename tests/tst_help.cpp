@@ -128,6 +128,7 @@ class TestHelp : public QObject
 private slots:
     void topicBodies_data();
     void topicBodies();
+    void registerTopicTellsOfTheDesk();
     void initialPasswordIsNamed();
     void freshHelpWindowOnEachScreen_data();
     void freshHelpWindowOnEachScreen();
@@ -176,7 +177,7 @@ void TestHelp::topicBodies_data()
         "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "
         "o di un contesto culturale. L'utente resterà piacevolmente sorpreso da quanto poco "
         "tempo occorra per imparare a usarlo.");
-    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 6,
+    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 9,
         "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
         "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona. All'arrivo "
         "di un visitatore occorre premere il pulsante Registra ingresso e indicare, nella "
@@ -184,14 +185,11 @@ void TestHelp::topicBodies_data()
         "pass consegnato ed eventuali note (ad esempio la targa dell'auto, il motivo della "
         "visita o un numero di cellulare), quindi premere Aggiungi voce all'elenco: i dati del "
         "visitatore compaiono in fondo all'elenco della giornata.",
-        "In caso di emergenza è importante sapere in ogni momento chi si trova ancora all'interno "
-        "della sede. Il numero dei visitatori presenti, cioè di quelli di cui non è ancora stata "
-        "registrata l'uscita, compare in alto a destra, nella fascia del titolo, e si aggiorna a "
-        "ogni ingresso, uscita o eliminazione. Un clic su Presenti, oppure la combinazione di "
-        "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
-        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
-        "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
-        "casella da spuntare accanto a ogni persona.",
+        "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
+        "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "
+        "mouse. Nella finestra di stampa si sceglie il formato: etichetta da 89 × 36 mm o "
+        "tessera da 86 × 54 mm; il programma ricorda la stampante e il formato usati "
+        "l'ultima volta.",
         "Ctrl+E");
     row("archive", HelpTopics::Archive(), "Applicazione Archivio storico visite.", 6,
         "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
@@ -230,6 +228,25 @@ void TestHelp::topicBodies()
     QCOMPARE(parts.first(), first);
     QCOMPARE(parts.last(), last);
     QVERIFY2(body.contains(shortcut), qPrintable(shortcut));
+}
+
+void TestHelp::registerTopicTellsOfTheDesk()
+{
+    const QStringList parts = HelpTopics::Register().body.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(parts.size(), 9);
+    QCOMPARE(
+        parts[5],
+        "In caso di emergenza è importante sapere in ogni momento chi si trova ancora all'interno "
+        "della sede. Il numero dei visitatori presenti, cioè di quelli di cui non è ancora stata "
+        "registrata l'uscita, compare in alto a destra, nella fascia del titolo, e si aggiorna a "
+        "ogni ingresso, uscita o eliminazione. Un clic su Presenti, oppure la combinazione di "
+        "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
+        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
+        "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
+        "casella da spuntare accanto a ogni persona.");
+    QVERIFY(parts[6].contains("Ctrl+T") && parts[6].contains("Importa elenco..."));
+    QVERIFY(parts[7].contains("Appello") && parts[7].contains("Termina appello"));
+    QVERIFY(parts[8].contains("Ctrl+B") && parts[8].contains("Stampa badge"));
 }
 
 void TestHelp::initialPasswordIsNamed()
@@ -552,7 +569,7 @@ void TestHelp::guideShowsEveryWindow()
     text.start(pdftotext, {guide, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    const int windows = 15;
+    const int windows = 16;
     for (int n = 1; n <= windows; ++n) {
         const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);

@@ -158,6 +158,36 @@ QString PresentParagraph()
         "casella da spuntare accanto a ogni persona.");
 }
 
+QStringList DeskParagraphs()
+{
+    return {
+        QStringLiteral(
+            "Per un convegno o per gli appuntamenti della giornata si può preparare l'elenco dei "
+            "visitatori attesi. La scritta Attesi, nella fascia del titolo accanto a Presenti, "
+            "indica quanti visitatori attesi non sono ancora entrati; un clic sulla scritta, "
+            "oppure la combinazione di tasti Ctrl+T, apre l'elenco. Il pulsante Importa elenco... "
+            "legge un file CSV o di testo preparato con un foglio di calcolo, con il nominativo "
+            "nella prima colonna e una nota facoltativa nella seconda, separate da punto e "
+            "virgola, virgola o tabulazione. All'arrivo di un visitatore atteso basta un doppio "
+            "clic sul suo nominativo, oppure Registra ingresso: si apre la registrazione "
+            "dell'ingresso con il nominativo e la nota già compilati, pronta per il numero del "
+            "pass. Anche digitando nel campo Visitatore compaiono i nominativi attesi che "
+            "contengono il testo digitato."),
+        QStringLiteral(
+            "Durante un'evacuazione, nell'elenco dei presenti il pulsante Appello avvia l'appello "
+            "al punto di raccolta: dopo aver indicato se si tratta di un'esercitazione, si spunta "
+            "la casella di ogni persona rilevata; gli ingressi e le uscite registrati nel "
+            "frattempo aggiornano l'elenco. Termina appello stampa l'esito, con i rilevati e i "
+            "non rilevati, e lo conserva in un file di testo nella cartella del programma."),
+        QStringLiteral(
+            "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
+            "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "
+            "mouse. Nella finestra di stampa si sceglie il formato: etichetta da 89 × 36 mm o "
+            "tessera da 86 × 54 mm; il programma ricorda la stampante e il formato usati "
+            "l'ultima volta."),
+    };
+}
+
 QString Join(const QStringList& paragraphs)
 {
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
@@ -171,7 +201,7 @@ Topic StartMenu()
 Topic Register()
 {
     return {QStringLiteral("Applicazione Registro visite odierne."),
-            Join(StartMenuParagraphs().mid(2, 5) << PresentParagraph())};
+            Join(StartMenuParagraphs().mid(2, 5) << PresentParagraph() << DeskParagraphs())};
 }
 
 Topic Archive()

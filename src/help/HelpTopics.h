@@ -22,6 +22,9 @@ QString Join(const QStringList& paragraphs);
 // Today's register topic ends with it: who is still inside, and the list to
 // take to the assembly point.
 QString PresentParagraph();
+// Then the desk's day: the expected visitors, the roll call at the assembly
+// point and the visitors' badges.
+QStringList DeskParagraphs();
 
 // The start menu's settings: the venue, how long the registers are kept,
 // the privacy notice and the log of changes.

@@ -1,6 +1,8 @@
 #include "PrintDialog.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,13 +28,37 @@ QString OfferedFile(const QString& docName)
 
 bool Exec(QPrinter* printer, QWidget* parent)
 {
+    return Exec(printer, parent, {});
+}
+
+bool Exec(QPrinter* printer, QWidget* parent, const QList<QPageSize>& offered)
+{
     if (answerSeam())
         return answerSeam()(printer);
     QPrintDialog dialog(printer, parent);
     if (printer->outputFileName().isEmpty() && !printer->docName().isEmpty())
         if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
             file->setText(OfferedFile(printer->docName()));
-    return dialog.exec() == QDialog::Accepted;
+    QComboBox* sizes = nullptr;
+    if (!offered.isEmpty()) {
+        auto* page = new QWidget;
+        page->setWindowTitle(QStringLiteral("Formato"));
+        auto* form = new QFormLayout(page);
+        sizes = new QComboBox(page);
+        sizes->setObjectName(QStringLiteral("cboFormato"));
+        for (const QPageSize& size : offered) {
+            sizes->addItem(size.name());
+            if (size.isEquivalentTo(printer->pageLayout().pageSize()))
+                sizes->setCurrentIndex(sizes->count() - 1);
+        }
+        form->addRow(QStringLiteral("Formato della pagina:"), sizes);
+        dialog.setOptionTabs({page});
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (sizes)
+        printer->setPageSize(offered.value(sizes->currentIndex(), offered.first()));
+    return true;
 }
 
 void setAnswerForTests(std::function<bool(QPrinter*)> answer)

@@ -1,6 +1,7 @@
 #include "Aggiungi_Voce.h"
 #include "ui_Aggiungi_Voce.h"
 
+#include "desk/NameCompleter.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 
@@ -28,7 +29,22 @@ void TfrmAggiungi_Voce::FormShow()
 {
     ui->txtData->setText(FormatSettings::DateToStr(Clock::today()));
     ui->txtOraIngresso->setText(CurrentTime());
-    ui->txtVisitatore->setFocus();
+    if (m_prefilled)
+        ui->txtPass->setFocus();
+    else
+        ui->txtVisitatore->setFocus();
+}
+
+void TfrmAggiungi_Voce::OfferExpected(const ExpectedList* list)
+{
+    new NameCompleter(ui->txtVisitatore, ui->txtNote, list);
+}
+
+void TfrmAggiungi_Voce::Prefill(const ExpectedVisitors::Visitor& visitor)
+{
+    ui->txtVisitatore->setText(visitor.name);
+    ui->txtNote->setText(visitor.note);
+    m_prefilled = true;
 }
 
 void TfrmAggiungi_Voce::btnOraIngressoClick()

@@ -2,7 +2,11 @@
 
 #include "register/VisitDialog.h"
 
+#include "desk/ExpectedVisitors.h"
+
 #include <memory>
+
+class ExpectedList;
 
 namespace Ui {
 class TfrmAggiungi_Voce;
@@ -18,6 +22,11 @@ public:
     explicit TfrmAggiungi_Voce(QWidget* owner);
     ~TfrmAggiungi_Voce() override;
 
+    // The expected visitors offered while the name is typed.
+    void OfferExpected(const ExpectedList* list);
+    // An expected visitor's name and note filled in, the pass number next.
+    void Prefill(const ExpectedVisitors::Visitor& visitor);
+
 protected:
     void FormShow() override;
 
@@ -27,4 +36,5 @@ private:
     void btnApplicaClick();
 
     std::unique_ptr<Ui::TfrmAggiungi_Voce> ui;
+    bool m_prefilled = false;
 };

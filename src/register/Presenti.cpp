@@ -1,19 +1,27 @@
 #include "Presenti.h"
 #include "ui_Presenti.h"
 
+#include "access/PasswordStore.h"
+#include "desk/RollCall.h"
 #include "platform/Clock.h"
+#include "platform/CountLabel.h"
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/TListBox.h"
 #include "platform/TText.h"
+#include "privacy/Settings.h"
 #include "register/ListLineLook.h"
 #include "register/TodayRegister.h"
 #include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
+#include "report/AppelloReport.h"
 #include "report/PresentiReport.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <algorithm>
 #include <memory>
 
@@ -57,7 +65,8 @@ QStringList columns(const QStringList& lines)
 } // namespace
 
 TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
-    : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner->Register())
+    : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner->Register()),
+      m_call(owner->Call())
 {
     ui->setupUi(this);
     setFixedLook(QSize(960, 461));
@@ -66,7 +75,7 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     ui->lblIntestazione->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
     Look::setTextColor(ui->lblIntestazione, Look::argb(0xFFFFFFFF));
     ui->lblNessuno->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    for (QPushButton* button : {ui->btnStampa, ui->btnChiudi}) {
+    for (QPushButton* button : {ui->btnAppello, ui->btnStampa, ui->btnChiudi}) {
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -80,6 +89,40 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     ui->lblColonne->setIndent(4);
     ui->lstPresenti->installEventFilter(this);
 
+    QTableWidget* table = ui->tblAppello;
+    table->setAccessibleName(QStringLiteral("Appello dei visitatori presenti"));
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels({QStringLiteral("Presente al punto di raccolta"),
+                                      QStringLiteral("Ingresso"), QStringLiteral("Visitatore"),
+                                      QStringLiteral("Pass n."), QStringLiteral("Note")});
+    table->horizontalHeader()->setFont(heading);
+    table->horizontalHeader()->setHighlightSections(false);
+    // The tick's long caption on two lines, so that the note keeps its room.
+    table->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    table->horizontalHeader()->setMinimumHeight(2 * QFontMetrics(heading).lineSpacing() + 8);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setFont(ui->lstPresenti->font());
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setWordWrap(false);
+    for (const auto& [column, width] : {std::pair{0, 160}, {1, 90}, {2, 220}, {3, 100}})
+        table->setColumnWidth(column, width);
+    connect(table, &QTableWidget::cellChanged, this, &TfrmPresenti::tblAppelloItemChanged);
+    // A double click anywhere on the row ticks it, or takes the tick back.
+    connect(table, &QTableWidget::cellDoubleClicked, this, [table](int row) {
+        QTableWidgetItem* tick = table->item(row, 0);
+        tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+    // A roll call under way follows every entry and exit at the desk.
+    connect(&m_register, &TodayRegister::lineTexts, this, [this] {
+        if (m_call.running())
+            FillRollCall();
+    });
+
+    connect(ui->btnAppello, &QPushButton::clicked, this, &TfrmPresenti::btnAppelloClick);
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmPresenti::btnStampaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmPresenti::btnChiudiClick);
     connect(ui->lstPresenti, &QAbstractItemView::doubleClicked, this,
@@ -90,6 +133,17 @@ TfrmPresenti::~TfrmPresenti() = default;
 
 void TfrmPresenti::FormShow()
 {
+    Fill();
+}
+
+void TfrmPresenti::Fill()
+{
+    if (m_call.running()) {
+        FillRollCall();
+        return;
+    }
+    ui->tblAppello->hide();
+    ui->btnAppello->setText(QStringLiteral("Appello"));
     const QDateTime now = Clock::now();
     const QStringList& all = m_register.lines();
     m_rows = m_register.openRows();
@@ -115,6 +169,74 @@ void TfrmPresenti::FormShow()
     } else {
         ui->btnChiudi->setFocus();
     }
+}
+
+void TfrmPresenti::FillRollCall()
+{
+    QTableWidget* table = ui->tblAppello;
+    const int selected = table->currentRow();
+    const QSignalBlocker quiet(table);
+    const QList<RollCall::Person>& people = m_call.people();
+    // What "Stampa elenco" prints meanwhile: those still looked for.
+    m_lines.clear();
+    for (const RollCall::Person& person : people)
+        if (!person.found)
+            m_lines.append(person.line);
+    table->setRowCount(int(people.size()));
+    for (int row = 0; row < people.size(); ++row) {
+        const VisitFields visit = VisitLine::Split(people[row].line);
+        auto* found = new QTableWidgetItem;
+        found->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        found->setCheckState(people[row].found ? Qt::Checked : Qt::Unchecked);
+        found->setToolTip(QStringLiteral("Presente al punto di raccolta"));
+        table->setItem(row, 0, found);
+        const QString cells[] = {visit.entryTime, visit.visitor, visit.pass, visit.note};
+        for (int column = 1; column <= 4; ++column) {
+            auto* item = new QTableWidgetItem(cells[column - 1]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table->setItem(row, column, item);
+        }
+    }
+    ui->lblIntestazione->setText(m_call.Heading());
+    ui->lstPresenti->hide();
+    ui->lblColonne->hide();
+    ui->lblNessuno->hide();
+    table->show();
+    ui->btnAppello->setText(QStringLiteral("Termina appello"));
+    if (table->rowCount() > 0)
+        table->setCurrentCell(std::clamp(selected, 0, table->rowCount() - 1), 0);
+}
+
+void TfrmPresenti::tblAppelloItemChanged(int row, int column)
+{
+    if (column != 0 || !m_call.running())
+        return;
+    m_call.SetFound(row, ui->tblAppello->item(row, 0)->checkState() == Qt::Checked);
+    ui->lblIntestazione->setText(m_call.Heading());
+}
+
+void TfrmPresenti::btnAppelloClick()
+{
+    if (!m_call.running()) {
+        const bool drill = MsgBox::Confirm(QStringLiteral("Si tratta di un'esercitazione?"));
+        QStringList inside;
+        for (qsizetype row : m_register.openRows())
+            inside.append(m_register.lines()[row]);
+        m_call.Start(inside, Clock::now(), drill);
+        FillRollCall();
+        ui->tblAppello->setFocus();
+        return;
+    }
+    const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
+    const RollCall::Outcome outcome =
+        m_call.End(Clock::now(), settings ? settings->sede : QString());
+    const Result<QString> kept = RollCall::Keep(outcome);
+    if (!kept)
+        MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare l'esito dell'appello nel "
+                                    "file %1.")
+                         .arg(RollCall::FileName(outcome.started)));
+    MsgBox::ShowFailure(AppelloReport::Print(outcome, this));
+    Fill();
 }
 
 void TfrmPresenti::btnStampaClick()
@@ -151,18 +273,9 @@ bool TfrmPresenti::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPresenti::ShowCount(TText* label, const QLabel* title, const TodayRegister& lines)
 {
-    label->setFont(title->font());
-    const QColor colour = title->palette().color(QPalette::WindowText);
-    label->setColor(colour);
-    QObject::connect(label, &TText::mouseDown, label,
-                     [label] { label->setColor(TText::LinkPressed()); });
-    QObject::connect(label, &TText::mouseUp, label, [label, colour] { label->setColor(colour); });
-
-    const int right = label->geometry().right();
-    const auto show = [label, &lines, right] {
-        label->setText(QStringLiteral("Presenti: %1").arg(lines.openCount()));
-        label->resize(label->sizeHint().width(), label->height());
-        label->move(right - label->width() + 1, label->y());
+    const auto text = CountLabel::Attach(label, title);
+    const auto show = [text, &lines] {
+        text(QStringLiteral("Presenti: %1").arg(lines.openCount()));
     };
     for (auto change :
          {&TodayRegister::lineAdded, &TodayRegister::lineChanged, &TodayRegister::lineRemoved})

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class RollCall;
 class TText;
 class TodayRegister;
 class TfrmVisite_Giornaliere;
@@ -37,12 +38,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void btnAppelloClick();
     void btnStampaClick();
     void btnChiudiClick();
     void lstPresentiDblClick();
+    // The list of those present, or the roll call under way.
+    void Fill();
+    void FillRollCall();
+    void tblAppelloItemChanged(int row, int column);
 
     std::unique_ptr<Ui::TfrmPresenti> ui;
     const TodayRegister& m_register;
+    RollCall& m_call;
     int m_chosenRow = -1;
     // The open lines shown, and where each stands in today's list.
     QStringList m_lines;

@@ -1,8 +1,10 @@
 #include "Visite_Giornaliere.h"
 #include "ui_Visite_Giornaliere.h"
 
+#include "access/PasswordStore.h"
 #include "app/Navigator.h"
 #include "app/Startup.h"
+#include "desk/Attesi.h"
 #include "help/HelpTopics.h"
 #include "platform/Clock.h"
 #include "platform/FormatSettings.h"
@@ -13,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/WindowShortcut.h"
 #include "privacy/ChangeRecord.h"
+#include "privacy/Settings.h"
 #include "register/Aggiungi_Voce.h"
 #include "register/DayFile.h"
 #include "register/ListLineLook.h"
@@ -21,8 +24,11 @@
 #include "register/RegisterModel.h"
 #include "register/TodayRegister.h"
 #include "register/VisitLine.h"
+#include "report/BadgeReport.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
 
 namespace {
 const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene nessuna voce.");
@@ -54,6 +60,33 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     // From anywhere in the window, the search field included.
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { lblPresentiClick(); });
 
+    // Who of today's expected visitors has arrived follows the lines, and
+    // so does a roll call under way.
+    connect(&m_register, &TodayRegister::reset, this,
+            [this] { m_expected.SetRegister(&m_register.lines()); });
+    connect(&m_register, &TodayRegister::lineTexts, &m_expected, &ExpectedList::Follow);
+    connect(
+        &m_register, &TodayRegister::lineTexts, this,
+        [this](const QString& before, const QString& after) { m_rollCall.Follow(before, after); });
+    TfrmAttesi::ShowCount(ui->lblAttesi, ui->lblTitolo, m_expected);
+    connect(ui->lblAttesi, &TText::clicked, this, &TfrmVisite_Giornaliere::lblAttesiClick);
+    WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { lblAttesiClick(); });
+    WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { StampaBadgeClick(); });
+    auto* menu = new QMenu(ui->lstRecords);
+    menu->setObjectName(QStringLiteral("mnuRecords"));
+    QAction* badge = menu->addAction(QStringLiteral("Stampa badge"));
+    badge->setObjectName(QStringLiteral("actStampaBadge"));
+    connect(badge, &QAction::triggered, this, &TfrmVisite_Giornaliere::StampaBadgeClick);
+    ui->lstRecords->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->lstRecords, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) {
+                // The line under the pointer is the one the menu acts on.
+                const QModelIndex row = ui->lstRecords->indexAt(at);
+                if (row.isValid())
+                    ui->lstRecords->setItemIndex(row.row());
+                menu->popup(ui->lstRecords->viewport()->mapToGlobal(at));
+            });
+
     ConnectHints(
         {{ui->cmdAggiungi, QStringLiteral("Registra l'ingresso di un nuovo visitatore.")},
          {ui->cmdModifica, QStringLiteral("Registra l'uscita del visitatore selezionato.")},
@@ -62,7 +95,8 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
          {ui->cmdApplica, QStringLiteral("Salva le voci in elenco e chiudi questa schermata.")},
          {ui->btnGuida, QStringLiteral("Visualizza la guida in linea.")},
          {ui->btnTrova, QStringLiteral("Trova la voce in elenco contenente il testo indicato.")},
-         {ui->lblPresenti, QStringLiteral("Mostra l'elenco dei visitatori ancora presenti.")}},
+         {ui->lblPresenti, QStringLiteral("Mostra l'elenco dei visitatori ancora presenti.")},
+         {ui->lblAttesi, QStringLiteral("Mostra l'elenco dei visitatori attesi oggi.")}},
         {ui->panContainer, ui->shpContainer, ui->shpSezione01, ui->shpInfo, ui->shpNuovo,
          ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo, ui->lstRecords},
         {ui->lblTitolo, ui->lblFile, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
@@ -82,6 +116,15 @@ void TfrmVisite_Giornaliere::FormShow()
         TellKept(kept, FormatSettings::DateToStr(today));
     if (!loaded.damagedJournal.isEmpty())
         MsgBox::Show(Startup::DamagedJournalText(today, loaded.damagedJournal));
+    const Result<QString> expected = m_expected.Load(today);
+    if (!expected)
+        MsgBox::Show(QStringLiteral("Attenzione: impossibile leggere l'elenco dei visitatori "
+                                    "attesi; non potrà essere modificato."));
+    else if (!expected->isEmpty())
+        MsgBox::Show(QStringLiteral("Attenzione: l'elenco dei visitatori attesi del giorno %1 "
+                                    "non è stato letto per intero ed è stato conservato a "
+                                    "parte con il nome %2.")
+                         .arg(FormatSettings::DateToStr(today), QFileInfo(*expected).fileName()));
     if (!loaded.read)
         return;
 
@@ -155,12 +198,23 @@ void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()
 {
-    Nav::OpenDialog<TfrmAggiungi_Voce>(
-        this, [](TfrmAggiungi_Voce&) {},
-        [this](const TfrmAggiungi_Voce& entry) {
-            RecoveryWritten(m_register.Add(VisitLine::Compose(entry.Visit())));
-            ListLineLook::ShowWide(ui->lstRecords);
-        });
+    RegisterEntry(nullptr);
+}
+
+bool TfrmVisite_Giornaliere::RegisterEntry(const ExpectedVisitors::Visitor* expected)
+{
+    return Nav::OpenDialog<TfrmAggiungi_Voce>(
+               QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                 : static_cast<QWidget*>(this),
+               [&](TfrmAggiungi_Voce& entry) {
+                   entry.OfferExpected(&m_expected);
+                   if (expected)
+                       entry.Prefill(*expected);
+               },
+               [this](const TfrmAggiungi_Voce& entry) {
+                   RecoveryWritten(m_register.Add(VisitLine::Compose(entry.Visit())));
+                   ListLineLook::ShowWide(ui->lstRecords);
+               }) == QDialog::Accepted;
 }
 
 void TfrmVisite_Giornaliere::cmdModificaClick()
@@ -249,4 +303,27 @@ void TfrmVisite_Giornaliere::lblPresentiClick()
             ui->lstRecords->setItemIndex(inside.ChosenRow());
             ui->lstRecords->setFocus();
         });
+}
+
+void TfrmVisite_Giornaliere::lblAttesiClick()
+{
+    Nav::OpenDialog<TfrmAttesi>(this, [this](TfrmAttesi& expected) {
+        expected.Use(&m_expected, [this](const ExpectedVisitors::Visitor& visitor) {
+            return RegisterEntry(&visitor);
+        });
+    });
+}
+
+void TfrmVisite_Giornaliere::StampaBadgeClick()
+{
+    const int selected = ui->lstRecords->itemIndex();
+    if (selected < 0) {
+        MsgBox::Warning(
+            QStringLiteral("Attenzione: selezionare il visitatore di cui stampare il badge."));
+        return;
+    }
+    const VisitFields visit = VisitLine::Split(ui->lstRecords->item(selected));
+    const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
+    MsgBox::ShowFailure(BadgeReport::Print(
+        {visit.visitor, visit.pass, Clock::today(), settings ? settings->sede : QString()}, this));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/ExpectedList.h"
+#include "desk/RollCall.h"
 #include "register/ListWindow.h"
 #include "register/TodayRegister.h"
 
@@ -24,6 +26,9 @@ public:
     // Today's lines, which the windows opened from here read.
     const TodayRegister& Register() const { return m_register; }
     TodayRegister& Register() { return m_register; }
+    // The roll call at the assembly point, which goes on while the list of
+    // those present is closed.
+    RollCall& Call() { return m_rollCall; }
 
 protected:
     void FormShow() override;
@@ -39,6 +44,11 @@ private:
     void txtTrovaKeyDown();
     void btnGuidaClick();
     void lblPresentiClick();
+    void lblAttesiClick();
+    void StampaBadgeClick();
+    // Opens the entry window, with an expected visitor's data when given;
+    // true when the entry was registered.
+    bool RegisterEntry(const ExpectedVisitors::Visitor* expected);
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
     void RecoveryWritten(const Result<>& written);
@@ -46,6 +56,8 @@ private:
     std::unique_ptr<Ui::TfrmVisite_Giornaliere> ui;
     TNavigator& m_screens;
     TodayRegister m_register;
+    ExpectedList m_expected;
+    RollCall m_rollCall;
     // The operator was told that the recovery file is not being updated.
     bool m_recoveryWarned = false;
 };

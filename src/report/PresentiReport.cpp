@@ -35,14 +35,6 @@ constexpr double SquareLeft = 178;
 // The tick column's heading, centred over the squares.
 constexpr Column Verificato{"Verificato", SquareLeft + 3 - 9, 18};
 
-QFont verdana(double pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(qRound(pixels));
-    font.setBold(bold);
-    return font;
-}
-
 // A name or a note too long for its column goes on a second line, broken
 // between words where it can be; what does not fit there is cut at the edge.
 QStringList wrapped(const QString& text, const QFont& font, double width)
@@ -102,7 +94,7 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::PageHeader, mm(10));
     MemoView titolo =
         filled(QStringLiteral("txtTitolo"), QRectF(0, mm(1), width, mm(7)), slateGrey);
-    titolo.font = verdana(12, true);
+    titolo.font = Verdana(12, true);
     titolo.color = Qt::white;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     titolo.setText(QStringLiteral("Elenco dei visitatori presenti alle %1 del %2")
@@ -114,7 +106,7 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     for (const Column& column : {Ingresso, Visitatore, Pass, Note, Verificato}) {
         const QString caption = QString::fromLatin1(column.caption);
         MemoView memo = text(QStringLiteral("tit") + caption, column, {caption},
-                             verdana(8 * 96.0 / 72, true), headHeight);
+                             Verdana(8 * 96.0 / 72, true), headHeight);
         memo.rect.moveBottom(headHeight - mm(1));
         if (column.caption == Verificato.caption)
             memo.alignment = Qt::AlignHCenter | Qt::AlignTop;
@@ -123,9 +115,9 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     head.memos.push_back(filled(QStringLiteral("shpIntestazione"),
                                 QRectF(0, headHeight - mm(0.5), width, mm(0.5)), Qt::black));
 
-    const QFont rowFont = verdana(12, false);
+    const QFont rowFont = Verdana(12, false);
     // Smaller, so that a note of the full input limit fits on two lines.
-    const QFont noteFont = verdana(8 * 96.0 / 72, false);
+    const QFont noteFont = Verdana(8 * 96.0 / 72, false);
     const double rowHeight = mm(RowHeight);
     for (qsizetype n = 0; n < openLines.size(); ++n) {
         const VisitFields visit = VisitLine::Split(openLines[n]);
@@ -156,7 +148,7 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     Band& total = report->addBand(QStringLiteral("Footer"), BandKind::Footer, mm(8));
     MemoView totale =
         filled(QStringLiteral("txtTotale"), QRectF(0, mm(2), width, mm(5)), slateGrey);
-    totale.font = verdana(8 * 96.0 / 72, true);
+    totale.font = Verdana(8 * 96.0 / 72, true);
     totale.color = Qt::white;
     totale.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     totale.setText(QStringLiteral("Totale presenti: %1").arg(openLines.size()));

@@ -9,6 +9,14 @@
 
 namespace Report {
 
+QFont Verdana(double pixels, bool bold)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(qMax(1, qRound(pixels)));
+    font.setBold(bold);
+    return font;
+}
+
 namespace {
 
 // Text is laid out with its font three times larger and drawn scaled down by

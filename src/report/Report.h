@@ -26,6 +26,9 @@ inline double mm(double millimetres)
     return millimetres * PxPerMm;
 }
 
+// The reports' face at a size in pixels, rounded to a whole pixel.
+QFont Verdana(double pixels, bool bold = false);
+
 // A box of text. Its lines are drawn as they are, one under the other, never
 // wrapped and cut at the box's right edge; a tab or any other control character
 // prints as one blank. The font's size is exact at any resolution, whether it

@@ -39,6 +39,13 @@ Result<> PrintThroughDialog(const TReport& report, const QString& docName, QWidg
     printer.setPageLayout(report.pageLayout());
     if (!PrintDialog::Exec(&printer, window))
         return {};
+    return PrintOn(printer, report, docName);
+}
+
+} // namespace
+
+Result<> PrintOn(QPrinter& printer, const TReport& report, const QString& docName)
+{
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
         return report.Print(printer);
     // A file is written whole or not at all: the pages are made in memory
@@ -59,8 +66,6 @@ Result<> PrintThroughDialog(const TReport& report, const QString& docName, QWidg
         return Failure{QStringLiteral("Impossibile completare la stampa.")};
     return {};
 }
-
-} // namespace
 
 Result<> Print(TReport& report, const QString& docName, QWidget* window)
 {

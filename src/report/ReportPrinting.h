@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace Report {
@@ -20,5 +21,8 @@ QString DocumentName(const QString& title);
 // file. A cancelled dialog prints nothing and is no failure; the reason, in
 // the user's words, when the report cannot be made or printed.
 Result<> Print(TReport& report, const QString& docName, QWidget* window);
+// Prints a prepared report on a printer that the print dialog set up; a file
+// is made in memory and saved whole.
+Result<> PrintOn(QPrinter& printer, const TReport& report, const QString& docName);
 
 } // namespace Report

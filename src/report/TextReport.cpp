@@ -15,14 +15,6 @@ using namespace Report;
 
 namespace {
 
-QFont verdana(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 MemoView Memo(const QString& name, const QRectF& rect, const QFont& font, const QStringList& lines)
 {
     MemoView memo;
@@ -77,7 +69,7 @@ std::unique_ptr<TReport> Create(const Content& content)
 
     Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, mm(12));
     MemoView titolo = Memo(QStringLiteral("txtTitolo"), QRectF(0, 0, width, mm(9)),
-                           verdana(15, true), {content.title});
+                           Verdana(15, true), {content.title});
     titolo.background = Look::argb(0xFF4682B4);
     titolo.color = Qt::white;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -85,13 +77,13 @@ std::unique_ptr<TReport> Create(const Content& content)
     if (!content.subtitle.isEmpty()) {
         title.height += mm(9);
         MemoView sede = Memo(QStringLiteral("txtSede"), QRectF(0, mm(11), width, mm(7)),
-                             verdana(14, true), {content.subtitle});
+                             Verdana(14, true), {content.subtitle});
         sede.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         title.memos.push_back(sede);
     }
 
     const double footHeight = mm(10);
-    const QFont footFont = verdana(11, false);
+    const QFont footFont = Verdana(11, false);
     QFont font = content.font;
     QStringList lines = Wrap(content.text, font, width);
     const double room = area.height() - title.height - footHeight;

@@ -7,6 +7,7 @@
 #include "app/Screens.h"
 #include "archive/MenuStorico.h"
 #include "archive/Storico_Visite.h"
+#include "desk/ExpectedVisitors.h"
 #include "platform/Clock.h"
 #include "platform/FileAccess.h"
 #include "platform/KeyboardFocus.h"
@@ -287,7 +288,20 @@ bool WriteExampleArchive(QString* error)
             return false;
         }
     }
-    return true;
+    // The guests expected at a morning's meeting, the first of them arrived.
+    const QList<ExpectedVisitors::Visitor> expected{
+        {"Mario Rossi", "Riunione di cantiere"},
+        {"Elena Ricci", "Riunione di cantiere"},
+        {"Francesco Marino", "Riunione di cantiere, parcheggio ospiti"},
+        {"Chiara Gallo", "Ufficio acquisti"},
+        {"Davide Costa", "Riunione di cantiere"},
+        {"Silvia Fontana", "Consegna documenti"},
+    };
+    const Result<> written =
+        ExpectedVisitors::Write(ExpectedVisitors::Path(ExampleNow.date()), expected);
+    if (!written && error)
+        *error = written.reason();
+    return written.ok();
 }
 
 // The settings reached from the start menu, the privacy notice, the log of
@@ -375,6 +389,13 @@ void DriveProgram(Driver& d)
     d.InDialog(
         "Presenti", [&] { d.Click<TText>(today, "lblPresenti"); },
         [&](QDialog* inside) { d.Shoot("Presenti", inside); });
+    d.InDialog(
+        "Attesi", [&] { d.Click<TText>(today, "lblAttesi"); },
+        [&](QDialog* expected) {
+            if (auto* list = d.Find<TListBox>(expected, "lstAttesi"))
+                list->setItemIndex(1);
+            d.Shoot("Attesi", expected);
+        });
     d.Click<TImage>(today, "cmdApplica");
     if (!screens.frmAvvio()->isVisible())
         d.Fail(QStringLiteral("today's register was not left"));

@@ -9,6 +9,7 @@
 #include "GuidePictures.h"
 #include "platform/ProgramFonts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QHash>
@@ -17,11 +18,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -120,6 +125,31 @@ Placed PlacePictures(const QString& html, const QList<GuidePictures::Picture>& p
     return result;
 }
 
+// The paragraph of a picture that the pages of the printed document would cut
+// in two; none when every picture stands whole on a page. The pages are laid
+// out as QTextDocument::print lays out a document without pages of its own.
+QTextBlock CutPicture(const QTextDocument& document, QPagedPaintDevice& device)
+{
+    const std::unique_ptr<QTextDocument> pages(document.clone());
+    pages->documentLayout()->setPaintDevice(&device);
+    QTextFrameFormat frame = pages->rootFrame()->frameFormat();
+    frame.setMargin(int((2 / 2.54) * device.logicalDpiY()));
+    pages->rootFrame()->setFrameFormat(frame);
+    pages->setPageSize(QSizeF(device.width(), device.height()));
+    const double height = pages->pageSize().height();
+    for (QTextBlock block = pages->begin(); block.isValid(); block = block.next()) {
+        bool picture = false;
+        for (auto part = block.begin(); !part.atEnd() && !picture; ++part)
+            picture = part.fragment().charFormat().isImageFormat();
+        if (!picture)
+            continue;
+        const QRectF place = pages->documentLayout()->blockBoundingRect(block);
+        if (int(place.top() / height) != int((place.bottom() - 1) / height))
+            return document.findBlockByNumber(block.blockNumber());
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -167,6 +197,15 @@ int main(int argc, char* argv[])
         document.setHtml(placed.html);
         for (const auto& [url, image] : placed.images)
             document.addResource(QTextDocument::ImageResource, url, image);
+        // A picture that a page would cut goes on at the top of the next.
+        for (QTextBlock cut = CutPicture(document, pdf); cut.isValid();
+             cut = CutPicture(document, pdf)) {
+            QTextBlockFormat format = cut.blockFormat();
+            if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                break;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(cut).setBlockFormat(format);
+        }
         document.print(&pdf);
     }
     QFile::remove(target);

@@ -3,6 +3,9 @@
 #include "access/PasswordStore.h"
 #include "platform/Log.h"
 
+#include <initializer_list>
+#include <iterator>
+
 namespace Settings {
 
 namespace {
@@ -12,6 +15,8 @@ constexpr char SedeKey[] = "Sede";
 constexpr char TitolareKey[] = "Titolare";
 constexpr char ContattoKey[] = "Contatto";
 constexpr char MonthsKey[] = "ConservazioneMesi";
+constexpr char BadgePrinterKey[] = "BadgeStampante";
+constexpr char BadgeFormatKey[] = "BadgeFormato";
 
 int Months(const QByteArray& text)
 {
@@ -51,21 +56,21 @@ Result<Values> Read(const QString& storePath)
     return values;
 }
 
-Result<> Write(const QString& storePath, const Values& values)
+namespace {
+
+struct Entry
+{
+    const char* key;
+    QByteArray value;
+};
+
+// Writes values of the section with the store's safe write; everything else
+// stays byte for byte.
+Result<> WriteEntries(const QString& storePath, std::initializer_list<Entry> entries)
 {
     const Result<QByteArray> original = PasswordStore::ReadBytes(storePath);
     if (!original)
         return Failure{original.reason()};
-    const struct
-    {
-        const char* key;
-        QByteArray value;
-    } entries[] = {
-        {SedeKey, Clean(values.sede, SedeLength).toUtf8()},
-        {TitolareKey, Clean(values.titolare, TitolareLength).toUtf8()},
-        {ContattoKey, Clean(values.contatto, ContattoLength).toUtf8()},
-        {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
-    };
     QByteArray updated = *original;
     // A missing key goes right under the section's header: added last to
     // first, they stand in their own order.
@@ -80,6 +85,39 @@ Result<> Write(const QString& storePath, const Values& values)
     if (updated == *original)
         return {};
     return PasswordStore::WriteBytes(storePath, updated);
+}
+
+} // namespace
+
+Result<> Write(const QString& storePath, const Values& values)
+{
+    return WriteEntries(
+        storePath,
+        {
+            {SedeKey, Clean(values.sede, SedeLength).toUtf8()},
+            {TitolareKey, Clean(values.titolare, TitolareLength).toUtf8()},
+            {ContattoKey, Clean(values.contatto, ContattoLength).toUtf8()},
+            {MonthsKey, QByteArray::number(qBound(0, values.conservazioneMesi, MaxMonths))},
+        });
+}
+
+Result<Badge> ReadBadge(const QString& storePath)
+{
+    const Result<QByteArray> bytes = PasswordStore::ReadBytes(storePath);
+    if (!bytes)
+        return Failure{bytes.reason()};
+    const auto value = [&](const char* key) {
+        return Clean(
+            QString::fromUtf8(PasswordStore::IniValue(*bytes, Section, key).value_or(QByteArray())),
+            BadgeLength);
+    };
+    return Badge{value(BadgePrinterKey), value(BadgeFormatKey)};
+}
+
+Result<> WriteBadge(const QString& storePath, const Badge& badge)
+{
+    return WriteEntries(storePath, {{BadgePrinterKey, Clean(badge.printer, BadgeLength).toUtf8()},
+                                    {BadgeFormatKey, Clean(badge.format, BadgeLength).toUtf8()}});
 }
 
 QString MonthsText(int months)

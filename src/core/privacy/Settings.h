@@ -13,6 +13,7 @@ inline constexpr int SedeLength = 60;
 inline constexpr int TitolareLength = 100;
 inline constexpr int ContattoLength = 100;
 inline constexpr int MaxMonths = 120;
+inline constexpr int BadgeLength = 200;
 
 struct Values
 {
@@ -34,6 +35,19 @@ Result<Values> Read(const QString& storePath);
 // Writes the four values with the store's safe write; everything outside the
 // section stays byte for byte.
 Result<> Write(const QString& storePath, const Values& values);
+
+// The printer and the size the last badge was printed on, remembered for the
+// next one; empty when none was printed yet.
+struct Badge
+{
+    QString printer;
+    QString format;
+
+    bool operator==(const Badge&) const = default;
+};
+Result<Badge> ReadBadge(const QString& storePath);
+// Writes the two values as Write does.
+Result<> WriteBadge(const QString& storePath, const Badge& badge);
 
 // "6 mesi", "1 mese", or "senza limite".
 QString MonthsText(int months);

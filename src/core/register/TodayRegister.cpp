@@ -168,6 +168,7 @@ Result<> TodayRegister::Add(const QString& line)
     m_lines.append(line);
     m_open += OpenVisits::IsOpen(line);
     emit lineAdded(int(m_lines.size()) - 1);
+    emit lineTexts({}, line);
     return Record({Journal::Change::Append, -1, line, {}});
 }
 
@@ -176,6 +177,7 @@ Result<> TodayRegister::SetLine(int index, const QString& line)
     const QString old = std::exchange(m_lines[index], line);
     m_open += OpenVisits::IsOpen(line) - OpenVisits::IsOpen(old);
     emit lineChanged(index);
+    emit lineTexts(old, line);
     return Record({Journal::Change::Replace, index, line, old});
 }
 
@@ -184,6 +186,7 @@ Result<> TodayRegister::Remove(int index)
     const QString old = m_lines.takeAt(index);
     m_open -= OpenVisits::IsOpen(old);
     emit lineRemoved(index);
+    emit lineTexts(old, {});
     return Record({Journal::Change::Remove, index, {}, old});
 }
 

@@ -84,6 +84,9 @@ signals:
     void lineAdded(int index);
     void lineChanged(int index);
     void lineRemoved(int index);
+    // The same change as the text before and after it: before is empty for a
+    // line added, after for a line removed.
+    void lineTexts(const QString& before, const QString& after);
 
 private:
     Result<> Record(const Journal::Change& change);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/Result.h"
+#include "register/VisitLine.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+
+// A roll call at the assembly point: the visitors inside when it starts, and
+// those who enter meanwhile, each ticked when found there. A visitor who
+// leaves through the desk before being found is no longer looked for.
+class RollCall
+{
+public:
+    struct Person
+    {
+        QString line; // the open visit line as it stands in the register
+        bool found = false;
+    };
+
+    // What is printed and kept when the roll call ends.
+    struct Outcome
+    {
+        QDateTime started;
+        QDateTime ended;
+        bool drill = true;
+        QString sede; // the desk's name, empty when not set
+        QList<VisitFields> found;
+        QList<VisitFields> missing;
+        QList<VisitFields> left; // left through the desk during the call
+
+        // "Appello del 05/03/2024", "Esercitazione" or "Emergenza".
+        QString Title() const;
+        QString KindText() const;
+        // "Iniziato alle 10:42, terminato alle 10:58"
+        QString Times() const;
+        QString Counts() const;
+        // The outcome as text lines, as it is kept on the disk.
+        QStringList Lines() const;
+    };
+
+    static inline const QString FoundHeading = QStringLiteral("Rilevati al punto di raccolta");
+    static inline const QString MissingHeading = QStringLiteral("Non rilevati");
+    static inline const QString LeftHeading = QStringLiteral("Usciti durante l'appello");
+
+    void Start(const QStringList& openLines, const QDateTime& at, bool drill);
+    bool running() const { return m_running; }
+    bool drill() const { return m_drill; }
+    QDateTime started() const { return m_started; }
+
+    const QList<Person>& people() const { return m_people; }
+    void SetFound(qsizetype index, bool found);
+    qsizetype FoundCount() const;
+    // "Appello iniziato alle 10:42 - presenti 3 di 5"
+    QString Heading() const;
+
+    // The changes of today's register while the call runs; true when the
+    // people of the call changed.
+    bool LineAdded(const QString& line);
+    bool LineChanged(const QString& old, const QString& line);
+    bool LineRemoved(const QString& old);
+    // Any of the three: before empty for a line added, after for one removed.
+    bool Follow(const QString& before, const QString& after);
+
+    Outcome End(const QDateTime& at, const QString& sede);
+
+    // "Appello_del_05_03_2024_10_42.txt", named after the start.
+    static QString FileName(const QDateTime& started);
+    // Writes the outcome in the program folder (UTF-8 with its byte-order
+    // mark, CR LF), synced; the value is its path.
+    static Result<QString> Keep(const Outcome& outcome);
+
+private:
+    qsizetype Find(const QString& line) const;
+
+    bool m_running = false;
+    bool m_drill = true;
+    QDateTime m_started;
+    QList<Person> m_people;
+    QList<VisitFields> m_left;
+};

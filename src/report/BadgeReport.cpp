@@ -1,0 +1,221 @@
+#include "BadgeReport.h"
+
+#include "access/PasswordStore.h"
+#include "platform/FormatSettings.h"
+#include "platform/Look.h"
+#include "platform/MsgBox.h"
+#include "platform/PrintDialog.h"
+#include "privacy/Settings.h"
+#include "report/Report.h"
+#include "report/ReportPrinting.h"
+#include "report/TextReport.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <new>
+
+namespace BadgeReport {
+
+using namespace Report;
+
+namespace {
+
+// Each format's measures in millimetres.
+struct Measures
+{
+    QSizeF size;
+    double inset;    // from the edge to the border
+    double band;     // height of the "VISITATORE" band
+    double bandText; // its letters, in pixels
+    double name;     // height of the name's room
+    double nameMost; // the name's largest letters, in pixels
+    double detail;   // height of the pass and date line, and of the desk's
+    double detailText;
+};
+
+constexpr Measures LabelMeasures{{89, 36}, 1.5, 6.5, 16, 12.5, 34, 5, 13};
+constexpr Measures CardMeasures{{86, 54}, 2, 10, 24, 20, 48, 6.5, 16};
+
+const Measures& measuresOf(Format format)
+{
+    return format == Format::Card ? CardMeasures : LabelMeasures;
+}
+
+MemoView memo(const QString& name, const QRectF& rect, const QFont& font, const QStringList& lines,
+              Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignVCenter)
+{
+    MemoView view;
+    view.name = name;
+    view.rect = rect;
+    view.font = font;
+    view.lines = lines;
+    view.alignment = alignment;
+    return view;
+}
+
+// The name's lines and font: one line as large as it goes, or else two;
+// what does not fit at the smallest size is cut at the edge.
+MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
+{
+    // One line down to a little over half the largest size, then two lines.
+    const double least = most / 4;
+    for (int lines = 1; lines <= 2; ++lines) {
+        for (double pixels = most; pixels >= (lines == 1 ? most * 0.55 : least); pixels -= 1) {
+            const QFont font = Verdana(pixels, true);
+            const QStringList wrapped = TextReport::Wrap(visitor, font, room.width());
+            const double height = QFontMetricsF(font).lineSpacing() * wrapped.size();
+            if (wrapped.size() <= lines && height <= room.height()) {
+                MemoView view = memo(QStringLiteral("txtVisitatore"), room, font, wrapped);
+                view.lineHeight = QFontMetricsF(font).lineSpacing();
+                // The lines' block in the middle of the room.
+                view.rect.setTop(room.top() + (room.height() - height) / 2);
+                view.rect.setHeight(height);
+                return view;
+            }
+        }
+    }
+    const QFont font = Verdana(least, true);
+    MemoView view = memo(QStringLiteral("txtVisitatore"), room, font,
+                         TextReport::Wrap(visitor, font, room.width()).mid(0, 2));
+    view.lineHeight = QFontMetricsF(font).lineSpacing();
+    return view;
+}
+
+} // namespace
+
+QPageSize PageSize(Format format)
+{
+    const Measures& m = measuresOf(format);
+    return QPageSize(m.size, QPageSize::Millimeter,
+                     format == Format::Card ? QStringLiteral("Badge tessera 86 × 54 mm")
+                                            : QStringLiteral("Badge etichetta 89 × 36 mm"),
+                     QPageSize::ExactMatch);
+}
+
+QString Key(Format format)
+{
+    return format == Format::Card ? QStringLiteral("86x54") : QStringLiteral("89x36");
+}
+
+std::optional<Format> FromKey(const QString& key)
+{
+    for (const Format format : {Format::Label, Format::Card})
+        if (key == Key(format))
+            return format;
+    return std::nullopt;
+}
+
+std::optional<Format> FormatOf(const QPageSize& size)
+{
+    const QSizeF got = size.size(QPageSize::Millimeter);
+    for (const Format format : {Format::Label, Format::Card}) {
+        const QSizeF want = measuresOf(format).size;
+        const auto near = [](const QSizeF& a, const QSizeF& b) {
+            return qAbs(a.width() - b.width()) < 1 && qAbs(a.height() - b.height()) < 1;
+        };
+        if (near(got, want) || near(got.transposed(), want))
+            return format;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<TReport> Create(const Content& content, Format format)
+{
+    const Measures& m = measuresOf(format);
+    auto report = std::make_unique<TReport>();
+    report->setObjectName(QStringLiteral("frxBadge"));
+    report->setPageLayout(
+        QPageLayout(PageSize(format), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    const double width = mm(m.size.width());
+    Band& badge =
+        report->addBand(QStringLiteral("Badge"), BandKind::MasterData, mm(m.size.height()));
+    const QColor steelBlue = Look::argb(0xFF4682B4);
+
+    // The border, as four thin bars.
+    const QRectF frame(mm(m.inset), mm(m.inset), width - 2 * mm(m.inset),
+                       mm(m.size.height() - 2 * m.inset));
+    const double line = mm(0.5);
+    const QRectF bars[] = {{frame.left(), frame.top(), frame.width(), line},
+                           {frame.left(), frame.bottom() - line, frame.width(), line},
+                           {frame.left(), frame.top(), line, frame.height()},
+                           {frame.right() - line, frame.top(), line, frame.height()}};
+    int n = 0;
+    for (const QRectF& bar : bars) {
+        MemoView border = memo(QStringLiteral("shpBordo%1").arg(++n), bar, {}, {});
+        border.background = steelBlue;
+        badge.memos.push_back(border);
+    }
+
+    const QRectF inner = frame.adjusted(line, line, -line, -line);
+    MemoView band = memo(QStringLiteral("txtVisitatoreBand"),
+                         QRectF(inner.left(), inner.top(), inner.width(), mm(m.band)),
+                         Verdana(m.bandText, true), {QStringLiteral("VISITATORE")});
+    band.background = steelBlue;
+    band.color = Qt::white;
+    badge.memos.push_back(band);
+
+    const double side = mm(2);
+    const double textWidth = inner.width() - 2 * side;
+    double top = inner.top() + mm(m.band);
+    badge.memos.push_back(nameMemo(
+        content.visitor, QRectF(inner.left() + side, top, textWidth, mm(m.name)), m.nameMost));
+    top += mm(m.name);
+
+    const QRectF details(inner.left() + side, top, textWidth, mm(m.detail));
+    if (!content.pass.isEmpty())
+        badge.memos.push_back(memo(QStringLiteral("txtPass"), details, Verdana(m.detailText, true),
+                                   {QStringLiteral("Pass n. ") + content.pass},
+                                   Qt::AlignLeft | Qt::AlignVCenter));
+    badge.memos.push_back(memo(QStringLiteral("txtData"), details, Verdana(m.detailText, false),
+                               {FormatSettings::DateToStr(content.date)},
+                               Qt::AlignRight | Qt::AlignVCenter));
+    if (!content.sede.isEmpty()) {
+        const QRectF below(inner.left() + side, top + mm(m.detail), textWidth,
+                           inner.bottom() - top - mm(m.detail));
+        MemoView sede = memo(QStringLiteral("txtSede"), below, Verdana(m.detailText * 0.85, false),
+                             {content.sede});
+        sede.color = steelBlue;
+        badge.memos.push_back(sede);
+    }
+    return report;
+}
+
+Result<> Print(const Content& content, QWidget* window)
+{
+    try {
+        const QString store = PasswordStore::Path();
+        Result<Settings::Badge> last = Settings::ReadBadge(store);
+        const Format remembered =
+            last ? FromKey(last->format).value_or(Format::Label) : Format::Label;
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(DocumentName(QStringLiteral("Badge ") + content.visitor));
+        if (last && !last->printer.isEmpty() &&
+            QPrinterInfo::availablePrinterNames().contains(last->printer))
+            printer.setPrinterName(last->printer);
+        printer.setPageLayout(QPageLayout(PageSize(remembered), QPageLayout::Portrait, QMarginsF(),
+                                          QPageLayout::Millimeter));
+        if (!PrintDialog::Exec(&printer, window, {PageSize(Format::Label), PageSize(Format::Card)}))
+            return {};
+        const Format format = FormatOf(printer.pageLayout().pageSize()).value_or(remembered);
+        const std::unique_ptr<TReport> report = Create(content, format);
+        if (Result<> printed = report->Prepare(); !printed)
+            return printed;
+        if (Result<> printed = PrintOn(printer, *report, printer.docName()); !printed)
+            return printed;
+        // Remembered only once printed; a store that cannot take it is no
+        // reason to tell the operator anything (the log has it).
+        // A file printed to is no printer to remember.
+        Settings::Badge chosen{last ? last->printer : QString(), Key(format)};
+        if (printer.outputFileName().isEmpty())
+            chosen.printer = printer.printerName();
+        if (!last || *last != chosen)
+            (void)Settings::WriteBadge(store, chosen);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return Failure{QStringLiteral("Memoria insufficiente per preparare la stampa.")};
+    }
+}
+
+} // namespace BadgeReport

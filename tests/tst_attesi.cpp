@@ -1,0 +1,703 @@
+#include "PdfText.h"
+#include "RegisterFixture.h"
+
+#include "access/PasswordStore.h"
+#include "desk/Attesi.h"
+#include "desk/ExpectedList.h"
+#include "desk/RollCall.h"
+#include "platform/OpenDialog.h"
+#include "platform/PrintDialog.h"
+#include "platform/TListBox.h"
+#include "platform/TText.h"
+#include "privacy/Settings.h"
+#include "register/VisitLine.h"
+#include "report/AppelloReport.h"
+#include "report/BadgeReport.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QDate Day(2024, 3, 5);
+
+QStringList rowsOf(const QString& page)
+{
+    QStringList rows;
+    for (const QString& row : page.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        rows.append(row.normalized(QString::NormalizationForm_KC).simplified());
+    return rows;
+}
+
+QString line(const QString& time, const QString& name, const QString& pass = "7",
+             const QString& exit = {}, const QString& note = {})
+{
+    return VisitLine::Compose({time, name, pass, exit, note});
+}
+
+// The page size of a PDF's first page, in millimetres.
+QSizeF pageSize(const QString& pdf)
+{
+    const QString info = PdfText::Run("pdfinfo", {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+    if (!size.hasMatch())
+        return {};
+    return QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 25.4 / 72;
+}
+
+void doubleClick(TListBox* list, int row)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    const QPoint at(20, rect.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The window as the register opens it, over a list of today and a register
+// of lines that each check-in extends.
+struct Desk
+{
+    TestEnvironment& env;
+    ExpectedList list;
+    QStringList lines;
+    QList<ExpectedVisitors::Visitor> checkedIn;
+    std::unique_ptr<TfrmAttesi> frm;
+
+    explicit Desk(TestEnvironment& e) : env(e)
+    {
+        (void)list.Load(Day);
+        list.SetRegister(&lines);
+        frm = std::make_unique<TfrmAttesi>(nullptr);
+        frm->Use(&list, [this](const auto& visitor) {
+            checkedIn.append(visitor);
+            lines.append(line("10:00", visitor.name, "1", {}, visitor.note));
+            list.LineAdded(lines.last());
+            return true;
+        });
+        frm->show();
+    }
+    TListBox* rows() const { return child<TListBox>(frm.get(), "lstAttesi"); }
+    QString heading() const { return child<QLabel>(frm.get(), "lblIntestazione")->text(); }
+    void click(const char* name) const
+    {
+        QTest::mouseClick(child<QPushButton>(frm.get(), name), Qt::LeftButton);
+    }
+    void import(const QString& file)
+    {
+        OpenDialog::setAnswerForTests([file] { return file; });
+        click("btnImporta");
+        OpenDialog::setAnswerForTests({});
+    }
+};
+
+} // namespace
+
+class TestAttesi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importShowsTheCountsAndTheList();
+    void importThatFailsIsTold();
+    void checkInByDoubleClickEnterAndButton();
+    void removeTakesTheVisitorOffTheFile();
+    void withoutASelectionTheWindowWarns();
+    void rollCallPrintout_data();
+    void rollCallPrintout();
+    void badgePageAndText_data();
+    void badgePageAndText();
+    void badgeRemembersPrinterAndSize();
+    void registerCountsAndChecksInTheExpected_data();
+    void registerCountsAndChecksInTheExpected();
+    void conferenceMorningAtTheDesk();
+    void expectedListKeptAsideIsTold();
+    void entryWindowOffersExpectedNames();
+    void badgeFromTheRegister_data();
+    void badgeFromTheRegister();
+    void rollCallInTheListOfThosePresent_data();
+    void rollCallInTheListOfThosePresent();
+};
+
+void TestAttesi::importShowsTheCountsAndTheList()
+{
+    TestEnvironment env;
+    env.writeFile("ospiti.csv", "Nome;Note\nMario Rossi;Ditta Bianchi\n;x\nAnna Verdi;\n");
+    Desk desk(env);
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 0");
+    QVERIFY(child<QLabel>(desk.frm.get(), "lblNessuno")->isVisible());
+    desk.import(env.file("ospiti.csv"));
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, MsgBox::Kind::Plain);
+    QCOMPARE(boxes[0].text, "Importati 2 visitatori attesi (1 righe ignorate).");
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 2");
+    QCOMPARE(desk.rows()->count(), 2);
+    QVERIFY(desk.rows()->item(0).startsWith("Mario Rossi "));
+    QVERIFY(desk.rows()->item(0).endsWith("  Ditta Bianchi"));
+    QCOMPARE(desk.rows()->itemIndex(), 0);
+    QCOMPARE(env.readFile("Visitatori_Attesi_del_05_03_2024.txt"),
+             "\xEF\xBB\xBFMario Rossi\tDitta Bianchi\r\nAnna Verdi\t\r\n");
+}
+
+void TestAttesi::importThatFailsIsTold()
+{
+    TestEnvironment env;
+    Desk desk(env);
+    desk.import(env.file("non-esiste.csv"));
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             "Impossibile importare l'elenco dei visitatori attesi dal file indicato.");
+    // Cancelling the file dialog does nothing.
+    desk.import(QString());
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestAttesi::checkInByDoubleClickEnterAndButton()
+{
+    TestEnvironment env;
+    env.writeFile("Visitatori_Attesi_del_05_03_2024.txt",
+                  "\xEF\xBB\xBFMario Rossi\tsala A\r\nAnna Verdi\t\r\nLuca Neri\tB\r\n"
+                  "Carla Bo\t\r\n");
+    Desk desk(env);
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 4");
+
+    doubleClick(desk.rows(), 1);
+    QCOMPARE(desk.checkedIn.size(), 1);
+    QCOMPARE(desk.checkedIn[0], (ExpectedVisitors::Visitor{"Anna Verdi", ""}));
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 3");
+    // The row below takes the place of the one that went.
+    QCOMPARE(desk.rows()->itemIndex(), 1);
+    QVERIFY(desk.rows()->item(1).startsWith("Luca Neri"));
+
+    desk.rows()->setFocus();
+    QTest::keyClick(desk.rows(), Qt::Key_Return);
+    QCOMPARE(desk.checkedIn.last(), (ExpectedVisitors::Visitor{"Luca Neri", "B"}));
+
+    desk.rows()->setItemIndex(0);
+    desk.click("btnRegistra");
+    QCOMPARE(desk.checkedIn.last(), (ExpectedVisitors::Visitor{"Mario Rossi", "sala A"}));
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 1");
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestAttesi::removeTakesTheVisitorOffTheFile()
+{
+    TestEnvironment env;
+    env.writeFile("Visitatori_Attesi_del_05_03_2024.txt",
+                  "\xEF\xBB\xBFMario Rossi\t\r\nAnna Verdi\t\r\n");
+    Desk desk(env);
+    desk.rows()->setItemIndex(0);
+    desk.click("btnRimuovi");
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 1");
+    QCOMPARE(env.readFile("Visitatori_Attesi_del_05_03_2024.txt"), "\xEF\xBB\xBF"
+                                                                   "Anna Verdi\t\r\n");
+    QVERIFY(env.takeBoxes().isEmpty());
+    QVERIFY(desk.checkedIn.isEmpty());
+}
+
+void TestAttesi::withoutASelectionTheWindowWarns()
+{
+    TestEnvironment env;
+    Desk desk(env);
+    desk.click("btnRegistra");
+    desk.click("btnRimuovi");
+    env.writeFile("ospiti.csv", "Mario Rossi\n");
+    desk.import(env.file("ospiti.csv"));
+    desk.rows()->setItemIndex(-1);
+    desk.click("btnRegistra");
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 4);
+    QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+    QCOMPARE(boxes[0].text, "Attenzione: l'elenco non contiene nessuna voce.");
+    QCOMPARE(boxes[1].text, "Attenzione: l'elenco non contiene nessuna voce.");
+    QCOMPARE(boxes[3].kind, MsgBox::Kind::Warning);
+    QCOMPARE(boxes[3].text, "Attenzione: selezionare il visitatore dall'elenco.");
+    QVERIFY(desk.checkedIn.isEmpty());
+}
+
+void TestAttesi::rollCallPrintout_data()
+{
+    QTest::addColumn<bool>("drill");
+    QTest::addColumn<QStringList>("rows");
+    const auto rows = [](const char* kind, const QStringList& more) {
+        return QStringList{"Appello del 05/03/2024",
+                           kind,
+                           "Iniziato alle 10:42, terminato alle 10:58",
+                           "Sede: Sede Centrale",
+                           "Rilevati: 1 - Non rilevati: 1 - Totale: 2",
+                           "Rilevati al punto di raccolta: 1",
+                           "Ingresso Visitatore Pass n. Note",
+                           "09:00 Mario Rossi 7 Ditta Bianchi",
+                           "Non rilevati: 1",
+                           "Ingresso Visitatore Pass n. Note",
+                           "09:20 Luca Neri 9"} +
+               more;
+    };
+    QTest::newRow("a drill") << true << rows("ESERCITAZIONE", {});
+    QTest::newRow("an emergency with an exit meanwhile")
+        << false
+        << rows("EMERGENZA", {"Usciti durante l'appello: 1", "Ingresso Visitatore Pass n. Note",
+                              "09:10 Anna Verdi 8"});
+}
+
+void TestAttesi::rollCallPrintout()
+{
+    QFETCH(bool, drill);
+    QFETCH(QStringList, rows);
+    TestEnvironment env;
+    RollCall call;
+    call.Start(
+        {line("09:00", "Mario Rossi", "7", {}, "Ditta Bianchi"), line("09:20", "Luca Neri", "9")},
+        QDateTime(Day, QTime(10, 42)), drill);
+    call.SetFound(0, true);
+    if (!drill) {
+        call.LineAdded(line("09:10", "Anna Verdi", "8"));
+        call.LineChanged(line("09:10", "Anna Verdi", "8"),
+                         line("09:10", "Anna Verdi", "8", "10:50"));
+    }
+    PrintToPdf printed(env);
+    QWidget window;
+    QVERIFY(
+        AppelloReport::Print(call.End(QDateTime(Day, QTime(10, 58)), "Sede Centrale"), &window));
+    QCOMPARE(printed.dialogs, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(printed.orientation, QPageLayout::Portrait);
+    QCOMPARE(QFileInfo(printed.offeredFile).fileName(), "Appello_del_05_03_2024_10_42.pdf");
+    const QSizeF size = pageSize(printed.pdf);
+    QVERIFY2(qAbs(size.width() - 210) < 1 && qAbs(size.height() - 297) < 1,
+             qPrintable(QString::number(size.width())));
+    const QStringList pages = PdfText::Pages(printed.pdf);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(rowsOf(pages[0]), rows);
+}
+
+void TestAttesi::badgePageAndText_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("label") << int(BadgeReport::Format::Label) << QSizeF(89, 36) << "Mario Rossi"
+                           << QStringList{"VISITATORE", "Mario Rossi", "Pass n. 7 05/03/2024",
+                                          "Sede Centrale"};
+    QTest::newRow("card") << int(BadgeReport::Format::Card) << QSizeF(86, 54) << "Mario Rossi"
+                          << QStringList{"VISITATORE", "Mario Rossi", "Pass n. 7 05/03/2024",
+                                         "Sede Centrale"};
+    // A long name goes on two lines rather than being cut.
+    const QString longName = "Maria Alessandra Bevilacqua Castelfranchi Sforza";
+    QTest::newRow("label, long name")
+        << int(BadgeReport::Format::Label) << QSizeF(89, 36) << longName
+        << QStringList{"VISITATORE", "Maria Alessandra Bevilacqua", "Castelfranchi Sforza",
+                       "Pass n. 7 05/03/2024", "Sede Centrale"};
+}
+
+void TestAttesi::badgePageAndText()
+{
+    QFETCH(int, format);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, name);
+    QFETCH(QStringList, rows);
+    TestEnvironment env;
+    const QString pdf = env.file("badge.pdf");
+    PrintAnswer answer([&](QPrinter* printer) {
+        printer->setPageSize(BadgeReport::PageSize(BadgeReport::Format(format)));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+    QWidget window;
+    QVERIFY(BadgeReport::Print({name, "7", Day, "Sede Centrale"}, &window));
+    QVERIFY(env.takeBoxes().isEmpty());
+    const QSizeF got = pageSize(pdf);
+    QVERIFY2(qAbs(got.width() - size.width()) < 0.5 && qAbs(got.height() - size.height()) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(got.width()).arg(got.height())));
+    const QStringList pages = PdfText::Pages(pdf);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(rowsOf(pages[0]), rows);
+}
+
+void TestAttesi::badgeRemembersPrinterAndSize()
+{
+    TestEnvironment env;
+    env.writeFile("unins000.dll", "[Accesso]\r\nValore=41\r\n");
+    QList<QSizeF> offered;
+    BadgeReport::Format choose = BadgeReport::Format::Card;
+    PrintAnswer answer([&](QPrinter* printer) {
+        offered.append(printer->pageLayout().pageSize().size(QPageSize::Millimeter));
+        printer->setPageSize(BadgeReport::PageSize(choose));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(env.file("badge.pdf"));
+        return true;
+    });
+    QWidget window;
+    QVERIFY(BadgeReport::Print({"Mario Rossi", "7", Day, {}}, &window));
+    choose = BadgeReport::Format::Label;
+    QVERIFY(BadgeReport::Print({"Mario Rossi", "7", Day, {}}, &window));
+    QVERIFY(BadgeReport::Print({"Mario Rossi", "7", Day, {}}, &window));
+    // First the label, then the size chosen the time before.
+    QCOMPARE(offered, (QList<QSizeF>{QSizeF(89, 36), QSizeF(86, 54), QSizeF(89, 36)}));
+    const Result<Settings::Badge> kept = Settings::ReadBadge(PasswordStore::Path());
+    QVERIFY(kept);
+    QCOMPARE(kept->format, "89x36");
+    QVERIFY(env.readFile("unins000.dll").startsWith("[Accesso]\r\nValore=41\r\n"));
+    QVERIFY(env.readFile("unins000.dll").contains("BadgeFormato=89x36"));
+}
+
+namespace {
+
+const QString DayName = QStringLiteral("Registro_Visite_del_05_03_2024.acx");
+const QString ListName = QStringLiteral("Visitatori_Attesi_del_05_03_2024.txt");
+
+QByteArray dayFile(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& text : lines)
+        bytes += text.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QString attesi(const Register& reg)
+{
+    return child<TText>(reg.frm, "lblAttesi")->text();
+}
+
+} // namespace
+
+void TestAttesi::registerCountsAndChecksInTheExpected_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click on the count") << "click";
+    QTest::newRow("Ctrl+T in the search field") << "search";
+    QTest::newRow("Ctrl+T on the list") << "lstRecords";
+}
+
+void TestAttesi::registerCountsAndChecksInTheExpected()
+{
+    QFETCH(QString, how);
+    TestEnvironment env;
+    env.writeFile(DayName, dayFile({line("08:30", "anna verdi ")}));
+    env.writeFile(ListName, "\xEF\xBB\xBF"
+                            "Anna Verdi\t\r\nMario Rossi\tsala A\r\nLuca Neri\t\r\n");
+    Register reg(env);
+    PrintToPdf printed(env);
+    reg.open();
+    QCOMPARE(attesi(reg), "Attesi: 2");
+    // In the title band, left of the count of those present, in its look.
+    const TText* label = child<TText>(reg.frm, "lblAttesi");
+    const TText* present = child<TText>(reg.frm, "lblPresenti");
+    QCOMPARE(label->font(), present->font());
+    QCOMPARE(label->geometry().center().y(), present->geometry().center().y());
+    QVERIFY(label->geometry().right() < present->geometry().left());
+
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        QCOMPARE(d->windowTitle(), " Visitatori attesi");
+        auto* rows = child<TListBox>(d, "lstAttesi");
+        QCOMPARE(rows->count(), 2);
+        QVERIFY(rows->item(0).startsWith("Mario Rossi"));
+        OnModal([&](QDialog* entry) {
+            QCOMPARE(entry->windowTitle(), " Registrazione ingresso");
+            QCOMPARE(child<QLineEdit>(entry, "txtVisitatore")->text(), "Mario Rossi");
+            QCOMPARE(child<QLineEdit>(entry, "txtNote")->text(), "sala A");
+            QCOMPARE(child<QLineEdit>(entry, "txtOraIngresso")->text(), "09:05");
+            QCOMPARE(entry->focusWidget(), child<QLineEdit>(entry, "txtPass"));
+            QTest::keyClicks(child<QLineEdit>(entry, "txtPass"), "12");
+            QTest::mouseClick(child<QPushButton>(entry, "btnApplica"), Qt::LeftButton);
+        });
+        doubleClick(rows, 0);
+        QCOMPARE(rows->count(), 1);
+        QCOMPARE(attesi(reg), "Attesi: 1");
+        // Cancelled, the entry window registers nothing.
+        OnModal([](QDialog* entry) { entry->reject(); });
+        doubleClick(rows, 0);
+        QCOMPARE(rows->count(), 1);
+    });
+    QVERIFY(QTest::qWaitForWindowActive(reg.frm));
+    if (how == "click") {
+        QTest::mouseClick(child<TText>(reg.frm, "lblAttesi"), Qt::LeftButton);
+    } else {
+        QWidget* target = how == "search" ? reg.search() : child<QWidget>(reg.frm, qPrintable(how));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_T, Qt::ControlModifier);
+    }
+    QVERIFY(seen);
+    QCOMPARE(reg.list->count(), 2);
+    QCOMPARE(reg.list->item(1), line("09:05", "Mario Rossi", "12", {}, "sala A"));
+    // An entry prints no badge by itself.
+    QCOMPARE(printed.dialogs, 0);
+    QCOMPARE(attesi(reg), "Attesi: 1");
+
+    // An exit keeps the visitor arrived; deleting the line awaits him again.
+    reg.list->setItemIndex(1);
+    MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+    reg.click("cmdElimina");
+    QCOMPARE(attesi(reg), "Attesi: 2");
+    QVERIFY(env.takeBoxes().size() == 1);
+}
+
+// Three hundred guests imported, fifty checked in with a double click each,
+// their pass numbers typed in the entry window.
+void TestAttesi::conferenceMorningAtTheDesk()
+{
+    TestEnvironment env;
+    QByteArray table = "Nome;Note\r\n";
+    for (int n = 1; n <= 300; ++n)
+        table += "Ospite " + QByteArray::number(n) + ";Convegno\r\n";
+    env.writeFile("convegno.csv", table);
+    Register reg(env);
+    reg.open();
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        OpenDialog::setAnswerForTests([&] { return env.file("convegno.csv"); });
+        QTest::mouseClick(child<QPushButton>(d, "btnImporta"), Qt::LeftButton);
+        OpenDialog::setAnswerForTests({});
+        QCOMPARE(env.takeBoxes().value(0).text,
+                 "Importati 300 visitatori attesi (0 righe ignorate).");
+        auto* rows = child<TListBox>(d, "lstAttesi");
+        for (int n = 1; n <= 50; ++n) {
+            OnModal([n](QDialog* entry) {
+                QTest::keyClicks(child<QLineEdit>(entry, "txtPass"), QByteArray::number(n));
+                QTest::mouseClick(child<QPushButton>(entry, "btnApplica"), Qt::LeftButton);
+            });
+            doubleClick(rows, 0);
+        }
+        QCOMPARE(child<QLabel>(d, "lblIntestazione")->text(), "Visitatori attesi oggi: 250");
+    });
+    QTest::mouseClick(child<TText>(reg.frm, "lblAttesi"), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(reg.list->count(), 50);
+    QCOMPARE(reg.list->item(49), line("09:05", "Ospite 50", "50", {}, "Convegno"));
+    QCOMPARE(attesi(reg), "Attesi: 250");
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestAttesi::expectedListKeptAsideIsTold()
+{
+    TestEnvironment env;
+    env.writeFile(ListName, QByteArray("Mario\0Rossi\r\n", 13));
+    Register reg(env);
+    reg.open();
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text,
+             "Attenzione: l'elenco dei visitatori attesi del giorno 05/03/2024 non è stato letto "
+             "per intero ed è stato conservato a parte con il nome "
+             "Visitatori_Attesi_del_05_03_2024.txt.illeggibile.");
+    QCOMPARE(attesi(reg), "Attesi: 0");
+    QCOMPARE(env.readFile(ListName + ".illeggibile"), QByteArray("Mario\0Rossi\r\n", 13));
+}
+
+void TestAttesi::entryWindowOffersExpectedNames()
+{
+    TestEnvironment env;
+    QByteArray list = "\xEF\xBB\xBF";
+    for (int n = 1; n <= 12; ++n)
+        list += "Rossi " + QByteArray::number(n) + "\tnota " + QByteArray::number(n) + "\r\n";
+    list += "Carla Bo\tditta Bo\r\n";
+    env.writeFile(ListName, list);
+    Register reg(env);
+    reg.open();
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        auto* name = child<QLineEdit>(d, "txtVisitatore");
+        QCompleter* completer = name->findChild<QCompleter*>("cmpVisitatore");
+        QVERIFY(completer);
+        const auto offered = [&] {
+            QStringList names;
+            for (int row = 0; row < completer->model()->rowCount(); ++row)
+                names << completer->model()->index(row, 0).data().toString();
+            return names;
+        };
+        TypeText(name, "ROSSI");
+        QCOMPARE(offered().size(), 10);
+        QCOMPARE(offered().first(), "Rossi 1");
+        QVERIFY(completer->popup()->isVisible());
+        name->clear();
+        TypeText(name, "la b");
+        QCOMPARE(offered(), QStringList{"Carla Bo"});
+        // Choosing the name fills the note.
+        emit completer->activated("Carla Bo");
+        QCOMPARE(name->text(), "Carla Bo");
+        QCOMPARE(child<QLineEdit>(d, "txtNote")->text(), "ditta Bo");
+        name->clear();
+        TypeText(name, "zz");
+        QVERIFY(offered().isEmpty());
+    });
+    reg.click("cmdAggiungi");
+    QVERIFY(seen);
+}
+
+void TestAttesi::badgeFromTheRegister_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Ctrl+B") << false;
+    QTest::newRow("the list's menu") << true;
+}
+
+void TestAttesi::badgeFromTheRegister()
+{
+    QFETCH(bool, byMenu);
+    TestEnvironment env;
+    env.writeFile("unins000.dll", "[Accesso]\r\nValore=41\r\n[Impostazioni]\r\nSede=Sede Nord\r\n");
+    env.writeFile(DayName,
+                  dayFile({line("08:30", "Anna Verdi", "12"), line("09:00", "Luca Neri", "3")}));
+    Register reg(env);
+    reg.open();
+    PrintToPdf printed(env);
+    QAction* menuEntry = reg.frm->findChild<QAction*>("actStampaBadge");
+    QVERIFY(menuEntry);
+    QCOMPARE(menuEntry->text(), "Stampa badge");
+    QCOMPARE(reg.list->contextMenuPolicy(), Qt::CustomContextMenu);
+    const auto ask = [&] {
+        if (byMenu) {
+            menuEntry->trigger();
+        } else {
+            reg.frm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(reg.frm));
+            reg.list->setFocus();
+            QTest::keyClick(reg.list, Qt::Key_B, Qt::ControlModifier);
+        }
+    };
+    reg.list->setItemIndex(-1);
+    ask();
+    auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+    QCOMPARE(boxes[0].text, "Attenzione: selezionare il visitatore di cui stampare il badge.");
+    QCOMPARE(printed.dialogs, 0);
+
+    reg.list->setItemIndex(0);
+    ask();
+    QCOMPARE(printed.dialogs, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(rowsOf(PdfText::Pages(printed.pdf).value(0)),
+             (QStringList{"VISITATORE", "Anna Verdi", "Pass n. 12 05/03/2024", "Sede Nord"}));
+}
+
+void TestAttesi::rollCallInTheListOfThosePresent_data()
+{
+    QTest::addColumn<bool>("drill");
+    QTest::newRow("a drill") << true;
+    QTest::newRow("an emergency") << false;
+}
+
+void TestAttesi::rollCallInTheListOfThosePresent()
+{
+    QFETCH(bool, drill);
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12"),
+                                    line("08:40", "Gia Uscita", "1", "09:00"),
+                                    line("09:00", "Luca Neri", "3", {}, "Ditta Bianchi"),
+                                    line("09:10", "Carla Bo", "4")}));
+    Register reg(env);
+    reg.open();
+    PrintToPdf printed(env);
+    const auto openPresent = [&](std::function<void(QDialog*)> f) {
+        bool seen = false;
+        OnModal([&](QDialog* d) {
+            seen = true;
+            f(d);
+        });
+        QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
+        QVERIFY(seen);
+    };
+    const auto heading = [](QDialog* d) { return child<QLabel>(d, "lblIntestazione")->text(); };
+
+    openPresent([&](QDialog* d) {
+        auto* call = child<QPushButton>(d, "btnAppello");
+        auto* table = child<QTableWidget>(d, "tblAppello");
+        QCOMPARE(call->text(), "Appello");
+        QVERIFY(!table->isVisible());
+        MsgBox::setNextAnswerForTests(drill ? QMessageBox::Yes : QMessageBox::No);
+        QTest::mouseClick(call, Qt::LeftButton);
+        const auto boxes = env.takeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Confirmation);
+        QCOMPARE(boxes[0].text, "Si tratta di un'esercitazione?");
+        QCOMPARE(call->text(), "Termina appello");
+        QVERIFY(table->isVisible());
+        QVERIFY(!child<TListBox>(d, "lstPresenti")->isVisible());
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), "Presente al punto di raccolta");
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 0 di 3");
+        QCOMPARE(table->item(1, 2)->text(), "Luca Neri");
+        // Ticked with the mouse, as at the assembly point.
+        const QRect box = table->visualItemRect(table->item(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          QPoint(box.left() + 12, box.center().y()));
+        QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+
+        // The desk goes on meanwhile: an entry and an exit show at once.
+        TodayRegister& today = reg.frm->Register();
+        (void)today.Add(line("10:45", "Paolo Esposito", "15"));
+        QCOMPARE(table->rowCount(), 4);
+        (void)today.SetLine(0, line("08:30", "Anna Verdi", "12", "10:50"));
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        QCOMPARE(table->item(0, 2)->text(), "Luca Neri");
+        QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
+        // A double click anywhere on a row ticks it, and another takes it back.
+        const QPoint name = table->visualItemRect(table->item(1, 2)).center();
+        const auto twice = [&] {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, name);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, name);
+        };
+        twice();
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 2 di 3");
+        twice();
+        QCOMPARE(table->item(1, 0)->checkState(), Qt::Unchecked);
+    });
+    // Closed meanwhile, the call goes on and is there again.
+    openPresent([&](QDialog* d) {
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        env.setNow(QDateTime(Day, QTime(10, 58)));
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+        QCOMPARE(child<QPushButton>(d, "btnAppello")->text(), "Appello");
+        QVERIFY(!child<QTableWidget>(d, "tblAppello")->isVisible());
+    });
+    QCOMPARE(printed.dialogs, 1);
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(QFileInfo(printed.offeredFile).fileName(), "Appello_del_05_03_2024_10_42.pdf");
+    const QByteArray kind = drill ? "Esercitazione" : "Emergenza";
+    QCOMPARE(env.readFile("Appello_del_05_03_2024_10_42.txt"),
+             "\xEF\xBB\xBF"
+             "Appello del 05/03/2024 - " +
+                 kind +
+                 "\r\n"
+                 "Iniziato alle 10:42, terminato alle 10:58\r\n"
+                 "Rilevati: 1 - Non rilevati: 2 - Totale: 3\r\n"
+                 "\r\n"
+                 "Rilevati al punto di raccolta: 1\r\n"
+                 "09:00\tLuca Neri\tPass n. 3\tDitta Bianchi\r\n"
+                 "\r\n"
+                 "Non rilevati: 2\r\n"
+                 "09:10\tCarla Bo\tPass n. 4\r\n"
+                 "10:45\tPaolo Esposito\tPass n. 15\r\n"
+                 "\r\n"
+                 "Usciti durante l'appello: 1\r\n"
+                 "08:30\tAnna Verdi\tPass n. 12\r\n");
+    const QStringList rows = rowsOf(PdfText::Pages(printed.pdf).value(0));
+    QCOMPARE(rows.mid(0, 4), (QStringList{"Appello del 05/03/2024", kind.toUpper(),
+                                          "Iniziato alle 10:42, terminato alle 10:58",
+                                          "Rilevati: 1 - Non rilevati: 2 - Totale: 3"}));
+    QVERIFY(rows.contains("Non rilevati: 2"));
+    QVERIFY(rows.contains("10:45 Paolo Esposito 15"));
+}
+
+QTEST_MAIN(TestAttesi)
+#include "tst_attesi.moc"
