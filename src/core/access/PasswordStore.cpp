@@ -167,7 +167,7 @@ Result<QString> ReadPassword(const QString& path)
 {
     const Result<QString> value = ReadValue(path);
     if (!value)
-        return value;
+        return Failure{value.reason()};
     const std::optional<QString> password = Crypt::Decode(*value);
     if (!password)
         return Failure{Log::Failure(QStringLiteral("Cannot read the password from"), path,
