@@ -288,6 +288,17 @@ void TestVisitLine::shortDateForm()
                             "01/01/0000", "aa/bb/cccc", ""})
         QVERIFY2(!FormatSettings::StrToDate(bad).isValid(), bad);
     QCOMPARE(FormatSettings::StrToDate("29/02/2000"), QDate(2000, 2, 29));
+
+    // The times and the file names, in the same form under any locale.
+    const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 3));
+    QCOMPARE(FormatSettings::TimeToStr(at.time()), QStringLiteral("09:07"));
+    QCOMPARE(FormatSettings::DateTimeToStr(at), QStringLiteral("05/03/2024 09:07:03"));
+    QCOMPARE(FormatSettings::StrToDateTime("05/03/2024 09:07:03"), at);
+    for (const char* bad : {"05/03/2024 9:07:03", "05/03/2024T09:07:03", "05/03/2024 09:07:03x"})
+        QVERIFY2(!FormatSettings::StrToDateTime(bad).isValid(), bad);
+    QCOMPARE(FormatSettings::DateInFileName(at.date()), QStringLiteral("05_03_2024"));
+    QCOMPARE(VisitLine::DayFileName(QDate(987, 1, 2)),
+             QStringLiteral("Registro_Visite_del_02_01_0987.acx"));
 }
 
 QTEST_GUILESS_MAIN(TestVisitLine)

@@ -96,10 +96,9 @@ void TfrmStorico_Visite::btnEsportaClick()
     QList<CsvExport::Row> rows;
     for (const QString& line : ui->lstRecords->items())
         rows.append({day, line});
-    ExportCsv::Run(this,
-                   QStringLiteral("Registro_visite_del_%1.csv")
-                       .arg(day.toString(QStringLiteral("dd_MM_yyyy"))),
-                   rows);
+    ExportCsv::Run(
+        this, QStringLiteral("Registro_visite_del_%1.csv").arg(FormatSettings::DateInFileName(day)),
+        rows);
 }
 
 void TfrmStorico_Visite::btnTrovaClick()

@@ -1,4 +1,5 @@
 #include "RegistroModifiche.h"
+#include "platform/FormatSettings.h"
 #include "ui_RegistroModifiche.h"
 
 #include "platform/Clock.h"
@@ -17,11 +18,10 @@ QString Shown(const QList<ChangeLog::Event>& events)
         return QStringLiteral("Nessuna modifica registrata.");
     QStringList lines;
     for (auto it = events.crbegin(); it != events.crend(); ++it) {
-        QString heading = it->at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
-                          QStringLiteral(" - ") + ChangeLog::KindText(it->kind);
+        QString heading = FormatSettings::DateTimeToStr(it->at) + QStringLiteral(" - ") +
+                          ChangeLog::KindText(it->kind);
         if (it->day.isValid())
-            heading +=
-                QStringLiteral(" - registro del ") + it->day.toString(QStringLiteral("dd/MM/yyyy"));
+            heading += QStringLiteral(" - registro del ") + FormatSettings::DateToStr(it->day);
         lines << heading;
         if (!it->before.isEmpty())
             lines << QStringLiteral("    prima: ") + it->before.simplified();

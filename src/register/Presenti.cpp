@@ -151,10 +151,10 @@ void TfrmPresenti::Fill()
     for (qsizetype row : std::as_const(m_rows))
         m_lines.append(all[row]);
 
-    ui->lblIntestazione->setText(QStringLiteral("Visitatori presenti alle %1 del %2: %3")
-                                     .arg(now.time().toString(QStringLiteral("HH:mm")),
-                                          FormatSettings::DateToStr(now.date()))
-                                     .arg(m_lines.size()));
+    ui->lblIntestazione->setText(
+        QStringLiteral("Visitatori presenti alle %1 del %2: %3")
+            .arg(FormatSettings::TimeToStr(now.time()), FormatSettings::DateToStr(now.date()))
+            .arg(m_lines.size()));
     QStringList rows = columns(m_lines);
     ui->lblColonne->setText(rows.takeFirst());
     ui->lstPresenti->setItems(rows);

@@ -1,6 +1,7 @@
 #include "VisitDialog.h"
 
 #include "platform/Clock.h"
+#include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Text.h"
@@ -80,7 +81,7 @@ void TVisitDialog::AcceptVisit()
 
 QString TVisitDialog::CurrentTime()
 {
-    return Clock::time().toString(QStringLiteral("HH:mm"));
+    return FormatSettings::TimeToStr(Clock::time());
 }
 
 bool TVisitDialog::CheckFilled(QLineEdit* field, const QString& warning)

@@ -75,7 +75,7 @@ MemoView filled(const QString& name, const QRectF& rect, const QColor& colour)
 
 QString timeText(const QDateTime& at)
 {
-    return at.time().toString(QStringLiteral("HH:mm"));
+    return FormatSettings::TimeToStr(at.time());
 }
 
 } // namespace
@@ -159,8 +159,7 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
 QString FileName(const QDateTime& at)
 {
     return QStringLiteral("Presenti_%1_%2.pdf")
-        .arg(at.date().toString(QStringLiteral("dd_MM_yyyy")),
-             at.time().toString(QStringLiteral("HHmm")));
+        .arg(FormatSettings::DateInFileName(at.date()), at.time().toString(QStringLiteral("HHmm")));
 }
 
 Result<> Print(const QStringList& openLines, const QDateTime& at, QWidget* window)

@@ -1,12 +1,12 @@
 #include "ArchiveSearch.h"
 
+#include "platform/FormatSettings.h"
 #include "register/DayFile.h"
 #include "register/LineMatch.h"
 #include "register/VisitLine.h"
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 const QString Gap = QStringLiteral("   ");
 // Lines matched between two looks at a request to stop.
 constexpr qsizetype LinesBetweenStops = 4096;
@@ -109,12 +109,12 @@ int ArchiveSearch::daysUnread() const
 
 QString ArchiveSearch::Row(const QDate& date, const QString& line)
 {
-    return date.toString(DateFormat) + Gap + line;
+    return FormatSettings::DateToStr(date) + Gap + line;
 }
 
 QDate ArchiveSearch::RowDate(const QString& row)
 {
-    return QDate::fromString(row.left(10), DateFormat);
+    return FormatSettings::StrToDate(row.left(10));
 }
 
 QString ArchiveSearch::RowLine(const QString& row)

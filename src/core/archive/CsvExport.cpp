@@ -1,5 +1,6 @@
 #include "CsvExport.h"
 
+#include "platform/FormatSettings.h"
 #include "platform/SafeWrite.h"
 #include "platform/Text.h"
 #include "register/VisitLine.h"
@@ -39,7 +40,7 @@ namespace CsvExport {
 
 QStringList Fields(const Row& row)
 {
-    const QString date = row.date.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString date = FormatSettings::DateToStr(row.date);
     if (!isVisitLine(row.line))
         return {date, {}, {}, {}, {}, Text::Trim(row.line)};
     const VisitFields f = VisitLine::Split(row.line);

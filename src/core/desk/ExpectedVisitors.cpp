@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/FileAccess.h"
+#include "platform/FormatSettings.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
@@ -45,8 +46,7 @@ Visitor cleaned(const QStringList& row)
 
 QString FileName(const QDate& day)
 {
-    return QStringLiteral("Visitatori_Attesi_del_%1.txt")
-        .arg(day.toString(QStringLiteral("dd_MM_yyyy")));
+    return QStringLiteral("Visitatori_Attesi_del_%1.txt").arg(FormatSettings::DateInFileName(day));
 }
 
 QString Path(const QDate& day)

@@ -12,7 +12,7 @@ namespace {
 
 QString hhmm(const QDateTime& at)
 {
-    return at.time().toString(QStringLiteral("HH:mm"));
+    return FormatSettings::TimeToStr(at.time());
 }
 
 QString row(const VisitFields& visit)
@@ -173,7 +173,8 @@ QStringList RollCall::Outcome::Lines() const
 QString RollCall::FileName(const QDateTime& started)
 {
     return QStringLiteral("Appello_del_%1.txt")
-        .arg(started.toString(QStringLiteral("dd_MM_yyyy_HH_mm")));
+        .arg(FormatSettings::DateInFileName(started.date()) +
+             started.time().toString(QStringLiteral("_HH_mm")));
 }
 
 Result<QString> RollCall::Keep(const Outcome& outcome)

@@ -26,6 +26,30 @@ QDate FormatSettings::StrToDate(const QString& text)
     return QDate(year, parts[1].toInt(), parts[0].toInt());
 }
 
+QString FormatSettings::TimeToStr(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm"));
+}
+
+QString FormatSettings::DateTimeToStr(const QDateTime& at)
+{
+    return DateToStr(at.date()) + QLatin1Char(' ') + at.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime FormatSettings::StrToDateTime(const QString& text)
+{
+    const QDate date = StrToDate(text.left(10));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid() || text.size() != 19 || text[10] != QLatin1Char(' '))
+        return {};
+    return QDateTime(date, time);
+}
+
+QString FormatSettings::DateInFileName(const QDate& date)
+{
+    return DateToStr(date).replace(DateSeparator(), QLatin1Char('_'));
+}
+
 QDate FormatSettings::TypedDate(const QString& text)
 {
     static const QRegularExpression separated(

@@ -1,6 +1,7 @@
 #include "ChangeLog.h"
 
 #include "platform/FileAccess.h"
+#include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
@@ -11,9 +12,6 @@
 namespace ChangeLog {
 
 namespace {
-
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-const QString TimeFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
 struct KindName
 {
@@ -56,9 +54,9 @@ QString KindText(Kind kind)
 QByteArray Line(const Event& event)
 {
     const QStringList fields = {
-        event.at.toString(TimeFormat),
+        FormatSettings::DateTimeToStr(event.at),
         KindText(event.kind),
-        event.day.isValid() ? event.day.toString(DateFormat) : QString(),
+        event.day.isValid() ? FormatSettings::DateToStr(event.day) : QString(),
         Field(event.before),
         Field(event.after),
     };
@@ -71,14 +69,14 @@ std::optional<Event> Parse(const QString& line)
     if (fields.size() != 5)
         return std::nullopt;
     Event event;
-    event.at = QDateTime::fromString(fields[0], TimeFormat);
+    event.at = FormatSettings::StrToDateTime(fields[0]);
     const auto name = std::find_if(std::begin(Names), std::end(Names), [&](const KindName& n) {
         return fields[1] == QLatin1String(n.text);
     });
     if (!event.at.isValid() || name == std::end(Names))
         return std::nullopt;
     event.kind = name->kind;
-    event.day = QDate::fromString(fields[2], DateFormat);
+    event.day = FormatSettings::StrToDate(fields[2]);
     event.before = fields[3];
     event.after = fields[4];
     return event;

@@ -1,6 +1,7 @@
 #include "Statistics.h"
 
 #include "platform/FileAccess.h"
+#include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
 #include "privacy/TextAppend.h"
 #include "register/VisitLine.h"
@@ -12,8 +13,6 @@
 namespace Statistics {
 
 namespace {
-
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
 constexpr int MinutesPerDay = 24 * 60;
 // An exit before the entry that leaves a shorter stay passed midnight.
@@ -91,7 +90,7 @@ Result<QSet<QDate>> Counted()
         return Failure{bytes.reason()};
     QSet<QDate> dates;
     for (const QString& line : TextAppend::Split(*bytes))
-        if (const QDate date = QDate::fromString(line.section(QLatin1Char(';'), 0, 0), DateFormat);
+        if (const QDate date = FormatSettings::StrToDate(line.section(QLatin1Char(';'), 0, 0));
             date.isValid())
             dates.insert(date);
     return dates;
@@ -146,7 +145,7 @@ QByteArray Heading()
 
 QByteArray Line(const DayCounts& counts)
 {
-    QByteArray line = counts.date.toString(DateFormat).toLatin1();
+    QByteArray line = FormatSettings::DateToStr(counts.date).toLatin1();
     line += ';' + QByteArray::number(counts.visits);
     for (int entries : counts.entriesPerHour)
         line += ';' + QByteArray::number(entries);
@@ -161,7 +160,7 @@ std::optional<DayCounts> Parse(const QString& line)
     if (fields.size() != 28)
         return std::nullopt;
     DayCounts counts;
-    counts.date = QDate::fromString(fields[0], DateFormat);
+    counts.date = FormatSettings::StrToDate(fields[0]);
     if (!counts.date.isValid())
         return std::nullopt;
     bool ok = true;

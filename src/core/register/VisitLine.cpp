@@ -1,5 +1,6 @@
 #include "VisitLine.h"
 
+#include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 
@@ -63,10 +64,7 @@ VisitFields Split(const QString& line)
 
 QString DayFileName(const QDate& date)
 {
-    return QStringLiteral("Registro_Visite_del_%1_%2_%3.acx")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return QStringLiteral("Registro_Visite_del_%1.acx").arg(FormatSettings::DateInFileName(date));
 }
 
 QString DayFilePath(const QDate& date)

@@ -1,6 +1,7 @@
 #include "VisitStatistics.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/FormatSettings.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
 #include "register/DayFile.h"
@@ -17,11 +18,9 @@ constexpr qint64 StayBounds[] = {15, 30, 60, 120, 240};
 // Past this many days the bars are weeks.
 constexpr qint64 DaysByDay = 92;
 
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
 QString dateText(const QDate& date)
 {
-    return date.toString(DateFormat);
+    return FormatSettings::DateToStr(date);
 }
 
 QString number(double value, int decimals)
