@@ -71,6 +71,9 @@ void ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayVi
     // The next CR and the next LF, each found by memchr and looked for again
     // only once passed: a file without CR is no slower.
     const auto next = [&](qsizetype from, char c) {
+        // An empty array has no data to search, not even a null one.
+        if (from >= size)
+            return size;
         const void* at = std::memchr(data + from, c, size_t(size - from));
         return at ? static_cast<const char*>(at) - data : size;
     };
