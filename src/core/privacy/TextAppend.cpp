@@ -71,21 +71,29 @@ Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray&
 
 #else
 
-// The file is small (a line a day or an event): read whole for its end, then
-// the lines written after it and flushed to the disk.
+// Only the file's last two bytes are read, to end a torn line; the lines go
+// after them and are flushed to the disk.
 Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray& lines)
 {
-    const FileAccess::ReadResult old = FileAccess::ReadWhole(path);
-    if (old.status == FileAccess::ReadResult::Unreadable)
-        return Failure{old.error};
-    const qint64 size = old.bytes.size();
+    const FileAccess::Kind kind = FileAccess::KindOf(path);
+    if (kind == FileAccess::Kind::Other)
+        return Fail(path, QStringLiteral("not a regular file"));
+    qint64 size = 0;
+    QByteArray lastTwo;
+    if (kind == FileAccess::Kind::Regular) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return Fail(path, old.errorString());
+        size = old.size();
+        if (size > 0 && old.seek(qMax<qint64>(0, size - 2)))
+            lastTwo = old.read(2);
+    }
     FileAccess::Windows::File file;
     QString reason;
-    const auto how = old.status == FileAccess::ReadResult::Missing
-                         ? FileAccess::Windows::Open::CreateAlways
-                         : FileAccess::Windows::Open::WriteExisting;
+    const auto how = kind == FileAccess::Kind::Missing ? FileAccess::Windows::Open::CreateAlways
+                                                       : FileAccess::Windows::Open::WriteExisting;
     if (!file.Open(path, how, &reason) ||
-        !file.WriteAllAndFlush(Prefix(size, old.bytes.right(2), heading) + lines, size, &reason) ||
+        !file.WriteAllAndFlush(Prefix(size, lastTwo, heading) + lines, size, &reason) ||
         !file.Close(&reason))
         return Fail(path, reason);
     return {};
