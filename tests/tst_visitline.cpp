@@ -24,6 +24,8 @@ private slots:
     void dayFileName();
     void parse_data();
     void parse();
+    void breaksAtEveryPlace_data();
+    void breaksAtEveryPlace();
     void formatBytes_data();
     void formatBytes();
     void ansiRoundTrip();
@@ -189,6 +191,38 @@ void TestVisitLine::parse()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     QCOMPARE(DayFile::Parse(bytes), lines);
+}
+
+void TestVisitLine::breaksAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("breaks");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("LF CR") << QByteArray("\n\r");
+    QTest::newRow("two CR LF") << QByteArray("\r\n\r\n");
+    QTest::newRow("spaces and a break") << QByteArray("  \t\r\n ");
+    QTest::newRow("NUL") << QByteArray(1, '\0');
+    QTest::newRow("CR LF and NUL") << QByteArray("\r\n\0", 3);
+}
+
+// Code-page bytes are cut as the same text with a byte-order mark, whose
+// characters are cut one by one: whatever the length of the lines, and
+// wherever a break falls in the blocks the bytes are looked at in.
+void TestVisitLine::breaksAtEveryPlace()
+{
+    QFETCH(QByteArray, breaks);
+    for (int before = 0; before <= 40; ++before) {
+        for (int after = 0; after <= 20; after += 3) {
+            const QByteArray bytes = QByteArray(before, 'a') + breaks + QByteArray(after, 'b') +
+                                     breaks + "Ingresso: 09:05" + QByteArray(before % 7, ' ');
+            bool ansiWhole = false, markWhole = false;
+            const QStringList ansi = DayFile::Parse(bytes, &ansiWhole);
+            const QStringList marked = DayFile::Parse("\xEF\xBB\xBF" + bytes, &markWhole);
+            QVERIFY2(ansi == marked && ansiWhole == markWhole,
+                     qPrintable(QStringLiteral("%1 before, %2 after").arg(before).arg(after)));
+        }
+    }
 }
 
 void TestVisitLine::formatBytes_data()

@@ -4,6 +4,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/ProgramFolder.h"
 #include "privacy/TextAppend.h"
+#include "privacy/VisitTimes.h"
 #include "register/VisitLine.h"
 
 #include <QSet>
@@ -13,74 +14,6 @@
 namespace Statistics {
 
 namespace {
-
-constexpr int MinutesPerDay = 24 * 60;
-// An exit before the entry that leaves a shorter stay passed midnight.
-constexpr int LongestNight = 12 * 60;
-
-// The views a line is read through: decoded text, or the code page's bytes,
-// one character each, whose characters up to U+007F are ASCII's.
-template <typename View> char16_t code(View text, qsizetype at)
-{
-    return char16_t(text[at].unicode());
-}
-
-// Trimmed as the visit line's fields are: the characters up to U+0020.
-template <typename View> View trim(View text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && code(text, begin) <= 0x20)
-        ++begin;
-    while (end > begin && code(text, end - 1) <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-// The minute of the day of a time written HH:MM; -1 for any other text.
-template <typename View> int MinuteOf(View text)
-{
-    text = trim(text);
-    const auto digit = [&text](qsizetype at) {
-        const char16_t c = code(text, at);
-        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
-    };
-    if (text.size() != 5 || code(text, 2) != u':')
-        return -1;
-    const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
-    if (h1 < 0 || h2 < 0 || m1 < 0 || m2 < 0)
-        return -1;
-    const int hour = h1 * 10 + h2;
-    const int minute = m1 * 10 + m2;
-    return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
-}
-
-// A column of the line as the visit line's cutting gives it.
-template <typename View> View Cut(View line, VisitLine::Column column)
-{
-    if (line.size() <= column.at)
-        return {};
-    return line.sliced(column.at, std::min(column.length, line.size() - column.at));
-}
-
-template <typename View> Visit ReadView(View line)
-{
-    Visit visit;
-    const int entry = MinuteOf(Cut(line, VisitLine::EntryTime));
-    if (entry >= 0)
-        visit.entryHour = entry / 60;
-    const View exitText = trim(Cut(line, VisitLine::ExitTime));
-    if (exitText.isEmpty())
-        return visit;
-    visit.exited = true;
-    const int exit = MinuteOf(exitText);
-    if (entry < 0 || exit < 0)
-        return visit;
-    if (exit >= entry)
-        visit.minutes = exit - entry;
-    else if (exit + MinutesPerDay - entry < LongestNight)
-        visit.minutes = exit + MinutesPerDay - entry;
-    return visit;
-}
 
 // The dates of the lines already written.
 Result<QSet<QDate>> Counted()
@@ -105,12 +38,12 @@ QString Path()
 
 Visit Read(QStringView line)
 {
-    return ReadView(line);
+    return VisitTimes::Read(line);
 }
 
 Visit Read(QLatin1StringView line)
 {
-    return ReadView(line);
+    return VisitTimes::Read(line);
 }
 
 void Add(DayCounts& counts, const Visit& visit)

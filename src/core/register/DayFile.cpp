@@ -7,7 +7,10 @@
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,64 +38,84 @@ QStringList splitLines(QStringView all)
 
 // The code page's bytes decoded by table straight into trimmed lines: no
 // intermediate text of the whole file.
-QStringList splitAnsi(QByteArrayView bytes)
+QStringList splitAnsi(QByteArrayView bytes, bool* whole)
 {
     QStringList lines;
     const qsizetype size = bytes.size();
     const char16_t* chars = AnsiCodec::chars();
     lines.reserve(size / 96 + 1);
-    DayFile::ForEachAnsiLine(bytes, [&](QByteArrayView bytesOfLine) {
+    const bool all = DayFile::ForEachAnsiLine(bytes, [&](QByteArrayView bytesOfLine) {
         QString line(bytesOfLine.size(), Qt::Uninitialized);
         char16_t* out = reinterpret_cast<char16_t*>(line.data());
         for (const char c : bytesOfLine)
             *out++ = chars[static_cast<unsigned char>(c)];
         lines.append(std::move(line));
     });
+    if (whole)
+        *whole = all;
     return lines;
+}
+
+bool isBreak(char c)
+{
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+// The first CR, LF or NUL from p on, or end: sixteen bytes at a time where
+// the processor can, as memchr looks for one byte. One pass finds all three,
+// where a memchr for each would pass over every line twice or more.
+const char* nextBreak(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    const auto breaks = [&](const char* at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                         _mm_cmpeq_epi8(block, nul))));
+    };
+    for (; end - p >= 16; p += 16)
+        if (const unsigned mask = breaks(p); mask != 0)
+            return p + std::countr_zero(mask);
+#endif
+    for (; p < end; ++p)
+        if (isBreak(*p))
+            return p;
+    return end;
 }
 
 } // namespace
 
 namespace DayFile {
 
-void ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line)
+bool ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line)
 {
-    const char* data = bytes.data();
-    const qsizetype size = bytes.size();
-    const auto add = [&](qsizetype begin, qsizetype end) {
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    const char* start = data;
+    while (start < end) {
+        const char* stop = nextBreak(start, end);
         // The code page keeps the characters up to U+0020 at their own
         // values, so trimming can work on the bytes.
-        while (begin < end && static_cast<unsigned char>(data[begin]) <= 0x20)
-            ++begin;
-        while (end > begin && static_cast<unsigned char>(data[end - 1]) <= 0x20)
-            --end;
-        line(bytes.sliced(begin, end - begin));
-    };
-    // The next CR and the next LF, each found by memchr and looked for again
-    // only once passed: a file without CR is no slower.
-    const auto next = [&](qsizetype from, char c) {
-        // An empty array has no data to search, not even a null one.
-        if (from >= size)
-            return size;
-        const void* at = std::memchr(data + from, c, size_t(size - from));
-        return at ? static_cast<const char*>(at) - data : size;
-    };
-    qsizetype cr = next(0, '\r');
-    qsizetype lf = next(0, '\n');
-    qsizetype start = 0;
-    while (start < size) {
-        if (cr < start)
-            cr = next(start, '\r');
-        if (lf < start)
-            lf = next(start, '\n');
-        const qsizetype end = std::min(cr, lf);
-        add(start, end);
-        if (end == size)
-            break;
-        start = end + 1;
-        if (end == cr && start < size && data[start] == '\n')
+        const char* first = start;
+        const char* last = stop;
+        while (first < last && static_cast<unsigned char>(*first) <= 0x20)
+            ++first;
+        while (last > first && static_cast<unsigned char>(last[-1]) <= 0x20)
+            --last;
+        const bool nul = stop != end && *stop == '\0';
+        // Text cut short by a NUL ends there: nothing before it, no line.
+        if (!nul || stop != start)
+            line(QByteArrayView(first, last - first));
+        if (stop == end || nul)
+            return !nul;
+        start = stop + 1;
+        if (*stop == '\r' && start < end && *start == '\n')
             ++start;
     }
+    return true;
 }
 
 bool HasMark(QByteArrayView bytes)
@@ -122,13 +145,7 @@ QStringList Parse(QByteArrayView bytes, bool* whole)
         decode(QStringConverter::Utf16BE, bytes.sliced(2));
     else {
         // A NUL byte is a NUL character in the code page.
-        const void* nul =
-            bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), 0, size_t(bytes.size()));
-        if (whole)
-            *whole = nul == nullptr;
-        if (nul)
-            bytes = bytes.first(static_cast<const char*>(nul) - bytes.data());
-        return splitAnsi(bytes);
+        return splitAnsi(bytes, whole);
     }
     const qsizetype nul = text.indexOf(QChar(0));
     if (whole)

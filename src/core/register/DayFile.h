@@ -51,8 +51,9 @@ QStringList Parse(QByteArrayView bytes, bool* whole = nullptr);
 // page's, one character a byte.
 bool HasMark(QByteArrayView bytes);
 // The code page's bytes cut into lines as Parse cuts them (CR LF, CR or LF,
-// each trimmed), without decoding them; the caller stops at a NUL byte.
-void ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line);
+// each trimmed, up to the first NUL byte), without decoding them. Returns
+// whether no NUL cut the text short.
+bool ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line);
 QByteArray Format(const QStringList& lines);
 
 } // namespace DayFile

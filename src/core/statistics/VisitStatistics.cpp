@@ -4,6 +4,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
+#include "privacy/VisitTimes.h"
 #include "register/DayFile.h"
 
 #include <QLocale>
@@ -125,9 +126,6 @@ Day CountBytes(const QDate& date, QByteArrayView bytes)
         return CountLines(date, DayFile::Parse(bytes));
     Day day;
     day.counts.date = date;
-    // A NUL byte ends the text, as it ends the lines read.
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        bytes = bytes.first(nul);
     const char16_t* chars = AnsiCodec::chars();
     DayFile::ForEachAnsiLine(bytes, [&](QByteArrayView line) {
         // Blank as its text would be: nothing but spaces, whatever their kind.
@@ -135,7 +133,7 @@ Day CountBytes(const QDate& date, QByteArrayView bytes)
                 return QChar(chars[static_cast<unsigned char>(c)]).isSpace();
             }))
             return;
-        add(day, Statistics::Read(QLatin1StringView(line.data(), line.size())));
+        add(day, VisitTimes::Read(QLatin1StringView(line.data(), line.size())));
     });
     return day;
 }
