@@ -118,6 +118,14 @@ void TestVisitStatistics::visitTimes_data()
     QTest::newRow("hand-written") << QStringLiteral("consegnato un pacco dal corriere") << -1
                                   << false << -1 << 6;
     QTest::newRow("short line") << QStringLiteral("Ingresso: 08:05") << 8 << false << -1 << 6;
+    QTest::newRow("line cut in the exit time")
+        << visit("09:00", "10:30").left(VisitLine::ExitTime.at + 3) << 9 << true << -1 << -1;
+    QString spaced = visit("09:00", "10:30");
+    spaced[VisitLine::EntryTime.at] = QLatin1Char(' ');
+    QTest::newRow("space for a digit") << spaced << -1 << true << -1 << -1;
+    QString padded = visit("09:00", "10:30");
+    padded.replace(VisitLine::ExitTime.at, VisitLine::ExitTime.length, QStringLiteral("  \t  "));
+    QTest::newRow("exit of blanks") << padded << 9 << false << -1 << 6;
 }
 
 void TestVisitStatistics::visitTimes()

@@ -19,29 +19,23 @@ template <typename View> char16_t Code(View text, qsizetype at)
     return char16_t(text[at].unicode());
 }
 
-// A column of the line as the visit line's cutting gives it, trimmed as its
-// fields are: of the characters up to U+0020.
-template <typename View> View Field(View line, VisitLine::Column column)
-{
-    qsizetype begin = column.at;
-    qsizetype end = std::min(column.at + column.length, line.size());
-    while (begin < end && Code(line, begin) <= 0x20)
-        ++begin;
-    while (end > begin && Code(line, end - 1) <= 0x20)
-        --end;
-    return begin < end ? line.sliced(begin, end - begin) : View();
-}
+// A time column is as wide as HH:MM: trimmed (of the characters up to
+// U+0020, as the fields are) it reads as a time only when it is untouched,
+// so its five characters are read as they stand.
+static_assert(VisitLine::EntryTime.length == 5 && VisitLine::ExitTime.length == 5);
 
-// The minute of the day of a field written HH:MM; -1 for any other text.
-template <typename View> int MinuteOf(View field)
+// The minute of the day of the time written HH:MM in the column; -1 for any
+// other text.
+template <typename View> int MinuteOf(View line, VisitLine::Column column)
 {
-    if (field.size() != 5 || Code(field, 2) != u':')
+    const qsizetype at = column.at;
+    if (line.size() < at + 5 || Code(line, at + 2) != u':')
         return -1;
-    const auto digit = [&field](qsizetype at) {
-        const char16_t c = Code(field, at);
+    const auto digit = [&line](qsizetype i) {
+        const char16_t c = Code(line, i);
         return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
     };
-    const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
+    const int h1 = digit(at), h2 = digit(at + 1), m1 = digit(at + 3), m2 = digit(at + 4);
     if (h1 < 0 || h2 < 0 || m1 < 0 || m2 < 0)
         return -1;
     const int hour = h1 * 10 + h2;
@@ -49,17 +43,26 @@ template <typename View> int MinuteOf(View field)
     return hour < 24 && minute < 60 ? hour * 60 + minute : -1;
 }
 
+// Whether the column holds nothing once trimmed.
+template <typename View> bool IsBlank(View line, VisitLine::Column column)
+{
+    const qsizetype end = std::min(column.at + column.length, line.size());
+    for (qsizetype i = column.at; i < end; ++i)
+        if (Code(line, i) > 0x20)
+            return false;
+    return true;
+}
+
 template <typename View> Statistics::Visit Read(View line)
 {
     Statistics::Visit visit;
-    const int entry = MinuteOf(Field(line, VisitLine::EntryTime));
+    const int entry = MinuteOf(line, VisitLine::EntryTime);
     if (entry >= 0)
         visit.entryHour = entry / 60;
-    const View exitText = Field(line, VisitLine::ExitTime);
-    if (exitText.isEmpty())
+    if (IsBlank(line, VisitLine::ExitTime))
         return visit;
     visit.exited = true;
-    const int exit = MinuteOf(exitText);
+    const int exit = MinuteOf(line, VisitLine::ExitTime);
     if (entry < 0 || exit < 0)
         return visit;
     if (exit >= entry)

@@ -61,10 +61,11 @@ bool isBreak(char c)
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-// The first CR, LF or NUL from p on, or end: sixteen bytes at a time where
-// the processor can, as memchr looks for one byte. One pass finds all three,
-// where a memchr for each would pass over every line twice or more.
-const char* nextBreak(const char* p, const char* end)
+} // namespace
+
+namespace DayFile {
+
+const char* NextBreak(const char* p, const char* end)
 {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
@@ -84,38 +85,6 @@ const char* nextBreak(const char* p, const char* end)
         if (isBreak(*p))
             return p;
     return end;
-}
-
-} // namespace
-
-namespace DayFile {
-
-bool ForEachAnsiLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>& line)
-{
-    const char* const data = bytes.data();
-    const char* const end = data + bytes.size();
-    const char* start = data;
-    while (start < end) {
-        const char* stop = nextBreak(start, end);
-        // The code page keeps the characters up to U+0020 at their own
-        // values, so trimming can work on the bytes.
-        const char* first = start;
-        const char* last = stop;
-        while (first < last && static_cast<unsigned char>(*first) <= 0x20)
-            ++first;
-        while (last > first && static_cast<unsigned char>(last[-1]) <= 0x20)
-            --last;
-        const bool nul = stop != end && *stop == '\0';
-        // Text cut short by a NUL ends there: nothing before it, no line.
-        if (!nul || stop != start)
-            line(QByteArrayView(first, last - first));
-        if (stop == end || nul)
-            return !nul;
-        start = stop + 1;
-        if (*stop == '\r' && start < end && *start == '\n')
-            ++start;
-    }
-    return true;
 }
 
 bool HasMark(QByteArrayView bytes)
