@@ -101,11 +101,11 @@ void TestGuidePictures::everyWindowOnce()
     QStringList names;
     for (const GuidePictures::Picture& picture : std::as_const(m_pictures))
         names << picture.name;
-    QCOMPARE(names,
-             QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
-                          "Modifica_Voce", "Presenti", "Attesi", "Cerca_Storico", "MenuStorico",
-                          "Storico_Visite", "ConfermaPassword", "Impostazioni", "Informativa",
-                          "RegistroModifiche", "Conservazione", "Statistiche"}));
+    QCOMPARE(names, QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
+                                 "Modifica_Voce", "Presenti", "Appello", "Attesi", "Badge",
+                                 "Cerca_Storico", "MenuStorico", "Storico_Visite",
+                                 "ConfermaPassword", "Impostazioni", "Informativa",
+                                 "RegistroModifiche", "Conservazione", "Statistiche"}));
 }
 
 void TestGuidePictures::eachPicture_data()
@@ -121,7 +121,10 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("entry") << "Aggiungi_Voce" << QSize(572, 381) << true;
     QTest::newRow("exit") << "Modifica_Voce" << QSize(572, 381) << true;
     QTest::newRow("who is inside") << "Presenti" << QSize(960, 461) << false;
+    QTest::newRow("roll call") << "Appello" << QSize(960, 461) << false;
     QTest::newRow("expected visitors") << "Attesi" << QSize(760, 461) << false;
+    // A label of 89 x 36 mm and a card of 86 x 54 mm, 24 pixels apart.
+    QTest::newRow("badges") << "Badge" << QSize(336 + 24 + 325, 204) << false;
     QTest::newRow("archive search") << "Cerca_Storico" << screen << false;
     QTest::newRow("date selection") << "MenuStorico" << screen << false;
     QTest::newRow("archive viewer") << "Storico_Visite" << screen << false;
@@ -148,7 +151,9 @@ void TestGuidePictures::eachPicture()
 
     const Colours colours = coloursOf(found->image);
     QVERIFY2(colours.distinct > 200, qPrintable(QString::number(colours.distinct)));
-    QVERIFY2(colours.commonest < 0.6, qPrintable(QString::number(colours.commonest)));
+    // A window is mostly not of one colour; a printed page mostly paper.
+    const double plainest = name == QStringLiteral("Badge") ? 0.9 : 0.6;
+    QVERIFY2(colours.commonest < plainest, qPrintable(QString::number(colours.commonest)));
     // The highlight, a yellow field or the yellow frame of one, takes more
     // than the yellow letters of a title.
     const int highlightArea = 1000 * 4;

@@ -569,7 +569,8 @@ void TestHelp::guideShowsEveryWindow()
     text.start(pdftotext, {guide, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    const int windows = 16;
+    // Sixteen windows, the roll call in the list of those inside, and the badges.
+    const int windows = 18;
     for (int n = 1; n <= windows; ++n) {
         const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);

@@ -13,6 +13,7 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
+#include "platform/PrintDialog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TImage.h"
 #include "platform/TListBox.h"
@@ -23,6 +24,8 @@
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
+#include "report/BadgeReport.h"
+#include "report/Report.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,10 +35,13 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleHints>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -210,6 +216,40 @@ public:
         screen->setWindowState(Qt::WindowNoState);
         screen->resize(DesignedScreen);
         Shoot(name, screen);
+    }
+
+    // Printed pages side by side, each at its size at 96 pixels an inch and
+    // edged in grey, as they come out of the printer.
+    void ShootPages(const char* name, const std::vector<Report::TReport*>& reports)
+    {
+        if (!ok())
+            return;
+        const int gap = 24;
+        QSize size(-gap, 0);
+        for (Report::TReport* report : reports) {
+            if (const Result<> prepared = report->Prepare(); !prepared || report->pages().empty())
+                return Fail(QStringLiteral("%1 was not laid out").arg(QString::fromLatin1(name)));
+            const QSize page = report->pageSize().toSize();
+            size = QSize(size.width() + gap + page.width(), std::max(size.height(), page.height()));
+        }
+        QImage image(size * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        int x = 0;
+        for (const Report::TReport* report : reports) {
+            const QSizeF page = report->pageSize();
+            painter.save();
+            painter.translate(x + report->margin(), report->margin());
+            report->paintPage(painter, report->pages().front());
+            painter.restore();
+            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.drawRect(QRectF(x, 0, page.width() - 1, page.height() - 1));
+            x += int(page.width()) + gap;
+        }
+        painter.end();
+        pictures.append({QString::fromLatin1(name), size, image});
     }
 
     // Opens the modal dialog that open() brings up, runs f in it while it is
@@ -390,12 +430,39 @@ void DriveProgram(Driver& d)
         "Presenti", [&] { d.Click<TText>(today, "lblPresenti"); },
         [&](QDialog* inside) { d.Shoot("Presenti", inside); });
     d.InDialog(
+        "Appello", [&] { d.Click<TText>(today, "lblPresenti"); },
+        [&](QDialog* inside) {
+            // A drill, the visitor inside found at the assembly point.
+            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+            d.Click<QPushButton>(inside, "btnAppello");
+            MsgBox::takeShownForTests();
+            auto* table = d.Find<QTableWidget>(inside, "tblAppello");
+            if (!d.ok())
+                return;
+            if (table->rowCount() == 0)
+                return d.Fail(QStringLiteral("the roll call has nobody to look for"));
+            table->item(0, 0)->setCheckState(Qt::Checked);
+            table->setFocus();
+            d.Shoot("Appello", inside);
+            // Ended without a printout; the outcome stays in the example folder.
+            PrintDialog::setAnswerForTests([](QPrinter*) { return false; });
+            d.Click<QPushButton>(inside, "btnAppello");
+            PrintDialog::setAnswerForTests({});
+        });
+    d.InDialog(
         "Attesi", [&] { d.Click<TText>(today, "lblAttesi"); },
         [&](QDialog* expected) {
             if (auto* list = d.Find<TListBox>(expected, "lstAttesi"))
                 list->setItemIndex(1);
             d.Shoot("Attesi", expected);
         });
+    const BadgeReport::Content badge{QStringLiteral("Luca Bianchi"), QStringLiteral("12"),
+                                     ExampleNow.date(), QStringLiteral("Sede di Milano")};
+    const std::unique_ptr<Report::TReport> label =
+        BadgeReport::Create(badge, BadgeReport::Format::Label);
+    const std::unique_ptr<Report::TReport> card =
+        BadgeReport::Create(badge, BadgeReport::Format::Card);
+    d.ShootPages("Badge", {label.get(), card.get()});
     d.Click<TImage>(today, "cmdApplica");
     if (!screens.frmAvvio()->isVisible())
         d.Fail(QStringLiteral("today's register was not left"));
