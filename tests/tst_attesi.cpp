@@ -125,6 +125,9 @@ private slots:
     void badgeFromTheRegister();
     void rollCallInTheListOfThosePresent_data();
     void rollCallInTheListOfThosePresent();
+    void rollCallOutlivesTheProgram_data();
+    void rollCallOutlivesTheProgram();
+    void rollCallThatCannotBeWritten();
 };
 
 void TestAttesi::importShowsTheCountsAndTheList()
@@ -697,6 +700,110 @@ void TestAttesi::rollCallInTheListOfThosePresent()
                                           "Rilevati: 1 - Non rilevati: 2 - Totale: 3"}));
     QVERIFY(rows.contains("Non rilevati: 2"));
     QVERIFY(rows.contains("10:45 Paolo Esposito 15"));
+}
+
+void TestAttesi::rollCallOutlivesTheProgram_data()
+{
+    QTest::addColumn<QDate>("restart");
+    QTest::newRow("started again the same day") << Day;
+    QTest::newRow("started again the next day") << Day.addDays(1);
+}
+
+// The program ends in the middle of a roll call, as a machine that loses its
+// power does; started again, it takes the call up where it stood.
+void TestAttesi::rollCallOutlivesTheProgram()
+{
+    QFETCH(QDate, restart);
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12"),
+                                    line("09:00", "Luca Neri", "3", {}, "Ditta Bianchi"),
+                                    line("09:10", "Carla Bo", "4")}));
+    const auto openPresent = [](Register& reg, std::function<void(QDialog*)> f) {
+        bool seen = false;
+        OnModal([&](QDialog* d) {
+            seen = true;
+            f(d);
+        });
+        QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
+        QVERIFY(seen);
+    };
+    const auto heading = [](QDialog* d) { return child<QLabel>(d, "lblIntestazione")->text(); };
+    {
+        Register reg(env);
+        reg.open();
+        openPresent(reg, [&](QDialog* d) {
+            MsgBox::setNextAnswerForTests(QMessageBox::No);
+            QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+            child<QTableWidget>(d, "tblAppello")->item(1, 0)->setCheckState(Qt::Checked);
+            QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        });
+        (void)reg.frm->Register().SetLine(0, line("08:30", "Anna Verdi", "12", "10:50"));
+        env.takeBoxes();
+    }
+
+    env.setNow(QDateTime(restart, QTime(10, 55)));
+    Register reg(env);
+    reg.open();
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, MsgBox::Kind::Plain);
+    if (restart != Day) {
+        // A day's call is not carried into another: it is kept beside.
+        QCOMPARE(boxes[0].text,
+                 "Attenzione: l'appello del giorno 05/03/2024 non è stato terminato ed è stato "
+                 "conservato a parte con il nome Appello_in_corso.txt.non_terminato.");
+        QVERIFY(env.readFile("Appello_in_corso.txt.non_terminato").contains("[X] "));
+        QVERIFY(!QFile::exists(env.file("Appello_in_corso.txt")));
+        return;
+    }
+    QCOMPARE(boxes[0].text, "Attenzione: l'appello iniziato alle 10:42 non è stato terminato e "
+                            "prosegue nell'elenco dei presenti.");
+    PrintToPdf printed(env);
+    openPresent(reg, [&](QDialog* d) {
+        auto* table = child<QTableWidget>(d, "tblAppello");
+        QVERIFY(table->isVisible());
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 2");
+        QCOMPARE(table->item(0, 2)->text(), "Luca Neri");
+        QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+    });
+    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(printed.dialogs, 1);
+    const QByteArray outcome = env.readFile("Appello_del_05_03_2024_10_42.txt");
+    QVERIFY(outcome.contains("Emergenza\r\nIniziato alle 10:42, terminato alle 10:55\r\n"));
+    QVERIFY(outcome.contains("Usciti durante l'appello: 1\r\n08:30\tAnna Verdi"));
+    QVERIFY(!QFile::exists(env.file("Appello_in_corso.txt")));
+}
+
+// The operator learns once that the ticks are not on the disk, and the call
+// goes on in the window all the same.
+void TestAttesi::rollCallThatCannotBeWritten()
+{
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName,
+                  dayFile({line("08:30", "Anna Verdi", "12"), line("09:00", "Luca Neri", "3")}));
+    Register reg(env);
+    reg.open();
+    QVERIFY(QDir(env.folder()).mkdir("Appello_in_corso.txt"));
+    OnModal([&](QDialog* d) {
+        MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+        auto boxes = env.takeBoxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].text, "Attenzione: impossibile salvare l'appello in corso nel file "
+                                "Appello_in_corso.txt: se il programma si chiude, le spunte "
+                                "andranno perse.");
+        auto* table = child<QTableWidget>(d, "tblAppello");
+        table->item(0, 0)->setCheckState(Qt::Checked);
+        QVERIFY(env.takeBoxes().isEmpty());
+        QCOMPARE(child<QLabel>(d, "lblIntestazione")->text(),
+                 "Appello iniziato alle 10:42 - presenti 1 di 2");
+        QTest::mouseClick(child<QPushButton>(d, "btnChiudi"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
+    QVERIFY(QFileInfo(env.file("Appello_in_corso.txt")).isDir());
 }
 
 QTEST_MAIN(TestAttesi)

@@ -65,6 +65,10 @@ private slots:
     void rollCallOutcomeFile_data();
     void rollCallOutcomeFile();
     void rollCallOutcomeThatCannotBeWritten();
+    void rollCallOutlivesTheProgram();
+    void rollCallFileNotTakenUp_data();
+    void rollCallFileNotTakenUp();
+    void rollCallThatCannotBeWrittenIsToldOnce();
 };
 
 void TestDesk::importTable_data()
@@ -349,6 +353,7 @@ void TestDesk::rollCallFollowsTheRegister()
     const QString rossi = line("09:00", "Mario Rossi");
     const QString verdi = line("09:10", "Anna Verdi", "8");
     const QString neri = line("09:20", "Luca Neri", "9");
+    CoreEnvironment env;
     RollCall call;
     QVERIFY(!call.LineAdded(rossi)); // no call yet
     call.Start({rossi, verdi, neri}, QDateTime(Day, QTime(10, 42)), true);
@@ -436,6 +441,131 @@ void TestDesk::rollCallOutcomeThatCannotBeWritten()
     QVERIFY(!kept);
     QVERIFY(!kept.reason().isEmpty());
     QVERIFY(QFileInfo(env.file("Appello_del_05_03_2024_10_42.txt")).isDir());
+}
+
+// Every tick and every change of the register is on the disk before the call
+// returns: a program that ends without a word takes it up as it stood.
+void TestDesk::rollCallOutlivesTheProgram()
+{
+    CoreEnvironment env;
+    const QString rossi = line("09:00", "Mario Rossi", "7", {}, "Ditta Bianchi");
+    const QString verdi = line("09:10", "Anna Verdi", "8");
+    const QString neri = line("09:20", "Niccolò Neri", "9");
+    {
+        RollCall call;
+        call.Start({rossi, verdi}, QDateTime(Day, QTime(10, 42, 30)), false);
+        call.SetFound(0, true);
+        QVERIFY(call.LineAdded(neri));
+        QVERIFY(call.LineChanged(verdi, line("09:10", "Anna Verdi", "8", "10:50")));
+        QVERIFY(call.saved());
+    }
+    QCOMPARE(env.readFile("Appello_in_corso.txt"),
+             Bom +
+                 "Appello iniziato il 05/03/2024 10:42:30 - Emergenza\r\n"
+                 "[X] " +
+                 rossi.toUtf8() +
+                 "\r\n"
+                 "[ ] " +
+                 neri.toUtf8() +
+                 "\r\n"
+                 "[U] " +
+                 line("09:10", "Anna Verdi", "8", "10:50").toUtf8() + "\r\n");
+
+    RollCall again;
+    const Result<RollCall::Resumed> resumed = again.Resume(Day);
+    QVERIFY(resumed);
+    QVERIFY(resumed->running);
+    QVERIFY(again.running());
+    QVERIFY(!again.drill());
+    QCOMPARE(again.started(), QDateTime(Day, QTime(10, 42, 30)));
+    QCOMPARE(again.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 2");
+    QCOMPARE(again.people()[1].line, neri);
+    // It goes on following the register, and ends as if never stopped.
+    QVERIFY(again.LineRemoved(neri));
+    const RollCall::Outcome outcome = again.End(QDateTime(Day, QTime(10, 58)), {});
+    QCOMPARE(outcome.found.size(), 1);
+    QCOMPARE(outcome.missing.size(), 0);
+    QCOMPARE(outcome.left.size(), 1);
+    QCOMPARE(outcome.left[0].exitTime, "10:50");
+    // Its file stays until the outcome is kept, and goes then.
+    QVERIFY(QFile::exists(env.file("Appello_in_corso.txt")));
+    QVERIFY(RollCall::Keep(outcome));
+    QVERIFY(!QFile::exists(env.file("Appello_in_corso.txt")));
+    RollCall after;
+    const Result<RollCall::Resumed> none = after.Resume(Day);
+    QVERIFY(none && !none->running && none->keptAside.isEmpty());
+}
+
+void TestDesk::rollCallFileNotTakenUp_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("keptAs");
+    QTest::addColumn<QDate>("keptDay");
+    const QByteArray heading = "Appello iniziato il 05/03/2024 10:42:00 - Esercitazione\r\n";
+    const QByteArray person = "[ ] " + line("09:00", "Mario Rossi").toUtf8() + "\r\n";
+    const QString unread = "Appello_in_corso.txt.illeggibile";
+    QTest::newRow("a call of the day before")
+        << Bom + QByteArray(heading).replace("05/03", "04/03") + person
+        << "Appello_in_corso.txt.non_terminato" << QDate(2024, 3, 4);
+    QTest::newRow("no byte-order mark") << heading + person << unread << QDate();
+    QTest::newRow("bytes that are not UTF-8") << Bom + heading + "[ ] Niccol\xF2\r\n"
+                                              << unread << QDate();
+    QTest::newRow("a line of no kind") << Bom + heading + "Mario Rossi\r\n" << unread << QDate();
+    QTest::newRow("cut in the middle of a line")
+        << Bom + heading + person.left(20) << unread << QDate();
+    QTest::newRow("no kind of call")
+        << Bom + QByteArray("Appello iniziato il 05/03/2024 10:42:00\r\n") << unread << QDate();
+    QTest::newRow("empty") << QByteArray() << unread << QDate();
+}
+
+// A file that is not read whole, or that a day long gone left behind, is kept
+// beside, and the next call starts afresh.
+void TestDesk::rollCallFileNotTakenUp()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, keptAs);
+    QFETCH(QDate, keptDay);
+    CoreEnvironment env;
+    env.writeFile("Appello_in_corso.txt", bytes);
+    RollCall call;
+    const Result<RollCall::Resumed> resumed = call.Resume(Day);
+    QVERIFY(resumed);
+    QVERIFY(!resumed->running);
+    QVERIFY(!call.running());
+    QCOMPARE(resumed->keptAside, env.file(keptAs));
+    QCOMPARE(resumed->keptDay, keptDay);
+    QCOMPARE(env.readFile(keptAs), bytes);
+    call.Start({line("09:00", "Anna Verdi")}, QDateTime(Day, QTime(11, 0)), true);
+    QVERIFY(call.saved());
+    QVERIFY(env.readFile("Appello_in_corso.txt").contains("Anna Verdi"));
+}
+
+void TestDesk::rollCallThatCannotBeWrittenIsToldOnce()
+{
+    CoreEnvironment env;
+    RollCall call;
+    call.Start({line("09:00", "Mario Rossi"), line("09:10", "Anna Verdi", "8")},
+               QDateTime(Day, QTime(10, 42)), true);
+    QVERIFY(call.saved());
+    QVERIFY(!call.TakeNewFailure());
+    // A folder where the file must go.
+    QVERIFY(QFile::remove(env.file("Appello_in_corso.txt")));
+    QVERIFY(QDir(env.folder()).mkdir("Appello_in_corso.txt"));
+    call.SetFound(0, true);
+    QVERIFY(!call.saved());
+    QVERIFY(!call.saved().reason().isEmpty());
+    QVERIFY(call.TakeNewFailure());
+    call.SetFound(1, true);
+    QVERIFY(!call.TakeNewFailure());
+    // Written again, and told again when it fails anew.
+    QVERIFY(QDir(env.folder()).rmdir("Appello_in_corso.txt"));
+    call.SetFound(1, false);
+    QVERIFY(call.saved());
+    QVERIFY(env.readFile("Appello_in_corso.txt").contains("[X] Ingresso: 09:00"));
+    QVERIFY(QFile::remove(env.file("Appello_in_corso.txt")));
+    QVERIFY(QDir(env.folder()).mkdir("Appello_in_corso.txt"));
+    call.SetFound(1, true);
+    QVERIFY(call.TakeNewFailure());
 }
 
 QTEST_GUILESS_MAIN(TestDesk)

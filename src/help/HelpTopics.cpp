@@ -178,7 +178,9 @@ QStringList DeskParagraphs()
             "al punto di raccolta: dopo aver indicato se si tratta di un'esercitazione, si spunta "
             "la casella di ogni persona rilevata; gli ingressi e le uscite registrati nel "
             "frattempo aggiornano l'elenco. Termina appello stampa l'esito, con i rilevati e i "
-            "non rilevati, e lo conserva in un file di testo nella cartella del programma."),
+            "non rilevati, e lo conserva in un file di testo nella cartella del programma. Ogni "
+            "spunta viene salvata subito: dopo una chiusura improvvisa del programma l'appello "
+            "prosegue da dove era rimasto."),
         QStringLiteral(
             "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
             "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "

@@ -18,6 +18,7 @@
 #include "report/AppelloReport.h"
 #include "report/PresentiReport.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -213,6 +214,7 @@ void TfrmPresenti::tblAppelloItemChanged(int row, int column)
         return;
     m_call.SetFound(row, ui->tblAppello->item(row, 0)->checkState() == Qt::Checked);
     ui->lblIntestazione->setText(m_call.Heading());
+    TellUnsaved(m_call);
 }
 
 void TfrmPresenti::btnAppelloClick()
@@ -225,6 +227,7 @@ void TfrmPresenti::btnAppelloClick()
         m_call.Start(inside, Clock::now(), drill);
         FillRollCall();
         ui->tblAppello->setFocus();
+        TellUnsaved(m_call);
         return;
     }
     const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
@@ -237,6 +240,14 @@ void TfrmPresenti::btnAppelloClick()
                          .arg(RollCall::FileName(outcome.started)));
     MsgBox::ShowFailure(AppelloReport::Print(outcome, this));
     Fill();
+}
+
+void TfrmPresenti::TellUnsaved(RollCall& call)
+{
+    if (call.TakeNewFailure())
+        MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare l'appello in corso nel file "
+                                    "%1: se il programma si chiude, le spunte andranno perse.")
+                         .arg(QFileInfo(RollCall::Path()).fileName()));
 }
 
 void TfrmPresenti::btnStampaClick()

@@ -29,6 +29,8 @@ public:
     // "Presenti: N" on label, kept up to date with every change of the list;
     // the label takes the title's font and colour and keeps its right edge.
     static void ShowCount(TText* label, const QLabel* title, const TodayRegister& lines);
+    // Tells the user, once, that the roll call under way could not be written.
+    static void TellUnsaved(RollCall& call);
 
     // The row of today's list whose visitor was chosen, once accepted.
     int ChosenRow() const { return m_chosenRow; }

@@ -65,9 +65,11 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     connect(&m_register, &TodayRegister::reset, this,
             [this] { m_expected.SetRegister(&m_register.lines()); });
     connect(&m_register, &TodayRegister::lineTexts, &m_expected, &ExpectedList::Follow);
-    connect(
-        &m_register, &TodayRegister::lineTexts, this,
-        [this](const QString& before, const QString& after) { m_rollCall.Follow(before, after); });
+    connect(&m_register, &TodayRegister::lineTexts, this,
+            [this](const QString& before, const QString& after) {
+                if (m_rollCall.Follow(before, after))
+                    TfrmPresenti::TellUnsaved(m_rollCall);
+            });
     TfrmAttesi::ShowCount(ui->lblAttesi, ui->lblTitolo, m_expected);
     connect(ui->lblAttesi, &TText::clicked, this, &TfrmVisite_Giornaliere::lblAttesiClick);
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { lblAttesiClick(); });
@@ -125,10 +127,34 @@ void TfrmVisite_Giornaliere::FormShow()
                                     "non è stato letto per intero ed è stato conservato a "
                                     "parte con il nome %2.")
                          .arg(FormatSettings::DateToStr(today), QFileInfo(*expected).fileName()));
+    if (!m_rollCall.running())
+        ResumeRollCall(today);
     if (!loaded.read)
         return;
 
     ShowList();
+}
+
+void TfrmVisite_Giornaliere::ResumeRollCall(const QDate& today)
+{
+    const Result<RollCall::Resumed> resumed = m_rollCall.Resume(today);
+    if (!resumed)
+        MsgBox::Show(QStringLiteral("Attenzione: impossibile leggere l'appello in corso dal file "
+                                    "%1.")
+                         .arg(QFileInfo(RollCall::Path()).fileName()));
+    else if (resumed->running)
+        MsgBox::Show(QStringLiteral("Attenzione: l'appello iniziato alle %1 non è stato terminato "
+                                    "e prosegue nell'elenco dei presenti.")
+                         .arg(FormatSettings::TimeToStr(m_rollCall.started().time())));
+    else if (resumed->keptDay.isValid())
+        MsgBox::Show(QStringLiteral("Attenzione: l'appello del giorno %1 non è stato terminato ed "
+                                    "è stato conservato a parte con il nome %2.")
+                         .arg(FormatSettings::DateToStr(resumed->keptDay),
+                              QFileInfo(resumed->keptAside).fileName()));
+    else if (!resumed->keptAside.isEmpty())
+        MsgBox::Show(QStringLiteral("Attenzione: l'appello in corso non è stato letto per intero "
+                                    "ed è stato conservato a parte con il nome %1.")
+                         .arg(QFileInfo(resumed->keptAside).fileName()));
 }
 
 bool TfrmVisite_Giornaliere::FormClose()

@@ -52,6 +52,8 @@ private:
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
     void RecoveryWritten(const Result<>& written);
+    // Takes up a roll call that the program left under way.
+    void ResumeRollCall(const QDate& today);
 
     std::unique_ptr<Ui::TfrmVisite_Giornaliere> ui;
     TNavigator& m_screens;

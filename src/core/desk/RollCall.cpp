@@ -1,11 +1,15 @@
 #include "RollCall.h"
 
+#include "platform/FileAccess.h"
 #include "platform/FormatSettings.h"
+#include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
+#include "register/DayFile.h"
 #include "register/OpenVisits.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -23,7 +27,97 @@ QString row(const VisitFields& visit)
     return cells.join(u'\t');
 }
 
+const QString HeadingStart = QStringLiteral("Appello iniziato il ");
+const QString Found = QStringLiteral("[X] ");
+const QString LookedFor = QStringLiteral("[ ] ");
+const QString Left = QStringLiteral("[U] ");
+
 } // namespace
+
+QString RollCall::Path()
+{
+    return ProgramFolder::path() + QStringLiteral("Appello_in_corso.txt");
+}
+
+QByteArray RollCall::Format() const
+{
+    QStringList lines{HeadingStart + FormatSettings::DateTimeToStr(m_started) +
+                      QStringLiteral(" - ") +
+                      (m_drill ? QStringLiteral("Esercitazione") : QStringLiteral("Emergenza"))};
+    for (const Person& person : m_people)
+        lines.append((person.found ? Found : LookedFor) + person.line);
+    for (const VisitFields& visit : m_left)
+        lines.append(Left + VisitLine::Compose(visit));
+    return TextAppend::Bom + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+bool RollCall::Parse(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(TextAppend::Bom))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes).sliced(3));
+    if (decoder.hasError() || !text.endsWith(QStringLiteral("\r\n")))
+        return false;
+    QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+    const QString heading = lines.takeFirst();
+    const qsizetype kind = heading.lastIndexOf(QStringLiteral(" - "));
+    if (!heading.startsWith(HeadingStart) || kind < 0)
+        return false;
+    const QDateTime started =
+        FormatSettings::StrToDateTime(heading.mid(HeadingStart.size(), kind - HeadingStart.size()));
+    const QString kindText = heading.mid(kind + 3);
+    if (!started.isValid() ||
+        (kindText != QStringLiteral("Esercitazione") && kindText != QStringLiteral("Emergenza")))
+        return false;
+    QList<Person> people;
+    QList<VisitFields> left;
+    for (const QString& line : std::as_const(lines)) {
+        if (line.startsWith(Found) || line.startsWith(LookedFor))
+            people.append({line.mid(Found.size()), line.startsWith(Found)});
+        else if (line.startsWith(Left))
+            left.append(VisitLine::Split(line.mid(Left.size())));
+        else
+            return false;
+    }
+    m_running = true;
+    m_started = started;
+    m_drill = kindText == QStringLiteral("Esercitazione");
+    m_people = std::move(people);
+    m_left = std::move(left);
+    return true;
+}
+
+Result<RollCall::Resumed> RollCall::Resume(const QDate& day)
+{
+    const QString path = Path();
+    const FileAccess::ReadResult file = FileAccess::ReadWhole(path);
+    if (file.status == FileAccess::ReadResult::Missing)
+        return Resumed{};
+    RollCall read;
+    if (file.ok() && read.Parse(file.bytes) && read.m_started.date() == day) {
+        *this = std::move(read);
+        return Resumed{true, {}, {}};
+    }
+    if (file.ok() && !read.running())
+        Log::Failure(QStringLiteral("Cannot read"), path, QStringLiteral("not a roll call"));
+    // Not read whole, or a roll call of another day: kept, out of the way of
+    // the next one.
+    Result<QString> kept = read.running()
+                               ? FileAccess::MoveAside(path, QStringLiteral(".non_terminato"))
+                               : DayFile::MoveAside(path);
+    if (!kept)
+        return Failure{kept.reason()};
+    return Resumed{false, std::move(*kept), read.running() ? read.m_started.date() : QDate()};
+}
+
+void RollCall::Save()
+{
+    const bool wasSaved = m_saved.ok();
+    m_saved = SafeWrite::Replace(Path(), Format());
+    if (wasSaved && !m_saved)
+        m_newFailure = true;
+}
 
 void RollCall::Start(const QStringList& openLines, const QDateTime& at, bool drill)
 {
@@ -34,12 +128,15 @@ void RollCall::Start(const QStringList& openLines, const QDateTime& at, bool dri
     m_left.clear();
     for (const QString& line : openLines)
         m_people.append({line, false});
+    Save();
 }
 
 void RollCall::SetFound(qsizetype index, bool found)
 {
-    if (index >= 0 && index < m_people.size())
-        m_people[index].found = found;
+    if (index < 0 || index >= m_people.size() || m_people[index].found == found)
+        return;
+    m_people[index].found = found;
+    Save();
 }
 
 qsizetype RollCall::FoundCount() const
@@ -69,6 +166,7 @@ bool RollCall::LineAdded(const QString& line)
     if (!m_running || !OpenVisits::IsOpen(line))
         return false;
     m_people.append({line, false});
+    Save();
     return true;
 }
 
@@ -81,6 +179,7 @@ bool RollCall::LineChanged(const QString& old, const QString& line)
         return LineAdded(line);
     if (OpenVisits::IsOpen(line)) {
         m_people[at].line = line;
+        Save();
         return true;
     }
     // Left through the desk before being found: no longer looked for. One
@@ -89,6 +188,7 @@ bool RollCall::LineChanged(const QString& old, const QString& line)
         return false;
     m_left.append(VisitLine::Split(line));
     m_people.removeAt(at);
+    Save();
     return true;
 }
 
@@ -100,6 +200,7 @@ bool RollCall::LineRemoved(const QString& old)
     if (at < 0)
         return false;
     m_people.removeAt(at);
+    Save();
     return true;
 }
 
@@ -122,6 +223,7 @@ RollCall::Outcome RollCall::End(const QDateTime& at, const QString& sede)
     for (const Person& person : std::as_const(m_people))
         (person.found ? outcome.found : outcome.missing).append(VisitLine::Split(person.line));
     outcome.left = m_left;
+    // The file stays until the outcome is kept.
     m_running = false;
     m_people.clear();
     m_left.clear();
@@ -184,5 +286,8 @@ Result<QString> RollCall::Keep(const Outcome& outcome)
     const Result<> written = SafeWrite::Replace(path, TextAppend::Bom + text.toUtf8());
     if (!written)
         return Failure{written.reason()};
+    // The roll call is over once its outcome is on the disk; a file left
+    // behind would only bring it back (the removal logs its failure).
+    (void)FileAccess::Remove(Path());
     return path;
 }
