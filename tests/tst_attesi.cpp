@@ -374,6 +374,23 @@ QString attesi(const Register& reg)
     return child<TText>(reg.frm, "lblAttesi")->text();
 }
 
+// The list of those inside opened from today's register, f run in it.
+void openPresent(Register& reg, const std::function<void(QDialog*)>& f)
+{
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        f(d);
+    });
+    QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
+    QVERIFY(seen);
+}
+
+QString heading(QDialog* d)
+{
+    return child<QLabel>(d, "lblIntestazione")->text();
+}
+
 } // namespace
 
 void TestAttesi::registerCountsAndChecksInTheExpected_data()
@@ -609,18 +626,7 @@ void TestAttesi::rollCallInTheListOfThosePresent()
     Register reg(env);
     reg.open();
     PrintToPdf printed(env);
-    const auto openPresent = [&](std::function<void(QDialog*)> f) {
-        bool seen = false;
-        OnModal([&](QDialog* d) {
-            seen = true;
-            f(d);
-        });
-        QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
-        QVERIFY(seen);
-    };
-    const auto heading = [](QDialog* d) { return child<QLabel>(d, "lblIntestazione")->text(); };
-
-    openPresent([&](QDialog* d) {
+    openPresent(reg, [&](QDialog* d) {
         auto* call = child<QPushButton>(d, "btnAppello");
         auto* table = child<QTableWidget>(d, "tblAppello");
         QCOMPARE(call->text(), "Appello");
@@ -666,7 +672,7 @@ void TestAttesi::rollCallInTheListOfThosePresent()
         QCOMPARE(table->item(1, 0)->checkState(), Qt::Unchecked);
     });
     // Closed meanwhile, the call goes on and is there again.
-    openPresent([&](QDialog* d) {
+    openPresent(reg, [&](QDialog* d) {
         QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
         env.setNow(QDateTime(Day, QTime(10, 58)));
         QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
@@ -719,16 +725,6 @@ void TestAttesi::rollCallOutlivesTheProgram()
     env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12"),
                                     line("09:00", "Luca Neri", "3", {}, "Ditta Bianchi"),
                                     line("09:10", "Carla Bo", "4")}));
-    const auto openPresent = [](Register& reg, std::function<void(QDialog*)> f) {
-        bool seen = false;
-        OnModal([&](QDialog* d) {
-            seen = true;
-            f(d);
-        });
-        QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
-        QVERIFY(seen);
-    };
-    const auto heading = [](QDialog* d) { return child<QLabel>(d, "lblIntestazione")->text(); };
     {
         Register reg(env);
         reg.open();
@@ -787,7 +783,7 @@ void TestAttesi::rollCallThatCannotBeWritten()
     Register reg(env);
     reg.open();
     QVERIFY(QDir(env.folder()).mkdir("Appello_in_corso.txt"));
-    OnModal([&](QDialog* d) {
+    openPresent(reg, [&](QDialog* d) {
         MsgBox::setNextAnswerForTests(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
         auto boxes = env.takeBoxes();
@@ -798,11 +794,9 @@ void TestAttesi::rollCallThatCannotBeWritten()
         auto* table = child<QTableWidget>(d, "tblAppello");
         table->item(0, 0)->setCheckState(Qt::Checked);
         QVERIFY(env.takeBoxes().isEmpty());
-        QCOMPARE(child<QLabel>(d, "lblIntestazione")->text(),
-                 "Appello iniziato alle 10:42 - presenti 1 di 2");
+        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 2");
         QTest::mouseClick(child<QPushButton>(d, "btnChiudi"), Qt::LeftButton);
     });
-    QTest::mouseClick(child<TText>(reg.frm, "lblPresenti"), Qt::LeftButton);
     QVERIFY(QFileInfo(env.file("Appello_in_corso.txt")).isDir());
 }
 

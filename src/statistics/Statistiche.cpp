@@ -205,28 +205,29 @@ void TfrmStatistiche::btnStampaClick()
 
 void TfrmStatistiche::btnEsportaImmagineClick()
 {
-    if (!HasFigures())
-        return;
-    const QString path = SaveDialog::Exec(this, FileName(QStringLiteral("png")));
-    if (path.isEmpty())
-        return;
-    const Result<void> written = StatisticsCharts::WritePng(path, ui->icoGrafici->summary(),
-                                                            ui->icoGrafici->size(), ImageScale);
-    if (!written)
-        MsgBox::Warning(QStringLiteral("Attenzione: impossibile salvare il file."));
+    Export(QStringLiteral("png"), [this](const QString& path) {
+        return StatisticsCharts::WritePng(path, ui->icoGrafici->summary(), ui->icoGrafici->size(),
+                                          ImageScale);
+    });
 }
 
 void TfrmStatistiche::btnEsportaCsvClick()
 {
+    Export(QStringLiteral("csv"), [this](const QString& path) {
+        const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
+        return VisitStatistics::WriteCsv(path, summary.first, summary.last, m_scan->days());
+    });
+}
+
+void TfrmStatistiche::Export(const QString& extension,
+                             const std::function<Result<void>(const QString&)>& write)
+{
     if (!HasFigures())
         return;
-    const QString path = SaveDialog::Exec(this, FileName(QStringLiteral("csv")));
+    const QString path = SaveDialog::Exec(this, FileName(extension));
     if (path.isEmpty())
         return;
-    const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
-    const Result<void> written =
-        VisitStatistics::WriteCsv(path, summary.first, summary.last, m_scan->days());
-    if (!written)
+    if (!write(path))
         MsgBox::Warning(QStringLiteral("Attenzione: impossibile salvare il file."));
 }
 

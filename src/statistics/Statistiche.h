@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "platform/TDialog.h"
 
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -45,6 +47,9 @@ private:
     QString FileName(const QString& extension) const;
     // True when a period was counted; otherwise the user is told.
     bool HasFigures() const;
+    // Offers a file of the period and writes it; the user is told when the
+    // write fails.
+    void Export(const QString& extension, const std::function<Result<void>(const QString&)>& write);
 
     std::unique_ptr<Ui::TfrmStatistiche> ui;
     std::unique_ptr<StatisticsScan> m_scan;

@@ -27,6 +27,11 @@ QString row(const VisitFields& visit)
     return cells.join(u'\t');
 }
 
+QString kindText(bool drill)
+{
+    return drill ? QStringLiteral("Esercitazione") : QStringLiteral("Emergenza");
+}
+
 const QString HeadingStart = QStringLiteral("Appello iniziato il ");
 const QString Found = QStringLiteral("[X] ");
 const QString LookedFor = QStringLiteral("[ ] ");
@@ -42,8 +47,7 @@ QString RollCall::Path()
 QByteArray RollCall::Format() const
 {
     QStringList lines{HeadingStart + FormatSettings::DateTimeToStr(m_started) +
-                      QStringLiteral(" - ") +
-                      (m_drill ? QStringLiteral("Esercitazione") : QStringLiteral("Emergenza"))};
+                      QStringLiteral(" - ") + kindText(m_drill)};
     for (const Person& person : m_people)
         lines.append((person.found ? Found : LookedFor) + person.line);
     for (const VisitFields& visit : m_left)
@@ -66,9 +70,8 @@ bool RollCall::Parse(const QByteArray& bytes)
         return false;
     const QDateTime started =
         FormatSettings::StrToDateTime(heading.mid(HeadingStart.size(), kind - HeadingStart.size()));
-    const QString kindText = heading.mid(kind + 3);
-    if (!started.isValid() ||
-        (kindText != QStringLiteral("Esercitazione") && kindText != QStringLiteral("Emergenza")))
+    const QString kindWritten = heading.mid(kind + 3);
+    if (!started.isValid() || (kindWritten != kindText(true) && kindWritten != kindText(false)))
         return false;
     QList<Person> people;
     QList<VisitFields> left;
@@ -82,7 +85,7 @@ bool RollCall::Parse(const QByteArray& bytes)
     }
     m_running = true;
     m_started = started;
-    m_drill = kindText == QStringLiteral("Esercitazione");
+    m_drill = kindWritten == kindText(true);
     m_people = std::move(people);
     m_left = std::move(left);
     return true;
@@ -237,7 +240,7 @@ QString RollCall::Outcome::Title() const
 
 QString RollCall::Outcome::KindText() const
 {
-    return drill ? QStringLiteral("Esercitazione") : QStringLiteral("Emergenza");
+    return kindText(drill);
 }
 
 QString RollCall::Outcome::Times() const

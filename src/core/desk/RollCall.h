@@ -90,9 +90,6 @@ public:
 
     // "Appello_in_corso.txt" in the program folder.
     static QString Path();
-    // The roll call's file: a heading with its start and kind, then one line
-    // per person, "[X] " found, "[ ] " looked for, "[U] " left meanwhile.
-    QByteArray Format() const;
 
     // "Appello_del_05_03_2024_10_42.txt", named after the start.
     static QString FileName(const QDateTime& started);
@@ -103,6 +100,9 @@ public:
 
 private:
     qsizetype Find(const QString& line) const;
+    // The roll call's file: a heading with its start and kind, then one line
+    // per person, "[X] " found, "[ ] " looked for, "[U] " left meanwhile.
+    QByteArray Format() const;
     void Save();
     // The state the file describes; nothing for a file that is not one.
     bool Parse(const QByteArray& bytes);
