@@ -1,6 +1,7 @@
 #include "CoreSupport.h"
 #include "VisitSteps.h"
 
+#include "platform/SafeWrite.h"
 #include "register/DayFile.h"
 #include "register/TodayRegister.h"
 
@@ -11,27 +12,47 @@
 
 namespace {
 
-// Starts the child with the arguments, kills it the pause after it said it
-// is ready, and gives the number of the last step it acknowledged: -1 when it
-// could not be run.
-int acknowledgedBeforeKill(const QStringList& arguments, int pauseMs,
-                           QProcess::ExitStatus* status = nullptr)
+// What a child said before it was killed.
+struct Killed
 {
+    int acknowledged = -1;  // the last step it acknowledged; -1 when it could not be run
+    QByteArray inside;      // where it stopped, when it was told to stop
+    QProcess::ExitStatus status = QProcess::NormalExit;
+};
+
+// Starts the child with the arguments and kills it: the pause after it said
+// it is ready or, when it was given a call to stop at, once it says it
+// stopped there.
+Killed killChild(const QStringList& arguments, int pauseMs, bool stops = false)
+{
+    Killed killed;
     QProcess child;
     child.start(QStringLiteral(SAVECHILD_PATH), arguments);
-    if (!child.waitForStarted() || !child.waitForReadyRead(10000))
-        return -1;
-    QTest::qSleep(pauseMs);
+    if (!child.waitForStarted() || !child.waitForReadyRead(30000))
+        return killed;
+    QByteArray said = child.readAll();
+    if (stops) {
+        while (!said.contains("inside ")) {
+            if (!child.waitForReadyRead(30000))
+                return killed;
+            said += child.readAll();
+        }
+    } else {
+        QTest::qSleep(pauseMs);
+    }
     child.kill();
-    if (!child.waitForFinished(10000))
-        return -1;
-    if (status)
-        *status = child.exitStatus();
-    int acknowledged = 0;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty() && line != "ready")
-            acknowledged = line.toInt();
-    return acknowledged;
+    if (!child.waitForFinished(30000))
+        return killed;
+    said += child.readAll();
+    killed.status = child.exitStatus();
+    killed.acknowledged = 0;
+    for (const QByteArray& line : said.split('\n')) {
+        if (line.startsWith("inside "))
+            killed.inside = line.mid(7);
+        else if (!line.isEmpty() && line != "ready")
+            killed.acknowledged = line.toInt();
+    }
+    return killed;
 }
 
 } // namespace
@@ -47,7 +68,8 @@ private slots:
 };
 
 // A process killed at any moment of a save leaves the day file as it was
-// before that save or as it is after it, never a mixture or a truncation.
+// before that save or as it is after it, never a mixture or a truncation:
+// killed at each call of a save that changes a file, and at random moments.
 void TestDurability::killedInTheMiddleOfSaves()
 {
     CoreEnvironment env;
@@ -59,34 +81,45 @@ void TestDurability::killedInTheMiddleOfSaves()
     }
     const QByteArray a = DayFile::Format(first);
     const QByteArray b = DayFile::Format(second);
-    QVERIFY(DayFile::Write(path, first));
 
     QRandomGenerator random(20241215);
-    int sawFirst = 0, sawSecond = 0, insideASave = 0;
-    for (int round = 0; round < 25; ++round) {
-        QProcess child;
-        child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("save"), path});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(10000));
-        QTest::qSleep(int(random.bounded(5, 120)));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        // The kill found a save under way: its temporary file is there.
-        insideASave += QFileInfo::exists(path + ".accolix-tmp");
+    QSet<QByteArray> callsSeen;
+    for (int round = 0; round < 30; ++round) {
+        QVERIFY(DayFile::Write(path, first));
+        // Even rounds stop at a call of one of the first saves; odd rounds
+        // are killed whenever the pause ends.
+        const bool stops = round % 2 == 0;
+        const int stop = round < 8 ? round / 2 + 1 : int(random.bounded(1, 25));
+        const Killed killed =
+            killChild(stops ? QStringList{"save", path, QString::number(stop)}
+                            : QStringList{"save", path},
+                      int(random.bounded(5, 120)), stops);
+        QVERIFY2(killed.acknowledged >= 0, qPrintable(QString::number(round)));
+        QCOMPARE(killed.status, QProcess::CrashExit);
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray left = file.readAll();
         QVERIFY2(left == a || left == b,
                  qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(left.size())));
-        (left == a ? sawFirst : sawSecond)++;
+        if (!stops)
+            continue;
+        // Save n writes the first content when n is even. Up to its rename
+        // the file holds what the save before it wrote; after it, its own.
+        const QList<QByteArray> where = killed.inside.split(' ');
+        QCOMPARE(where.size(), 2);
+        const int save = where[1].toInt();
+        const bool renamed = where[0] == "folder-sync";
+        const auto written = [&](int n) { return n % 2 == 0 ? a : b; };
+        const QByteArray expected = renamed ? written(save) : save == 0 ? a : written(save - 1);
+        QVERIFY2(left == expected, qPrintable(QStringLiteral("round %1: stopped at %2")
+                                                  .arg(round)
+                                                  .arg(QString::fromLatin1(killed.inside))));
+        // The save under way had its temporary file until the rename.
+        QCOMPARE(QFileInfo::exists(SafeWrite::TemporaryFor(path)), !renamed);
+        callsSeen.insert(where[0]);
     }
-    qInfo("first content left %d times, second %d times, %d kills inside a save", sawFirst,
-          sawSecond, insideASave);
-#ifndef Q_OS_WIN
-    QVERIFY(insideASave > 0);
-#endif
+    QCOMPARE(callsSeen, QSet<QByteArray>({"write", "sync", "rename", "folder-sync"}));
 }
 
 // Every visit acknowledged before a kill is in the recovery journal after
@@ -99,7 +132,7 @@ void TestDurability::killedWhileVisitsComeIn()
     QRandomGenerator random(20241216);
     for (int round = 0; round < 15; ++round) {
         const int acknowledged =
-            acknowledgedBeforeKill({QStringLiteral("journal"), path}, int(random.bounded(5, 80)));
+            killChild({QStringLiteral("journal"), path}, int(random.bounded(5, 80))).acknowledged;
         QVERIFY(acknowledged >= 0);
 
         TodayRegister reg;
@@ -112,10 +145,11 @@ void TestDurability::killedWhileVisitsComeIn()
     }
 }
 
-// Five hundred kills at any moment of a working register (fewer where each
-// start of a process is slow, as under Wine): every step that
-// was acknowledged is there when the register opens again, and nothing else
-// but the one step that was under way.
+// Five hundred kills of a working register (fewer where each start of a
+// process is slow, as under Wine), half of them at a chosen call that changes
+// a file, half at any moment: every step that was acknowledged is there when
+// the register opens again, and nothing else but the one step that was under
+// way.
 void TestDurability::killedAtTheDesk()
 {
     CoreEnvironment env;
@@ -130,12 +164,16 @@ void TestDurability::killedAtTheDesk()
     constexpr int Rounds = 500;
 #endif
     for (int round = 0; round < Rounds; ++round) {
-        QProcess::ExitStatus status = QProcess::NormalExit;
-        const int acknowledged =
-            acknowledgedBeforeKill({QStringLiteral("register"), path, QString::number(round)},
-                                   int(random.bounded(0, 12)), &status);
+        const bool stops = round % 2 == 0;
+        QStringList arguments = {QStringLiteral("register"), path, QString::number(round)};
+        if (stops)
+            arguments.append(QString::number(random.bounded(1, 30)));
+        const Killed killed = killChild(arguments, int(random.bounded(0, 12)), stops);
+        const int acknowledged = killed.acknowledged;
         QVERIFY(acknowledged >= 0);
-        QCOMPARE(status, QProcess::CrashExit);
+        QCOMPARE(killed.status, QProcess::CrashExit);
+        if (stops)
+            QCOMPARE(killed.inside.split(' ').value(1).toInt(), acknowledged + 1);
 
         TodayRegister reg;
         reg.Load(path);
@@ -147,13 +185,11 @@ void TestDurability::killedAtTheDesk()
                                 .arg(round)
                                 .arg(acknowledged)
                                 .arg(after.size())));
-        killedMidway += after == oneMore && oneMore != done;
+        killedMidway += stops && after == oneMore && oneMore != done;
         before = after;
     }
-    qInfo("a step under way was found done after %d of %d kills", killedMidway, Rounds);
-#ifndef Q_OS_WIN
+    qInfo("a step under way was found done after %d of %d stops", killedMidway, Rounds / 2);
     QVERIFY(killedMidway > 0);
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestDurability)

@@ -1,5 +1,6 @@
 #include "FileAccess.h"
 
+#include "FileFault.h"
 #include "Log.h"
 
 #include <QDir>
@@ -130,8 +131,10 @@ ReadResult ReadWhole(const QString& path, qint64 maxSize)
     return result;
 }
 
-Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at)
+Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, const QString& path)
 {
+    if (const int fault = FileFault::Check(FileFault::Call::Write, path))
+        return Failure{Log::SystemReason(fault)};
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -147,6 +150,8 @@ Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at)
         if (at >= 0)
             at += n;
     }
+    if (const int fault = FileFault::Check(FileFault::Call::Sync, path))
+        return Failure{Log::SystemReason(fault)};
     if (::fdatasync(fd) != 0)
         return Failure{Log::SystemReason(errno)};
     return {};
@@ -154,6 +159,9 @@ Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at)
 
 Result<> SyncFolderOf(const QString& path)
 {
+    if (const int fault = FileFault::Check(FileFault::Call::FolderSync, path))
+        return Failure{Log::Failure(QStringLiteral("Cannot sync the folder of"), path,
+                                    Log::SystemReason(fault))};
     const QByteArray folder = native(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -273,6 +281,9 @@ Result<QString> MoveAside(const QString& path, const QString& suffix)
     QString target = base;
     for (int n = 2; KindOf(target) != Kind::Missing; ++n)
         target = base + QLatin1Char('.') + QString::number(n);
+    if (const int fault = FileFault::Check(FileFault::Call::Rename, path))
+        return Failure{
+            Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(fault))};
 #ifdef Q_OS_UNIX
     // rename() moves a link as a link and never follows it.
     if (::rename(native(path).constData(), native(target).constData()) != 0)
@@ -295,6 +306,9 @@ Result<> Remove(const QString& path)
     QFile file(path);
     if (KindOf(path) == Kind::Missing)
         return {};
+    if (const int fault = FileFault::Check(FileFault::Call::Remove, path))
+        return Failure{
+            Log::Failure(QStringLiteral("Cannot remove"), path, Log::SystemReason(fault))};
     if (!file.remove())
         return Failure{Log::Failure(QStringLiteral("Cannot remove"), path, file.errorString())};
     return {};

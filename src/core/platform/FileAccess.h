@@ -60,8 +60,9 @@ Result<> Remove(const QString& path);
 #ifdef Q_OS_UNIX
 // Writes every byte to an open file, at offset `at` or, when at is negative,
 // where the file stands; then syncs the data to the disk. The system's reason,
-// not logged, when any byte or the sync did not go through.
-Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at);
+// not logged, when any byte or the sync did not go through. path names the
+// file for the fault seam.
+Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, const QString& path);
 #endif
 
 // Syncs the folder that holds path, so that a rename or a new file in it

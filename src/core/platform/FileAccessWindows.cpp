@@ -1,5 +1,8 @@
 #include "FileAccessWindows.h"
 
+#include "FileFault.h"
+#include "Log.h"
+
 #include <QDir>
 #include <qt_windows.h>
 
@@ -44,6 +47,7 @@ bool File::Open(const QString& path, Windows::Open how, QString* reason)
 {
     Close();
     m_missing = false;
+    m_path = path;
     const DWORD access = how == Windows::Open::Read ? GENERIC_READ : GENERIC_WRITE;
     const DWORD disposition = how == Windows::Open::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING;
     // Shared for deleting and renaming too, as a POSIX file is: the program's
@@ -106,6 +110,10 @@ qint64 File::Read(char* into, qint64 room, QString* reason)
 
 bool File::WriteAllAndFlush(QByteArrayView bytes, qint64 at, QString* reason)
 {
+    if (const int fault = FileFault::Check(FileFault::Call::Write, m_path)) {
+        setReason(reason, Log::SystemReason(fault));
+        return false;
+    }
     if (at >= 0) {
         LARGE_INTEGER offset;
         offset.QuadPart = at;
@@ -135,6 +143,10 @@ bool File::WriteAllAndFlush(QByteArrayView bytes, qint64 at, QString* reason)
         setReason(reason, LastReason());
         return false;
     }
+    if (const int fault = FileFault::Check(FileFault::Call::Sync, m_path)) {
+        setReason(reason, Log::SystemReason(fault));
+        return false;
+    }
     if (!FlushFileBuffers(m_handle)) {
         setReason(reason, LastReason());
         return false;
@@ -144,6 +156,10 @@ bool File::WriteAllAndFlush(QByteArrayView bytes, qint64 at, QString* reason)
 
 bool ReplaceWith(const QString& temporary, const QString& path, QString* reason)
 {
+    if (const int fault = FileFault::Check(FileFault::Call::Rename, path)) {
+        setReason(reason, Log::SystemReason(fault));
+        return false;
+    }
     if (!MoveFileExW(native(temporary).c_str(), native(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         setReason(reason, LastReason());
@@ -163,6 +179,8 @@ bool Rename(const QString& path, const QString& target, QString* reason)
 
 bool Delete(const QString& path)
 {
+    if (FileFault::Check(FileFault::Call::Remove, path))
+        return false;
     return DeleteFileW(native(path).c_str());
 }
 

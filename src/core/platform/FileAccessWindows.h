@@ -38,6 +38,7 @@ public:
 private:
     void* m_handle = nullptr;
     bool m_missing = false;
+    QString m_path;
 };
 
 // Gives temporary the name path, replacing what stood there, written

@@ -1,6 +1,7 @@
 #include "SafeWrite.h"
 
 #include "FileAccess.h"
+#include "FileFault.h"
 #include "Log.h"
 
 #include <QFile>
@@ -62,15 +63,16 @@ Result<> Replace(const QString& path, const QByteArray& bytes, NewFile kind)
         qCInfo(lcAccolix).noquote()
             << "Cannot set the permissions of" << temporary << ":" << Log::SystemReason(errno);
 
-    if (const Result<> written = FileAccess::WriteAllAndSync(fd, bytes, -1); !written)
+    if (const Result<> written = FileAccess::WriteAllAndSync(fd, bytes, -1, temporary); !written)
         return abandon(written.reason());
     if (::close(fd) != 0) {
         const int closeError = errno;
         ::unlink(tmp.constData());
         return fail(path, Log::SystemReason(closeError));
     }
-    if (::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int renameError = errno;
+    const int fault = FileFault::Check(FileFault::Call::Rename, path);
+    if (fault || ::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int renameError = fault ? fault : errno;
         ::unlink(tmp.constData());
         return fail(path, Log::SystemReason(renameError));
     }

@@ -60,7 +60,7 @@ Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray&
             lastTwo = QByteArray(tail, int(n));
     }
     const Result<> written =
-        FileAccess::WriteAllAndSync(fd, Prefix(st.st_size, lastTwo, heading) + lines, -1);
+        FileAccess::WriteAllAndSync(fd, Prefix(st.st_size, lastTwo, heading) + lines, -1, path);
     ::close(fd);
     if (!written)
         return Fail(path, written.reason());
