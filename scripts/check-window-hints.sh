@@ -26,22 +26,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=:$((200 + RANDOM % 500))
-while [[ -e /tmp/.X11-unix/X${display#:} ]]; do display=:$((200 + RANDOM % 500)); done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source scripts/lib/display.sh
+display_start "$work"
+# What a person needs to see why a step failed.
+evidence() {
+    display_evidence window-hints "$work/program.log" "$work/openbox.log" "$work/xvfb.log"
+}
 
 cp -r "$program_dir" "$work/Accolix"
 # Today's register with one visitor inside, so that the exit window opens.
 visit=$(printf 'Ingresso: 09:00   %-50s   Pass n. %-12s   Uscita: %5s   %s' \
     "Mario Rossi" "7" "" "Ditta Bianchi")
 printf '%s\r\n' "$visit" >"$work/Accolix/Registro_Visite_del_$(date +%d_%m_%Y).acx"
-(cd "$work/Accolix" && exec ./Accolix) >/dev/null 2>&1 &
+(cd "$work/Accolix" && exec ./Accolix) >"$work/program.log" 2>&1 &
 pids+=($!)
 
 # The visible window whose caption is exactly the given one.
@@ -66,7 +63,7 @@ click_in_panel() { # window, panel width, panel height, x, y
 }
 
 window=$(find_window " Accolix - Autenticazione")
-[[ -n "$window" ]] || { echo "FAIL: the login window did not appear" >&2; exit 1; }
+[[ -n "$window" ]] || { echo "FAIL: the login window did not appear" >&2; evidence; exit 1; }
 sleep 1
 
 failed=0
@@ -92,8 +89,10 @@ check "the frame is centred at the first showing ($centre_x,$centre_y)" \
 
 # Another window manager may offer minimise whatever the hints say: the window
 # comes back.
-xdotool windowminimize "$window" || true
-sleep 1
+# Waited for until it is seen minimised (it may come back before it is seen),
+# then until it is back.
+xdotool windowminimize --sync "$window" >/dev/null 2>&1 || true
+for _ in $(seq 150); do xwininfo -id "$window" | grep -q 'IsViewable' && break; sleep 0.1; done
 check "a minimised window without title-bar buttons comes back" \
     "xwininfo -id \"$window\" | grep -q 'IsViewable'"
 
@@ -134,7 +133,7 @@ click "$window" 165 247 # the password field
 xdotool type --delay 50 "$password"
 xdotool key Return
 menu=$(find_window " Accolix")
-[[ -n "$menu" ]] || { echo "FAIL: the start menu did not appear" >&2; exit 1; }
+[[ -n "$menu" ]] || { echo "FAIL: the start menu did not appear" >&2; evidence; exit 1; }
 sleep 0.5
 click_in_panel "$menu" 995 692 29 29 # the information picture
 fixed_window " Informazioni su Accolix" information Escape
@@ -161,4 +160,5 @@ sleep 0.5
 xdotool key ctrl+f
 fixed_window " Accolix - Ricerca nello storico visite" search Escape
 
+((failed == 0)) || evidence
 exit $failed

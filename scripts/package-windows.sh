@@ -29,9 +29,12 @@ trap 'rm -rf "$stage"' EXIT
 folder="$stage/Accolix"
 mkdir -p "$folder/translations"
 
-# The program, the guide and a freshly written delivered store; no day file
-# or password written by a run of the build's program.
+# The program, the guide, the fonts that stand in for the faces a system
+# lacks (Wine has no Arial, Verdana or Courier New) with their licences, and
+# a freshly written delivered store; no day file or password written by a run
+# of the build's program.
 cp build-windows/Accolix/Accolix.exe build-windows/Accolix/Guida.pdf "$folder/"
+cp -r build-windows/Accolix/fonts "$folder/fonts"
 build/src/accolix_makestore build-windows/src/access/initial_password.txt "$folder/unins000.dll"
 for dll in "${qt_dlls[@]}"; do cp "$qt/bin/$dll" "$folder/"; done
 for plugin in "${plugins[@]}"; do

@@ -1,38 +1,60 @@
 #!/usr/bin/env bash
 # Tests the Linux package on a minimal desktop: a Debian 12 made with
 # debootstrap --variant=minbase from the mirror this machine uses, plus only
-# Xvfb, Openbox and xdotool (no recommended packages). The package is unpacked
-# in it and started in a chroot on a virtual display, and must log in: the
-# login window appears, the delivered password is typed, the start menu
-# appears. The system is made once into /var/tmp/accolix-minimal-bookworm
-# (about 5 minutes) and kept for the next run.
+# Xvfb, Openbox, fontconfig and xdotool (no recommended packages), its font
+# cache built as a desktop's installation builds it. The package is unpacked
+# in it and started in a chroot on a virtual display once Openbox manages it,
+# and must log in: the login window appears, the delivered password is typed,
+# the start menu appears. The system is made once into
+# /var/tmp/accolix-minimal-bookworm (about 5 minutes) and kept for the next
+# run. When a step fails, a picture of the screen and the logs are kept under
+# build/window-failures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
+source scripts/lib/package.sh
 fail() {
     echo "Minimal desktop test FAILED: $*" >&2
     [[ -s "${root:-}/work/program.log" ]] && sed 's/^/    program: /' "$root/work/program.log" >&2
+    if [[ -d "${root:-}/work" ]]; then
+        local kept
+        kept="$(pwd)/build/window-failures/minimal-$(date +%Y%m%d-%H%M%S)"
+        mkdir -p "$kept"
+        # Xvfb keeps its screen in a file there: the picture is taken from outside.
+        if [[ -f "$root/work/screen/Xvfb_screen0" ]]; then
+            convert "xwd:$root/work/screen/Xvfb_screen0" "$kept/screen.png" 2>/dev/null || true
+        fi
+        cp "$root"/work/*.log "$kept/" 2>/dev/null || true
+        echo "    What the screen showed and the logs are kept in $kept:" >&2
+        (cd "$kept" && ls -1 | sed "s|^|      $kept/|") >&2
+    fi
     exit 1
 }
-
-source scripts/lib/package.sh
 archive=$(package_of build linux-x86_64.tar.gz)
 [[ -f "$archive" ]] || fail "$archive is missing: run scripts/package.sh first"
 command -v debootstrap >/dev/null || fail "debootstrap is missing (scripts/install-deps.sh)"
 
 root=/var/tmp/accolix-minimal-bookworm
-if [[ ! -f "$root/.accolix-ready" ]]; then
+# The stamp names what the system was made with; one made otherwise is made
+# anew.
+made_with="minbase xvfb openbox fontconfig xdotool, font cache built"
+if [[ "$(cat "$root/.accolix-ready" 2>/dev/null)" != "$made_with" ]]; then
     mirror=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{ print $2 }')
     mirror=${mirror:-$(awk '/^deb / { print $2; exit }' /etc/apt/sources.list)}
     echo "Minimal desktop: debootstrap --variant=minbase bookworm from $mirror"
-    rm -rf "$root"
+    # Nothing of the machine's own stays mounted inside what is removed.
+    awk -v r="$root/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r |
+        while read -r place; do umount -l "$place"; done
+    rm -rf --one-file-system "$root"
     debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # fontconfig builds the system's font cache when it is installed, as on
+    # any desktop; fc-cache once more for the fonts installed after it.
     chroot "$root" sh -c 'DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            xvfb openbox xdotool >/dev/null'
-    touch "$root/.accolix-ready"
+            xvfb openbox fontconfig xdotool >/dev/null && fc-cache -s'
+    echo "$made_with" >"$root/.accolix-ready"
 fi
 
 mounted=()
@@ -51,16 +73,22 @@ for place in proc dev; do
     mounted+=("$root/$place")
 done
 
-# Inside: Xvfb, Openbox, the program; its login window, the password, the
-# start menu.
+# Inside: Xvfb, Openbox, and once Openbox manages the display (its start-up
+# command has run), the program; its login window, the password, the start
+# menu.
+mkdir -p "$root/work/screen"
 chroot "$root" env -i PATH=/usr/bin:/bin HOME=/work bash -c '
     set -u
-    Xvfb :5 -screen 0 1280x1024x24 -nolisten tcp >/work/xvfb.log 2>&1 &
+    Xvfb -displayfd 3 -fbdir /work/screen -screen 0 1280x1024x24 -nolisten tcp \
+        3>/work/display >/work/xvfb.log 2>&1 &
     echo $! >>/work/pids
-    export DISPLAY=:5
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
+    for _ in $(seq 300); do [ -s /work/display ] && break; sleep 0.1; done
+    [ -s /work/display ] || { echo "Xvfb did not start within 30 s" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 /work/display)"
+    openbox --startup "touch /work/openbox-ready" >/work/openbox.log 2>&1 &
     echo $! >>/work/pids
+    for _ in $(seq 600); do [ -e /work/openbox-ready ] && break; sleep 0.1; done
+    [ -e /work/openbox-ready ] || { echo "Openbox did not take over the display within 60 s" >&2; exit 1; }
     /work/Accolix/Accolix >/work/program.log 2>&1 &
     echo $! >>/work/pids
     wait_for() {
@@ -82,4 +110,4 @@ chroot "$root" env -i PATH=/usr/bin:/bin HOME=/work bash -c '
     fi
 ' || fail "the program did not log in on the minimal system"
 echo "Minimal desktop test passed in $(($(date +%s) - started)) s: $archive logged in on Debian 12 minbase" \
-     "with only Xvfb, Openbox and xdotool"
+     "with only Xvfb, Openbox, fontconfig and xdotool"

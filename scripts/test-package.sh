@@ -9,9 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s.%N)
 
+source scripts/lib/display.sh
 fail() {
     echo "Package test FAILED: $*" >&2
     [[ -s "${log:-}" ]] && sed 's/^/    program: /' "$log" >&2
+    if [[ -s "${work:-}/display" ]]; then
+        display_evidence package "${log:-}" "$work/xvfb.log"
+    fi
     exit 1
 }
 

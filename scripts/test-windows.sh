@@ -18,8 +18,12 @@ source scripts/lib/package.sh
 archive=$(package_of build-windows windows-x86_64.zip)
 [[ -f "$archive" ]] || { echo "$archive is missing: run scripts/package-windows.sh first" >&2; exit 1; }
 
+source scripts/lib/display.sh
 fail() {
     echo "Windows test FAILED: $*" >&2
+    if [[ -s "${work:-}/display" ]]; then
+        display_evidence windows "$work"/*.log
+    fi
     exit 1
 }
 
@@ -35,14 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-openbox >/dev/null 2>&1 &
-pids+=($!)
+display_start "$work" || fail "no display with a window manager"
 
 # The prefix is made once (about 10 s); Wine's own dialog about Mono or
 # Gecko is not wanted.
@@ -131,6 +128,10 @@ drive() { # what, folder, command...
 today="Registro_Visite_del_$(date +%d_%m_%Y).acx"
 mkdir -p "$work/windows" "$work/linux"
 unzip -q "$archive" -d "$work/windows"
+for carried in LiberationMono-Regular.ttf LiberationSans-Regular.ttf DejaVuSans.ttf \
+               LICENSE-Liberation.txt LICENSE-DejaVu.txt GPL-2.txt; do
+    [[ -f "$work/windows/Accolix/fonts/$carried" ]] || fail "the zip carries no fonts/$carried"
+done
 cp -r build/Accolix/. "$work/linux/"
 rm -f "$work/linux"/Registro_Visite_del_* "$work/linux/Accolix.lock"
 build/src/accolix_makestore build/src/access/initial_password.txt "$work/linux/unins000.dll"

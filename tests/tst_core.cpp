@@ -16,7 +16,6 @@
 #include "register/VisitLine.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -298,8 +297,8 @@ void TestCore::onlyRegularFiles()
 #endif
     }
 
-    QElapsedTimer timer;
-    timer.start();
+    // A pipe opened or read as a file would hang here for ever: the test's
+    // time limit, not a clock, tells.
     const auto read = FileAccess::ReadWhole(env.file(Today));
     QCOMPARE(int(read.status), int(FileAccess::ReadResult::Unreadable));
     QVERIFY(!read.error.isEmpty());
@@ -316,7 +315,6 @@ void TestCore::onlyRegularFiles()
     QVERIFY(reg.Add("b"));
     QVERIFY(reg.Save());
     QCOMPARE(env.readFile(Today), QByteArray("b\r\n"));
-    QVERIFY(timer.elapsed() < 60000);
 
     QFile again(target);
     QVERIFY(again.open(QIODevice::ReadOnly));

@@ -15,8 +15,8 @@ namespace {
 // What a child said before it was killed.
 struct Killed
 {
-    int acknowledged = -1;  // the last step it acknowledged; -1 when it could not be run
-    QByteArray inside;      // where it stopped, when it was told to stop
+    int acknowledged = -1; // the last step it acknowledged; -1 when it could not be run
+    QByteArray inside;     // where it stopped, when it was told to stop
     QProcess::ExitStatus status = QProcess::NormalExit;
 };
 
@@ -90,10 +90,9 @@ void TestDurability::killedInTheMiddleOfSaves()
         // are killed whenever the pause ends.
         const bool stops = round % 2 == 0;
         const int stop = round < 8 ? round / 2 + 1 : int(random.bounded(1, 25));
-        const Killed killed =
-            killChild(stops ? QStringList{"save", path, QString::number(stop)}
-                            : QStringList{"save", path},
-                      int(random.bounded(5, 120)), stops);
+        const Killed killed = killChild(stops ? QStringList{"save", path, QString::number(stop)}
+                                              : QStringList{"save", path},
+                                        int(random.bounded(5, 120)), stops);
         QVERIFY2(killed.acknowledged >= 0, qPrintable(QString::number(round)));
         QCOMPARE(killed.status, QProcess::CrashExit);
 

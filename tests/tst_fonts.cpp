@@ -38,6 +38,8 @@ private slots:
     void fontsOfTheProgramFolderAreLoaded();
     void windowFamiliesGetTheFolderFonts_data();
     void windowFamiliesGetTheFolderFonts();
+    void standInsOnlyForTheFacesTheSystemLacks_data();
+    void standInsOnlyForTheFacesTheSystemLacks();
 };
 
 void TestFonts::withoutFontsFolderTheSystemsAreUsed()
@@ -94,6 +96,35 @@ void TestFonts::windowFamiliesGetTheFolderFonts()
     }
     QCOMPARE(info.family(), drawnWith);
     QCOMPARE(info.fixedPitch(), fixedPitch);
+}
+
+void TestFonts::standInsOnlyForTheFacesTheSystemLacks_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QStringList>("drawnWithCarried");
+    const QStringList all = {"Courier New", "Arial", "Verdana", "Tahoma"};
+    QTest::newRow("Windows") << QStringList{"Arial", "Calibri", "Courier New", "Tahoma", "Verdana"}
+                             << QStringList{};
+    // Wine brings its own Tahoma and none of the others.
+    QTest::newRow("Wine") << QStringList{"Tahoma", "Liberation Sans", "Wingdings"}
+                          << QStringList{"Courier New", "Arial", "Verdana"};
+    QTest::newRow("none") << QStringList{} << all;
+    QTest::newRow("other case") << QStringList{"ARIAL", "courier new", "Verdana", "tahoma"}
+                                << QStringList{};
+}
+
+void TestFonts::standInsOnlyForTheFacesTheSystemLacks()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QStringList, drawnWithCarried);
+    const QHash<QString, QString> carried = {{"Courier New", "Liberation Mono"},
+                                             {"Arial", "Liberation Sans"},
+                                             {"Verdana", "DejaVu Sans"},
+                                             {"Tahoma", "DejaVu Sans"}};
+    QList<ProgramFonts::StandIn> expected;
+    for (const QString& face : drawnWithCarried)
+        expected.append({face, carried[face]});
+    QCOMPARE(ProgramFonts::Missing(installed), expected);
 }
 
 QTEST_MAIN(TestFonts)

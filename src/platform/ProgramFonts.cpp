@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QtDebug>
 
@@ -10,12 +11,33 @@ namespace ProgramFonts {
 
 QStringList Load()
 {
+    const QString folder = ProgramFolder::path() + QStringLiteral("fonts");
 #ifdef Q_OS_WIN
-    // Every Windows has Courier New, Arial, Verdana and Tahoma: no font travels.
-    return {};
+    const QList<StandIn> missing = Missing(QFontDatabase::families());
+    if (missing.isEmpty())
+        return {};
+    const QStringList families = LoadFrom(folder);
+    for (const StandIn& standIn : missing)
+        QFont::insertSubstitution(standIn.face, standIn.carried);
+    return families;
 #else
-    return LoadFrom(ProgramFolder::path() + QStringLiteral("fonts"));
+    return LoadFrom(folder);
 #endif
+}
+
+QList<StandIn> Missing(const QStringList& installed)
+{
+    static const QList<StandIn> standIns = {
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")},
+    };
+    QList<StandIn> missing;
+    for (const StandIn& standIn : standIns)
+        if (!installed.contains(standIn.face, Qt::CaseInsensitive))
+            missing.append(standIn);
+    return missing;
 }
 
 QStringList LoadFrom(const QString& folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 // The fonts the windows and the reports are drawn with travel in the
@@ -12,9 +13,22 @@ namespace ProgramFonts {
 // the families the windows ask for ("Courier New" is matched by Liberation
 // Mono, "Arial" by Liberation Sans, "Verdana" and "Tahoma" by DejaVu Sans)
 // when the machine lacks those. Returns the families added. On Windows,
-// which has those families, there is no such folder and nothing is added.
+// where no font configuration matches families, the folder is loaded only
+// when the system lacks one of those faces (Wine does), and each missing face
+// is drawn with its carried family; Windows' own faces are kept.
 QStringList Load();
 // The same for the font files of any folder.
 QStringList LoadFrom(const QString& folder);
+
+// A face the windows name and the carried family that stands in for it.
+struct StandIn
+{
+    QString face;
+    QString carried;
+
+    bool operator==(const StandIn&) const = default;
+};
+// The faces among those the windows name that the installed families lack.
+QList<StandIn> Missing(const QStringList& installed);
 
 } // namespace ProgramFonts

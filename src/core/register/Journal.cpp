@@ -410,7 +410,8 @@ Result<> Journal::Append(const QByteArray& record)
     }
     // Written at the journal's known end, so that a record torn by an earlier
     // failure is overwritten instead of followed.
-    if (const Result<> written = FileAccess::WriteAllAndSync(m_fd, record, m_size, m_path); !written)
+    if (const Result<> written = FileAccess::WriteAllAndSync(m_fd, record, m_size, m_path);
+        !written)
         return fail(written.reason());
     m_size += record.size();
     return {};
