@@ -6,8 +6,8 @@
 #    delivered password, today's register, one entry typed and saved, leave;
 #    the day file must hold, byte for byte, what the Linux build writes for
 #    the same typed input, driven the same way;
-#  - screenshots of the start menu and the register under Wine, in
-#    build-windows/screenshots/.
+#  - screenshots of the start menu, the entry window and the register under
+#    Wine and, to hold them against, on Linux, in build-windows/screenshots/.
 # Needs scripts/package-windows.sh (and so the Linux build) run before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,7 +90,7 @@ drive() { # what, folder, command...
     xdotool type --delay 50 accolix
     xdotool key Return
     wait_for ' Accolix' 30 "$what (start menu)"
-    [[ "$what" == windows ]] && shoot windows-start-menu
+    shoot "$what-start-menu"
     click "$window" 995 692 252 334
     wait_for ' Accolix - Registro visite odierne' 30 "$what (register)"
     click "$window" 994 692 113 156
@@ -111,12 +111,12 @@ drive() { # what, folder, command...
     # the new map.
     xdotool type --delay 500 '€€'
     xdotool key BackSpace
-    [[ "$what" == windows ]] && shoot windows-entry
+    shoot "$what-entry"
     # Enter after the last field goes to the button that applies, which
     # the space bar presses.
     xdotool key Return space
     wait_for ' Accolix - Registro visite odierne' 30 "$what (register after the entry)"
-    [[ "$what" == windows ]] && shoot windows-register
+    shoot "$what-register"
     click "$window" 994 692 881 156
     wait_for ' Accolix' 30 "$what (start menu after the register)"
     click "$window" 995 692 968 671

@@ -118,7 +118,12 @@ void TestDurability::killedInTheMiddleOfSaves()
         QCOMPARE(QFileInfo::exists(SafeWrite::TemporaryFor(path)), !renamed);
         callsSeen.insert(where[0]);
     }
+#ifdef Q_OS_WIN
+    // The rename goes through to the disk by itself: no folder is synced.
+    QCOMPARE(callsSeen, QSet<QByteArray>({"write", "sync", "rename"}));
+#else
     QCOMPARE(callsSeen, QSet<QByteArray>({"write", "sync", "rename", "folder-sync"}));
+#endif
 }
 
 // Every visit acknowledged before a kill is in the recovery journal after
