@@ -25,6 +25,9 @@ public:
 
     // Creates the screens in their fixed order; none is shown.
     void CreateAll();
+    // The start of a run: the login window created and shown, and the other
+    // screens created, in their order, once it has painted.
+    void Start();
     // The first screen of a run.
     TForm* MainForm() const;
 
@@ -43,6 +46,9 @@ public:
     void ShowArchiveDay(QWidget* from, const QString& day, const QString& file) override;
 
 private:
+    // The screens after the login window; nothing once they are there.
+    void CreateRest();
+
     // Destroyed in the reverse order of their creation.
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
