@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -64,8 +65,9 @@ void TScreens::CreateAll()
     CreateRest();
 }
 
-void TScreens::Start()
+void TScreens::Start(std::function<void()> first)
 {
+    m_beforeTheRest = std::move(first);
     m_password = std::make_unique<TfrmPassword>(*this);
     // Nothing but the login window is seen before the password: the others
     // are made once it is on the screen, and sooner should the operator
@@ -78,6 +80,8 @@ void TScreens::CreateRest()
 {
     if (m_avvio)
         return;
+    if (const std::function<void()> first = std::exchange(m_beforeTheRest, {}))
+        first();
     m_avvio = std::make_unique<TfrmAvvio>(*this);
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>(*this);
     m_visiteGiornaliere = std::make_unique<TfrmVisite_Giornaliere>(*this);

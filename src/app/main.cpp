@@ -39,12 +39,12 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(TImage::Icon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
-    ProgramFonts::Load();
+    ProgramFonts::Load(ProgramFonts::Faces::FirstWindow);
     KeyboardFocus::Install();
 
     if (!Startup::Begin(locked.get()))
         return 0;
     TScreens screens;
-    screens.Start();
+    screens.Start([] { ProgramFonts::Load(ProgramFonts::Faces::Rest); });
     return app.exec();
 }

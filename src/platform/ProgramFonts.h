@@ -13,8 +13,13 @@ namespace ProgramFonts {
 // Mono, "Arial" by Liberation Sans, "Verdana" and "Tahoma" by DejaVu Sans)
 // when the machine lacks those. Returns the families added. On Windows,
 // which has those families, there is no such folder and nothing is added.
-QStringList Load();
+//
+// The faces can come in two steps: first the upright sans faces, all that
+// the login window draws with (its texts, its picture and the default font),
+// then the rest once it is shown.
+enum class Faces { All, FirstWindow, Rest };
+QStringList Load(Faces faces = Faces::All);
 // The same for the font files of any folder.
-QStringList LoadFrom(const QString& folder);
+QStringList LoadFrom(const QString& folder, Faces faces = Faces::All);
 
 } // namespace ProgramFonts
