@@ -215,15 +215,18 @@ bool programFolder(const QString& folder)
     };
     QDir(folder).mkdir(QStringLiteral("fonts"));
     for (const QString& name : QDir(built).entryList(QDir::Files))
-        if (!name.startsWith(QStringLiteral("Registro_")) && !name.endsWith(QStringLiteral(".lock")) &&
+        if (!name.startsWith(QStringLiteral("Registro_")) &&
+            !name.endsWith(QStringLiteral(".lock")) &&
             !place(built + u'/' + name, folder + u'/' + name))
             return false;
     for (const QString& name : QDir(built + QStringLiteral("/fonts")).entryList(QDir::Files))
-        if (!place(built + QStringLiteral("/fonts/") + name, folder + QStringLiteral("/fonts/") + name))
+        if (!place(built + QStringLiteral("/fonts/") + name,
+                   folder + QStringLiteral("/fonts/") + name))
             return false;
     const QDate today = QDate::currentDate();
     for (QDate day = today.addDays(-365); day < today; day = day.addDays(1)) {
-        QFile file(folder + day.toString(QStringLiteral("'/Registro_Visite_del_'dd_MM_yyyy'.acx'")));
+        QFile file(folder +
+                   day.toString(QStringLiteral("'/Registro_Visite_del_'dd_MM_yyyy'.acx'")));
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(VisitLine::Compose({QStringLiteral("09:05"), QStringLiteral("Mario Rossi"),
                                            QStringLiteral("7"), QStringLiteral("10:30"),
