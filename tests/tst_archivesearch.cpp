@@ -1,15 +1,15 @@
 #include "archive/ArchiveSearch.h"
 #include "archive/CsvExport.h"
-#include "register/LineMatch.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ProgramFolder.h"
 #include "register/DayFile.h"
+#include "register/LineMatch.h"
 #include "register/VisitLine.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -261,8 +261,8 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("a character the code page lacks") << ansi << "李" << QStringList{};
     const qsizetype name = Rossi.indexOf("Rossi");
     QTest::newRow("across the field separator")
-        << (Rossi.toLatin1() + "\r\n") << Rossi.mid(name, Rossi.indexOf("Pass") + 9 - name).toUpper()
-        << QStringList{Rossi};
+        << (Rossi.toLatin1() + "\r\n")
+        << Rossi.mid(name, Rossi.indexOf("Pass") + 9 - name).toUpper() << QStringList{Rossi};
     QTest::newRow("last line without its end")
         << QByteArray("Bianchi\r\nMario Rossi") << "rossi" << QStringList{"Mario Rossi"};
     QTest::newRow("last line without its end, blanks after")
@@ -271,8 +271,8 @@ void TestArchiveSearch::dayBytes_data()
         << QByteArray("Mario Rossi   \r\nRossi\r\n") << "rossi " << QStringList{};
     QTest::newRow("leading blanks are not in the line")
         << QByteArray("  Rossi\r\n") << " rossi" << QStringList{};
-    QTest::newRow("inner blanks are") << QByteArray("  Mario  Rossi  \r\n") << "o  r"
-                                      << QStringList{"Mario  Rossi"};
+    QTest::newRow("inner blanks are")
+        << QByteArray("  Mario  Rossi  \r\n") << "o  r" << QStringList{"Mario  Rossi"};
     QTest::newRow("not across a line end")
         << QByteArray("Mario\r\nRossi\r\n") << "mario rossi" << QStringList{};
     QTest::newRow("CR, LF and CR LF end lines")
@@ -281,10 +281,9 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("the text ends at a NUL")
         << QByteArray("Rossi uno\r\nRossi d\0ue\r\nRossi tre\r\n", 34) << "rossi"
         << QStringList{"Rossi uno", "Rossi d"};
-    QTest::newRow("one letter") << QByteArray("x\r\nX\r\ny\r\n") << "x"
-                                << QStringList{"x", "X"};
-    QTest::newRow("several in a line, one row") << QByteArray("Rossi Rossi Rossi\r\n") << "rossi"
-                                                << QStringList{"Rossi Rossi Rossi"};
+    QTest::newRow("one letter") << QByteArray("x\r\nX\r\ny\r\n") << "x" << QStringList{"x", "X"};
+    QTest::newRow("several in a line, one row")
+        << QByteArray("Rossi Rossi Rossi\r\n") << "rossi" << QStringList{"Rossi Rossi Rossi"};
     QTest::newRow("empty text") << QByteArray("Rossi\r\n") << "" << QStringList{};
     QTest::newRow("empty file") << QByteArray() << "rossi" << QStringList{};
 

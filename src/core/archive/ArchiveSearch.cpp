@@ -20,8 +20,8 @@ constexpr qsizetype BytesBetweenStops = qsizetype(1) << 19;
 // only the lines where the text may be decoded and matched as any line is.
 // Lines are cut as DayFile::Parse cuts them: at CR, LF or CR LF, trimmed, the
 // text ending at the first NUL. Nothing when stop was seen.
-std::optional<QStringList> searchAnsi(const QDate& day, QByteArrayView bytes,
-                                      const QString& folded, const LineMatch::AnsiNeedle& needle,
+std::optional<QStringList> searchAnsi(const QDate& day, QByteArrayView bytes, const QString& folded,
+                                      const LineMatch::AnsiNeedle& needle,
                                       const std::atomic<bool>& stop)
 {
     QStringList rows;

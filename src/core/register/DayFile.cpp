@@ -143,8 +143,8 @@ QByteArray Format(const QStringList& lines)
         const __m128i high = _mm_set1_epi16(short(0xFF80));
         for (; inEnd - in >= 8; in += 8, out += 8) {
             const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chars, high),
-                                                  _mm_setzero_si128())) != 0xFFFF)
+            if (_mm_movemask_epi8(
+                    _mm_cmpeq_epi16(_mm_and_si128(chars, high), _mm_setzero_si128())) != 0xFFFF)
                 break;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(chars, chars));
         }

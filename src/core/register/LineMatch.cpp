@@ -187,8 +187,7 @@ const char* AnsiNeedle::Find(const char* from, const char* lastStart, const char
             const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
             const __m128i firstOk = _mm_or_si128(_mm_cmpeq_epi8(one, a0), _mm_cmpeq_epi8(one, a1));
-            const __m128i secondOk =
-                _mm_or_si128(_mm_cmpeq_epi8(two, b0), _mm_cmpeq_epi8(two, b1));
+            const __m128i secondOk = _mm_or_si128(_mm_cmpeq_epi8(two, b0), _mm_cmpeq_epi8(two, b1));
             auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstOk, secondOk)));
             while (mask != 0) {
                 const char* candidate = at + std::countr_zero(mask);
