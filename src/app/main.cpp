@@ -7,9 +7,10 @@
 #include "platform/Translations.h"
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QThreadPool>
+#include <atomic>
 #include <future>
-#include <latch>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -32,9 +33,15 @@ int main(int argc, char* argv[])
     // the first paint, where a busy machine is slow to give them a processor.
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
-    auto started = std::make_shared<std::latch>(threads);
+    // Each holds its thread until all are there, so that none is reused.
+    auto arrived = std::make_shared<std::atomic<int>>(0);
+    auto allThere = std::make_shared<QSemaphore>();
     for (int i = 0; i < threads; ++i)
-        pool->start([started] { started->arrive_and_wait(); });
+        pool->start([arrived, allThere, threads] {
+            if (++*arrived == threads)
+                allThere->release(threads);
+            allThere->acquire();
+        });
 
     QApplication::setWindowIcon(TImage::Icon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
