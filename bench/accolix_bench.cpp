@@ -18,20 +18,26 @@
 #include "statistics/StatisticsScan.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 constexpr int Lines = 100000;
 constexpr int Runs = 7;
+// A start is short and the load of the machine moves it: more turns.
+constexpr int StartRuns = 11;
 
 double timedMs(const std::function<void()>& run)
 {
@@ -174,6 +180,64 @@ double oneChange(Register& reg)
     return times[times.size() / 2];
 }
 
+// A program started as a process, until its first window has painted once
+// (the preloaded probe says so and ends it); nothing when it did not.
+std::optional<double> startedMs(const QString& program)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromUtf8(ACCOLIX_FIRSTPAINT));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    QByteArray said;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    while (!said.contains("painted\n") && process.waitForReadyRead(20000))
+        said += process.readAllStandardOutput();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    process.waitForFinished(20000);
+    if (!said.contains("painted\n"))
+        return std::nullopt;
+    return ms;
+}
+
+// A program folder of its own, as a desk's after a year: the program, its
+// fonts, the guide and the password store, linked or copied from the build's,
+// and a register for each day of the year before.
+bool programFolder(const QString& folder)
+{
+    const QString built = QFileInfo(QString::fromUtf8(ACCOLIX_PROGRAM)).absolutePath();
+    const auto place = [](const QString& from, const QString& to) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+                   0 ||
+               QFile::copy(from, to);
+    };
+    QDir(folder).mkdir(QStringLiteral("fonts"));
+    for (const QString& name : QDir(built).entryList(QDir::Files))
+        if (!name.startsWith(QStringLiteral("Registro_")) &&
+            !name.endsWith(QStringLiteral(".lock")) &&
+            !place(built + u'/' + name, folder + u'/' + name))
+            return false;
+    for (const QString& name : QDir(built + QStringLiteral("/fonts")).entryList(QDir::Files))
+        if (!place(built + QStringLiteral("/fonts/") + name,
+                   folder + QStringLiteral("/fonts/") + name))
+            return false;
+    const QDate today = QDate::currentDate();
+    for (QDate day = today.addDays(-365); day < today; day = day.addDays(1)) {
+        QFile file(folder +
+                   day.toString(QStringLiteral("'/Registro_Visite_del_'dd_MM_yyyy'.acx'")));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(VisitLine::Compose({QStringLiteral("09:05"), QStringLiteral("Mario Rossi"),
+                                           QStringLiteral("7"), QStringLiteral("10:30"),
+                                           QStringLiteral("Ditta Bianchi")})
+                           .toLatin1() +
+                       "\r\n") < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -190,6 +254,30 @@ int main(int argc, char* argv[])
                 Runs);
     std::printf("%-46s %13s %13s %8s  %-22s %s\n", "figure", "Accolix", "floor", "ratio", "target",
                 "");
+
+    // Start-up: the program, from its start as a process to its login window
+    // painted once, against the smallest Qt Widgets program started the same
+    // way; the two take turns.
+    {
+        QTemporaryDir folder;
+        const QString program =
+            folder.path() + u'/' + QFileInfo(QString::fromUtf8(ACCOLIX_PROGRAM)).fileName();
+        if (!folder.isValid() || !programFolder(folder.path()))
+            return 1;
+        std::vector<double> ours, floor;
+        for (int i = 0; i < StartRuns; ++i) {
+            const std::optional<double> started = startedMs(program);
+            const std::optional<double> minimal = startedMs(QString::fromUtf8(ACCOLIX_MINIMAL));
+            if (!started || !minimal) {
+                std::printf("(a program started by the benchmark did not paint its window)\n");
+                return 1;
+            }
+            ours.push_back(*started);
+            floor.push_back(*minimal);
+        }
+        row("start-up to the login window painted", median(ours), median(floor), 1.1,
+            "at most 1.1x");
+    }
 
     // Memory first, before any other run leaves freed memory behind.
     Register reg(env);
@@ -298,7 +386,7 @@ int main(int argc, char* argv[])
                 std::printf("(the save floor failed)\n");
             ::close(fd);
         });
-    row("save 100,000 lines", save, saveFloor, 1.5, "at most 1.5x");
+    row("save 100,000 lines", save, saveFloor, 1.2, "at most 1.2x");
 
     // One change with its recovery record, at 100,000 lines and at 100.
     const double append = appendFloor(env.file(QStringLiteral("append.floor")));
@@ -398,19 +486,21 @@ int main(int argc, char* argv[])
             return 1;
     }
     int yearFound = 0;
-    const double year = medianMs([&] {
-        ArchiveSearch search(QStringLiteral("consulente esterno"), yearStart,
-                             yearStart.addDays(364));
-        search.Run();
-        yearFound = int(search.rows().size());
-    });
-    const double yearFloor = medianMs([&] {
-        for (const QString& dayPath : yearPaths)
-            readAll(dayPath);
-    });
+    const auto [year, yearFloor] = byTurns(
+        [&] {
+            ArchiveSearch search(QStringLiteral("consulente esterno"), yearStart,
+                                 yearStart.addDays(364));
+            search.Run();
+            yearFound = int(search.rows().size());
+        },
+        [&] {
+            for (const QString& dayPath : yearPaths)
+                readAll(dayPath);
+        });
     if (yearFound != 122)
         std::printf("(the year's search found %d visits instead of 122)\n", yearFound);
-    limit("search a year of 1,000-line days", year, yearFloor, 1000, "under 1 s");
+    rowAndLimit("search a year of 1,000-line days", year, yearFloor, 3.0, 1000,
+                "under 1 s, at most 3x");
 
     // The statistics of the same year: every day counted, the period before
     // looked for, and the four charts with their figures drawn at their size

@@ -1,17 +1,36 @@
 #include "archive/ArchiveSearch.h"
 #include "archive/CsvExport.h"
+#include "platform/AnsiCodec.h"
 #include "platform/ProgramFolder.h"
 #include "register/DayFile.h"
+#include "register/LineMatch.h"
 #include "register/VisitLine.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString Rossi = VisitLine::Compose({"09:05", "Mario Rossi", "7", "10:30", "Ditta Bianchi"});
+
+// The rows of one day whose file holds bytes, searched for text.
+QStringList rowsOfBytes(const QByteArray& bytes, const QString& text)
+{
+    ArchiveSearch::setDayReaderForTests([bytes](const QString&) {
+        return ArchiveSearch::DayBytes{bytes, true};
+    });
+    const QDate day(2024, 3, 5);
+    ArchiveSearch search(text, day, day);
+    search.Run();
+    ArchiveSearch::setDayReaderForTests({});
+    QStringList lines;
+    for (const QString& row : search.rows())
+        lines.append(ArchiveSearch::RowLine(row));
+    return lines;
+}
 
 } // namespace
 
@@ -29,6 +48,9 @@ private slots:
     void fileBytes_data();
     void fileBytes();
     void writeGoesWholeOrNotAtAll();
+    void dayBytes_data();
+    void dayBytes();
+    void bytesAgreeWithDecodedLines();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -217,6 +239,101 @@ void TestArchiveSearch::writeGoesWholeOrNotAtAll()
     QVERIFY(!CsvExport::Write(folder, rows));
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"visite.csv"});
+}
+
+// The bytes of a day are searched before they are decoded; what is found is
+// what the decoded lines hold.
+void TestArchiveSearch::dayBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+
+    const QString accented = QStringLiteral("Niccolò Èrcole Šimon Ÿves €");
+    const QByteArray ansi = "Niccol\xF2 \xC8rcole \x8Aimon \x9Fves \x80\r\n";
+    QTest::newRow("accent, small to capital") << ansi << "NICCOLÒ" << QStringList{accented};
+    QTest::newRow("accent, capital to small") << ansi << "èrcole" << QStringList{accented};
+    QTest::newRow("accent never dropped") << ansi << "ercole" << QStringList{};
+    QTest::newRow("accent never added") << QByteArray("Ercole\r\n") << "èrcole" << QStringList{};
+    QTest::newRow("caron") << ansi << "ŠIMON" << QStringList{accented};
+    QTest::newRow("y diaeresis") << ansi << "ÿves" << QStringList{accented};
+    QTest::newRow("euro") << ansi << "€" << QStringList{accented};
+    QTest::newRow("a character the code page lacks") << ansi << "李" << QStringList{};
+    const qsizetype name = Rossi.indexOf("Rossi");
+    QTest::newRow("across the field separator")
+        << (Rossi.toLatin1() + "\r\n")
+        << Rossi.mid(name, Rossi.indexOf("Pass") + 9 - name).toUpper() << QStringList{Rossi};
+    QTest::newRow("last line without its end")
+        << QByteArray("Bianchi\r\nMario Rossi") << "rossi" << QStringList{"Mario Rossi"};
+    QTest::newRow("last line without its end, blanks after")
+        << QByteArray("Bianchi\r\nMario Rossi \t ") << "rossi" << QStringList{"Mario Rossi"};
+    QTest::newRow("trailing blanks are not in the line")
+        << QByteArray("Mario Rossi   \r\nRossi\r\n") << "rossi " << QStringList{};
+    QTest::newRow("leading blanks are not in the line")
+        << QByteArray("  Rossi\r\n") << " rossi" << QStringList{};
+    QTest::newRow("inner blanks are")
+        << QByteArray("  Mario  Rossi  \r\n") << "o  r" << QStringList{"Mario  Rossi"};
+    QTest::newRow("not across a line end")
+        << QByteArray("Mario\r\nRossi\r\n") << "mario rossi" << QStringList{};
+    QTest::newRow("CR, LF and CR LF end lines")
+        << QByteArray("a Rossi\rb Rossi\nc Rossi\r\n\r\nd") << "rossi"
+        << QStringList{"a Rossi", "b Rossi", "c Rossi"};
+    QTest::newRow("the text ends at a NUL")
+        << QByteArray("Rossi uno\r\nRossi d\0ue\r\nRossi tre\r\n", 34) << "rossi"
+        << QStringList{"Rossi uno", "Rossi d"};
+    QTest::newRow("one letter") << QByteArray("x\r\nX\r\ny\r\n") << "x" << QStringList{"x", "X"};
+    QTest::newRow("several in a line, one row")
+        << QByteArray("Rossi Rossi Rossi\r\n") << "rossi" << QStringList{"Rossi Rossi Rossi"};
+    QTest::newRow("empty text") << QByteArray("Rossi\r\n") << "" << QStringList{};
+    QTest::newRow("empty file") << QByteArray() << "rossi" << QStringList{};
+
+    QByteArray longLine(1 << 19, 'a');
+    longLine.chop(3);
+    QTest::newRow("across the bytes between two looks at a stop")
+        << (longLine + "Rossi\r\nRossi") << "aarossi" << QStringList{longLine + "Rossi"};
+
+    const QString wide = QStringLiteral("Niccolò Èrcole 李");
+    const QByteArray utf8 = "\xEF\xBB\xBF" + wide.toUtf8() + "\r\nRossi\r\n";
+    QTest::newRow("UTF-8 with its mark, accent") << utf8 << "niccolò" << QStringList{wide};
+    QTest::newRow("UTF-8 with its mark, capital accent") << utf8 << "ÈRCOLE" << QStringList{wide};
+    QTest::newRow("UTF-8 with its mark, beyond the code page") << utf8 << "李" << QStringList{wide};
+    QTest::newRow("UTF-8 with its mark, plain") << utf8 << "ROSSI" << QStringList{"Rossi"};
+    QTest::newRow("UTF-8 with its mark, not its bytes")
+        << utf8 << QString::fromLatin1("\xC3") << QStringList{};
+}
+
+void TestArchiveSearch::dayBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QCOMPARE(rowsOfBytes(bytes, text), found);
+}
+
+// Days of random bytes, rich in what the bytes could get wrong, searched for
+// random texts: the rows are those of the decoded lines, in their order.
+void TestArchiveSearch::bytesAgreeWithDecodedLines()
+{
+    const QByteArray alphabet("aAeE\xE8\xC8\x8A\x9A\xFF\x9F  \t\r\n\x01xX");
+    QRandomGenerator random(40);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int size = int(random.bounded(400));
+        for (int i = 0; i < size; ++i)
+            bytes.append(alphabet[int(random.bounded(alphabet.size()))]);
+        if (round % 10 == 0)
+            bytes.insert(int(random.bounded(size + 1)), '\0');
+        const int at = int(random.bounded(qMax(1, size - 4)));
+        QByteArray picked = bytes.mid(at, 1 + int(random.bounded(4)));
+        // Cut where the lines are cut, as a typed text would be.
+        picked = picked.split('\r').first().split('\n').first().split('\0').first();
+        const QString text = LineMatch::Fold(AnsiCodec::decode(picked));
+        QStringList expected;
+        for (const QString& line : DayFile::Parse(bytes))
+            if (LineMatch::ContainsFolded(line, text))
+                expected.append(line);
+        QCOMPARE(rowsOfBytes(bytes, text), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestArchiveSearch)

@@ -8,6 +8,45 @@
 #include "platform/Navigation.h"
 #include "register/Visite_Giornaliere.h"
 
+#include <QEvent>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a step once a window has painted for the first time, when that paint
+// is done and shown.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> step)
+        : QObject(window), m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_step();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
+
 TScreens::TScreens() = default;
 
 TScreens::~TScreens()
@@ -23,6 +62,26 @@ TScreens::~TScreens()
 void TScreens::CreateAll()
 {
     m_password = std::make_unique<TfrmPassword>(*this);
+    CreateRest();
+}
+
+void TScreens::Start(std::function<void()> first)
+{
+    m_beforeTheRest = std::move(first);
+    m_password = std::make_unique<TfrmPassword>(*this);
+    // Nothing but the login window is seen before the password: the others
+    // are made once it is on the screen, and sooner should the operator
+    // leave it first.
+    new AfterFirstPaint(m_password.get(), [this] { CreateRest(); });
+    m_password->show();
+}
+
+void TScreens::CreateRest()
+{
+    if (m_avvio)
+        return;
+    if (const std::function<void()> first = std::exchange(m_beforeTheRest, {}))
+        first();
     m_avvio = std::make_unique<TfrmAvvio>(*this);
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>(*this);
     m_visiteGiornaliere = std::make_unique<TfrmVisite_Giornaliere>(*this);
@@ -44,11 +103,13 @@ void TScreens::ShowLogin(QWidget* from)
 
 void TScreens::ShowStartMenu(QWidget* from)
 {
+    CreateRest();
     Nav::SwitchScreen(from, m_avvio.get());
 }
 
 void TScreens::ShowChangePassword(QWidget* from)
 {
+    CreateRest();
     Nav::SwitchScreen(from, m_cambiaPassword.get());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Navigator.h"
 
+#include <functional>
 #include <memory>
 
 class TForm;
@@ -25,6 +26,9 @@ public:
 
     // Creates the screens in their fixed order; none is shown.
     void CreateAll();
+    // The start of a run: the login window created and shown, and the other
+    // screens created, in their order, once it has painted, after `first`.
+    void Start(std::function<void()> first = {});
     // The first screen of a run.
     TForm* MainForm() const;
 
@@ -43,6 +47,11 @@ public:
     void ShowArchiveDay(QWidget* from, const QString& day, const QString& file) override;
 
 private:
+    // The screens after the login window; nothing once they are there.
+    void CreateRest();
+
+    std::function<void()> m_beforeTheRest;
+
     // Destroyed in the reverse order of their creation.
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;

@@ -28,7 +28,12 @@ QString DamagedJournalText(const QDate& day, const QString& keptPath)
 
 bool Begin(ProgramLock& lock)
 {
-    switch (lock.Acquire()) {
+    return Begin(lock.Acquire());
+}
+
+bool Begin(ProgramLock::Result locked)
+{
+    switch (locked) {
     case ProgramLock::HeldElsewhere:
         MsgBox::Show(QStringLiteral("Accolix è già in esecuzione da questa cartella."));
         return false;

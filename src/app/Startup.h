@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ProgramLock.h"
+
 #include <QDate>
 #include <QString>
-
-class ProgramLock;
 
 namespace Startup {
 
@@ -12,6 +12,8 @@ namespace Startup {
 // must end: another Accolix runs from this folder, or the lock cannot be
 // used; this one has said so.
 bool Begin(ProgramLock& lock);
+// The same, with the lock already asked for.
+bool Begin(ProgramLock::Result locked);
 
 // What the start found that the operator must hear of, said once after the
 // login.

@@ -3,11 +3,15 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/ProgramFonts.h"
 #include "platform/ProgramLock.h"
-#include "platform/TForm.h"
 #include "platform/TImage.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
+#include <future>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -15,17 +19,39 @@ int main(int argc, char* argv[])
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Accolix"));
+
+    // The lock's file is synced to the disk before it is held: that wait
+    // runs beside the loading of the fonts, and nothing is written or
+    // restored before its outcome is known.
+    ProgramLock lock;
+    (void)ProgramLock::Path();
+    std::future<ProgramLock::Result> locked =
+        std::async(std::launch::async, [&lock] { return lock.Acquire(); });
+
+    // Qt fills the large shapes of the login window's picture on its pool of
+    // threads; made now, beside the fonts, they are not made in the middle of
+    // the first paint, where a busy machine is slow to give them a processor.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    // Each holds its thread until all are there, so that none is reused.
+    auto arrived = std::make_shared<std::atomic<int>>(0);
+    auto allThere = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+        pool->start([arrived, allThere, threads] {
+            if (++*arrived == threads)
+                allThere->release(threads);
+            allThere->acquire();
+        });
+
     QApplication::setWindowIcon(TImage::Icon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
-    ProgramFonts::Load();
+    ProgramFonts::Load(ProgramFonts::Faces::FirstWindow);
     KeyboardFocus::Install();
 
-    ProgramLock lock;
-    if (!Startup::Begin(lock))
+    if (!Startup::Begin(locked.get()))
         return 0;
     TScreens screens;
-    screens.CreateAll();
-    screens.MainForm()->show();
+    screens.Start([] { ProgramFonts::Load(ProgramFonts::Faces::Rest); });
     return app.exec();
 }

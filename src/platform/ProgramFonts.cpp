@@ -9,19 +9,29 @@
 
 namespace ProgramFonts {
 
-QStringList Load()
+namespace {
+
+bool firstWindowFace(const QString& file)
+{
+    return file.contains(QLatin1String("Sans")) && !file.contains(QLatin1String("Mono")) &&
+           !file.contains(QLatin1String("Oblique")) && !file.contains(QLatin1String("Italic"));
+}
+
+} // namespace
+
+QStringList Load(Faces faces)
 {
     const QString folder = ProgramFolder::path() + QStringLiteral("fonts");
 #ifdef Q_OS_WIN
     const QList<StandIn> missing = Missing(QFontDatabase::families());
     if (missing.isEmpty())
         return {};
-    const QStringList families = LoadFrom(folder);
+    const QStringList families = LoadFrom(folder, faces);
     for (const StandIn& standIn : missing)
         QFont::insertSubstitution(standIn.face, standIn.carried);
     return families;
 #else
-    return LoadFrom(folder);
+    return LoadFrom(folder, faces);
 #endif
 }
 
@@ -40,10 +50,13 @@ QList<StandIn> Missing(const QStringList& installed)
     return missing;
 }
 
-QStringList LoadFrom(const QString& folder)
+QStringList LoadFrom(const QString& folder, Faces faces)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
+        // Said once, with the first step.
+        if (faces == Faces::Rest)
+            return {};
         qWarning().noquote() << "No fonts folder" << QDir::toNativeSeparators(folder)
                              << "- the system's fonts are used";
         return {};
@@ -52,6 +65,8 @@ QStringList LoadFrom(const QString& folder)
     const QStringList files =
         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
+        if (faces != Faces::All && firstWindowFace(name) != (faces == Faces::FirstWindow))
+            continue;
         const QString path = dir.filePath(name);
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0) {

@@ -16,9 +16,14 @@ namespace ProgramFonts {
 // where no font configuration matches families, the folder is loaded only
 // when the system lacks one of those faces (Wine does), and each missing face
 // is drawn with its carried family; Windows' own faces are kept.
-QStringList Load();
+//
+// The faces can come in two steps: first the upright sans faces, all that
+// the login window draws with (its texts, its picture and the default font),
+// then the rest once it is shown.
+enum class Faces { All, FirstWindow, Rest };
+QStringList Load(Faces faces = Faces::All);
 // The same for the font files of any folder.
-QStringList LoadFrom(const QString& folder);
+QStringList LoadFrom(const QString& folder, Faces faces = Faces::All);
 
 // A face the windows name and the carried family that stands in for it.
 struct StandIn

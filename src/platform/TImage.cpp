@@ -8,7 +8,10 @@
 #ifdef Q_OS_WIN
 #include "PictureScales.h"
 #else
+#include <QIconEngine>
+#include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #endif
 
 TImage::TImage(QWidget* parent) : TClickable(parent)
@@ -55,9 +58,49 @@ void TImage::paintEvent(QPaintEvent*)
 
 #else
 
+namespace {
+
+// An icon drawn from its SVG at each size asked for, by the renderer of the
+// pictures: Qt's own SVG icon engine is a plugin, looked for and loaded
+// before the first window can be shown.
+class SvgIcon : public QIconEngine
+{
+public:
+    explicit SvgIcon(const QString& resource) : m_resource(resource) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        QSvgRenderer renderer(m_resource);
+        // Centred at its own proportions, as Qt's engine draws it.
+        QSize size = renderer.defaultSize();
+        size.scale(rect.size(), Qt::KeepAspectRatio);
+        QRect at(QPoint(), size);
+        at.moveCenter(rect.center());
+        renderer.render(painter, at);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            paint(&painter, image.rect(), mode, state);
+        }
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    QIconEngine* clone() const override { return new SvgIcon(m_resource); }
+
+private:
+    QString m_resource;
+};
+
+} // namespace
+
 QIcon TImage::Icon(const QString& resource)
 {
-    return QIcon(resource);
+    return QIcon(new SvgIcon(resource));
 }
 
 void TImage::setPicture(const QString& resource)
@@ -86,11 +129,25 @@ void TImage::paintEvent(QPaintEvent*)
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
-        m_drawn = QPixmap(pixels);
-        m_drawn.setDevicePixelRatio(ratio);
-        m_drawn.fill(Qt::transparent);
-        QPainter picture(&m_drawn);
-        draw(picture);
+        QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        const auto render = [&] {
+            QPainter picture(&drawn);
+            draw(picture);
+        };
+        // Drawn from this thread, Qt hands each large shape to its pool of
+        // threads and waits for them, a wait a busy machine makes long; on
+        // one of those threads it fills each shape in one go. The same pixels.
+        QSemaphore done;
+        if (QThreadPool::globalInstance()->tryStart([&] {
+                render();
+                done.release();
+            }))
+            done.acquire();
+        else
+            render();
+        m_drawn = QPixmap::fromImage(std::move(drawn));
     }
     painter.drawPixmap(0, 0, m_drawn);
 }

@@ -128,24 +128,40 @@ QByteArray Format(const QStringList& lines)
 {
     if (lines.isEmpty())
         return {};
-    bool ansi = true;
     qsizetype size = 0;
-    for (const QString& line : lines) {
+    for (const QString& line : lines)
         size += line.size() + 2;
-        if (ansi && !AnsiCodec::fits(line))
-            ansi = false;
-    }
-    if (!ansi) {
-        QString text = lines.join(QStringLiteral("\r\n"));
-        text.append(QStringLiteral("\r\n"));
-        return QByteArray(Utf8Mark) + text.toUtf8();
-    }
+    // One pass encodes and checks at once: a character the code page lacks
+    // is rare, and only then is the day written again in UTF-8.
     QByteArray bytes(size, Qt::Uninitialized);
     char* out = bytes.data();
     for (const QString& line : lines) {
-        for (const QChar c : line) {
-            const char16_t u = c.unicode();
-            *out++ = u < 0x80 ? char(u) : char(AnsiCodec::byteOf(u));
+        const char16_t* in = reinterpret_cast<const char16_t*>(line.constData());
+        const char16_t* const inEnd = in + line.size();
+#if defined(__SSE2__)
+        // Eight characters a step while they are ASCII, as most are.
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
+        for (; inEnd - in >= 8; in += 8, out += 8) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            if (_mm_movemask_epi8(
+                    _mm_cmpeq_epi16(_mm_and_si128(chars, high), _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(chars, chars));
+        }
+#endif
+        for (; in < inEnd; ++in) {
+            const char16_t u = *in;
+            if (u < 0x80) {
+                *out++ = char(u);
+                continue;
+            }
+            const int b = AnsiCodec::byteOf(u);
+            if (b < 0) {
+                QString text = lines.join(QStringLiteral("\r\n"));
+                text.append(QStringLiteral("\r\n"));
+                return QByteArray(Utf8Mark) + text.toUtf8();
+            }
+            *out++ = char(b);
         }
         *out++ = '\r';
         *out++ = '\n';

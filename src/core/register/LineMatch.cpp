@@ -1,5 +1,9 @@
 #include "LineMatch.h"
 
+#include "platform/AnsiCodec.h"
+
+#include <bit>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,6 +73,24 @@ qsizetype firstAscii(const char16_t* hay, qsizetype at, qsizetype last, char16_t
     return findEither(hay, at, last, first, letter ? char16_t(first - 0x20) : first);
 }
 
+// The class of each byte of the code page: the first byte whose character has
+// the same small form.
+const std::array<unsigned char, 256>& ansiClasses()
+{
+    static const std::array<unsigned char, 256> classes = [] {
+        std::array<unsigned char, 256> c{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t folded = fold(AnsiCodec::charOf(static_cast<unsigned char>(b)));
+            int first = 0;
+            while (fold(AnsiCodec::charOf(static_cast<unsigned char>(first))) != folded)
+                ++first;
+            c[b] = static_cast<unsigned char>(first);
+        }
+        return c;
+    }();
+    return classes;
+}
+
 } // namespace
 
 namespace LineMatch {
@@ -101,6 +123,85 @@ bool ContainsFolded(QStringView line, QStringView text)
                                 ++at;
                             return at;
                         });
+}
+
+AnsiNeedle::AnsiNeedle(QStringView folded) : m_class(ansiClasses())
+{
+    m_needle.reserve(folded.size());
+    for (const QChar c : folded) {
+        int found = -1;
+        for (int b = 0; b < 256 && found < 0; ++b)
+            if (fold(AnsiCodec::charOf(static_cast<unsigned char>(b))) == c.unicode())
+                found = b;
+        if (found < 0)
+            return;
+        m_needle.append(char(found));
+    }
+    m_possible = !m_needle.isEmpty();
+    if (m_needle.size() < 2)
+        return;
+    // The bytes of each of the first two classes; the SSE2 filter below
+    // takes at most two of each, which is all the code page has.
+    const auto bytesOf = [this](unsigned char cls, unsigned char* into) {
+        int count = 0;
+        for (int b = 0; b < 256; ++b)
+            if (m_class[b] == cls) {
+                if (count == 2)
+                    return false;
+                into[count++] = static_cast<unsigned char>(b);
+            }
+        if (count == 1)
+            into[1] = into[0];
+        return true;
+    };
+    m_pairs = bytesOf(static_cast<unsigned char>(m_needle[0]), m_first) &&
+              bytesOf(static_cast<unsigned char>(m_needle[1]), m_second);
+}
+
+bool AnsiNeedle::matchesAt(const char* at) const
+{
+    const auto* hay = reinterpret_cast<const unsigned char*>(at);
+    for (qsizetype k = 0; k < m_needle.size(); ++k)
+        if (m_class[hay[k]] != static_cast<unsigned char>(m_needle[k]))
+            return false;
+    return true;
+}
+
+const char* AnsiNeedle::Find(const char* from, const char* lastStart, const char* end) const
+{
+    if (!m_possible)
+        return nullptr;
+    const qsizetype n = m_needle.size();
+    if (end - lastStart < n - 1)
+        lastStart = end - (n - 1);
+    const char* at = from;
+#if defined(__SSE2__)
+    if (m_pairs) {
+        // Sixteen places a step, each kept only when its first two bytes may
+        // begin the text: on a visit line that is about one place in a line.
+        const __m128i a0 = _mm_set1_epi8(char(m_first[0]));
+        const __m128i a1 = _mm_set1_epi8(char(m_first[1]));
+        const __m128i b0 = _mm_set1_epi8(char(m_second[0]));
+        const __m128i b1 = _mm_set1_epi8(char(m_second[1]));
+        for (; lastStart - at >= 16; at += 16) {
+            const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            const __m128i firstOk = _mm_or_si128(_mm_cmpeq_epi8(one, a0), _mm_cmpeq_epi8(one, a1));
+            const __m128i secondOk = _mm_or_si128(_mm_cmpeq_epi8(two, b0), _mm_cmpeq_epi8(two, b1));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstOk, secondOk)));
+            while (mask != 0) {
+                const char* candidate = at + std::countr_zero(mask);
+                if (matchesAt(candidate))
+                    return candidate;
+                mask &= mask - 1;
+            }
+        }
+    }
+#endif
+    for (; at < lastStart; ++at)
+        if (matchesAt(at))
+            return at;
+    return nullptr;
 }
 
 } // namespace LineMatch
