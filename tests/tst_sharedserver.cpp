@@ -58,6 +58,7 @@ private slots:
     void aDeskWritesOnlyUnderItsOwnName();
     void aRemovedDayIsNotBroughtBack();
     void theAnswerComesBySignal();
+    void theServerStartsAgainWithItsRegister();
 
 private:
     bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
@@ -340,6 +341,20 @@ void TestSharedServer::theAnswerComesBySignal()
     QCOMPARE(tested.at(0).at(0).toBool(), true);
     QCOMPARE(tested.at(0).at(1).toString(),
              QStringLiteral("Connessione riuscita: postazione sud sul server localhost."));
+}
+
+// Started again, the server runs the schema again over the register it has.
+void TestSharedServer::theServerStartsAgainWithItsRegister()
+{
+    QVERIFY(
+        run(QStringLiteral("bash"), {QStringLiteral(SERVER_DIR "/demo-server.sh"),
+                                     QStringLiteral("start"), m_server, QString::number(m_port)}));
+    QCOMPARE(ServerLink::TestNow(desk(QStringLiteral("nord"), QStringLiteral("nord"))).text,
+             QStringLiteral("Connessione riuscita: postazione nord sul server localhost."));
+    QByteArray rows;
+    QVERIFY(run(QStringLiteral("/usr/lib/postgresql/15/bin/psql"),
+                {"-X", "-tA", "-c", "SELECT count(*) FROM accolix.change"}, &rows));
+    QCOMPARE(rows.trimmed(), QByteArray("3"));
 }
 
 QTEST_GUILESS_MAIN(TestSharedServer)
