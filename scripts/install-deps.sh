@@ -14,6 +14,7 @@ packages=(
     xvfb xauth openbox x11-utils xdotool
     patchelf debootstrap
     clang-format clang-tidy
+    postgresql-15 libpq-dev openssl
 )
 if [[ "${1:-}" == --windows ]]; then
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xz-utils zip unzip imagemagick)

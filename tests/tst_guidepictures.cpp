@@ -129,7 +129,7 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("date selection") << "MenuStorico" << screen << false;
     QTest::newRow("archive viewer") << "Storico_Visite" << screen << false;
     QTest::newRow("password again") << "ConfermaPassword" << QSize(388, 214) << true;
-    QTest::newRow("settings") << "Impostazioni" << QSize(520, 430) << false;
+    QTest::newRow("settings") << "Impostazioni" << QSize(900, 430) << false;
     QTest::newRow("privacy notice") << "Informativa" << QSize(720, 620) << false;
     QTest::newRow("log of changes") << "RegistroModifiche" << QSize(900, 490) << false;
     QTest::newRow("retention") << "Conservazione" << QSize(600, 440) << false;

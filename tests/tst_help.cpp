@@ -130,6 +130,7 @@ private slots:
     void topicBodies();
     void registerTopicTellsOfTheDesk();
     void initialPasswordIsNamed();
+    void sharingIsExplained();
     void freshHelpWindowOnEachScreen_data();
     void freshHelpWindowOnEachScreen();
     void helpWindowLook();
@@ -164,7 +165,7 @@ void TestHelp::topicBodies_data()
                             << QString::fromUtf8(first) << QString::fromUtf8(last)
                             << QString::fromUtf8(shortcut);
     };
-    row("start menu", HelpTopics::StartMenu(), "Uno sguardo a Accolix.", 16,
+    row("start menu", HelpTopics::StartMenu(), "Uno sguardo a Accolix.", 17,
         "Accolix è un software studiato per rilevare i dati dei visitatori al loro arrivo e "
         "quando lasciano la sede e per conservare un archivio storico delle visite. Il "
         "programma si presta anche all'accoglienza di chi partecipa a convegni, assemblee o "
@@ -259,6 +260,15 @@ void TestHelp::initialPasswordIsNamed()
     QVERIFY(!password.isEmpty());
     QVERIFY2(paragraph.contains(QLatin1Char('"') + password + QLatin1Char('"')),
              qPrintable(paragraph));
+}
+
+void TestHelp::sharingIsExplained()
+{
+    const QString paragraph = HelpTopics::StartMenuParagraphs().at(14);
+    QCOMPARE(paragraph, HelpTopics::SharingParagraph());
+    for (const char* text :
+         {"Registro condiviso", "Prova connessione", "Condividi il registro con altre postazioni"})
+        QVERIFY2(paragraph.contains(QString::fromUtf8(text)), text);
 }
 
 void TestHelp::freshHelpWindowOnEachScreen_data()

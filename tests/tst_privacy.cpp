@@ -2,6 +2,7 @@
 
 #include "access/PasswordStore.h"
 #include "platform/FileAccess.h"
+#include "platform/ProgramFolder.h"
 #include "privacy/ChangeLog.h"
 #include "privacy/Notice.h"
 #include "privacy/Retention.h"
@@ -44,6 +45,9 @@ private slots:
     void settingsRoundTripKeepsTheAccessSection_data();
     void settingsRoundTripKeepsTheAccessSection();
     void settingsWithoutTheSectionAreTheDefaults();
+    void sharingRoundTripKeepsTheOtherSections_data();
+    void sharingRoundTripKeepsTheOtherSections();
+    void sharingWithoutTheSectionIsOff();
     void retentionLimit_data();
     void retentionLimit();
     void retentionListsOldDaysWithTheirCopies();
@@ -112,6 +116,83 @@ void TestPrivacy::settingsWithoutTheSectionAreTheDefaults()
     QCOMPARE(Settings::MonthsText(1), QStringLiteral("1 mese"));
     QCOMPARE(Settings::Clean(QStringLiteral("  a\tb  ") + QString(70, QLatin1Char('x')), 60).size(),
              60);
+}
+
+void TestPrivacy::sharingRoundTripKeepsTheOtherSections_data()
+{
+    QTest::addColumn<QByteArray>("store");
+    QTest::newRow("access only") << QByteArray("[Accesso]\r\nValore=A1B2C3\r\n");
+    QTest::newRow("lf, no final end") << QByteArray("[Accesso]\nValore = 0F\n[Altro]\nx=1");
+    QTest::newRow("with the settings")
+        << QByteArray("[Accesso]\r\nValore=A1\r\n[Impostazioni]\r\nSede=Vecchia\r\n"
+                      "ConservazioneMesi=3\r\n");
+    QTest::newRow("section already there")
+        << QByteArray("[Accesso]\r\nValore=A1\r\n[Condivisione]\r\nAttiva=0\r\nPorta=6543\r\n"
+                      "[Impostazioni]\r\nSede=Vecchia\r\n");
+}
+
+void TestPrivacy::sharingRoundTripKeepsTheOtherSections()
+{
+    QFETCH(QByteArray, store);
+    CoreEnvironment env;
+    env.writeFile(QStringLiteral("unins000.dll"), store);
+    const QString path = PasswordStore::Path();
+    const Result<QString> valueBefore = PasswordStore::ReadValue(path);
+    const Result<Settings::Values> settingsBefore = Settings::Read(path);
+
+    Settings::Sharing sharing;
+    sharing.active = true;
+    sharing.server = QStringLiteral("registro.example.com");
+    sharing.port = 6432;
+    sharing.desk = QStringLiteral("Ingresso-Nord");
+    sharing.authority = QStringLiteral("/etc/accolix/Autorità.crt");
+    QVERIFY(Settings::WriteSharing(path, sharing));
+    QCOMPARE(Settings::ReadSharing(path), sharing);
+    QCOMPARE(PasswordStore::ReadValue(path), valueBefore);
+    QCOMPARE(Settings::Read(path), settingsBefore);
+
+    const QByteArray written = env.readFile(QStringLiteral("unins000.dll"));
+    const qsizetype oldAt = store.indexOf("[Condivisione]");
+    QVERIFY(written.startsWith(oldAt > 0 ? store.left(oldAt) : store));
+    const QByteArray eol = store.contains("\r\n") ? "\r\n" : "\n";
+    if (oldAt < 0)
+        QVERIFY2(written.contains("[Condivisione]" + eol + "Attiva=1" + eol +
+                                  "Server=registro.example.com" + eol + "Porta=6432" + eol +
+                                  "Database=accolix" + eol + "Postazione=Ingresso-Nord" + eol +
+                                  "Certificato=Postazione.crt" + eol + "Chiave=Postazione.key" +
+                                  eol + "Autorita=/etc/accolix/Autorit\xC3\xA0.crt" + eol),
+                 written.constData());
+
+    // The same values again leave the bytes as they are; the settings of the
+    // other section leave these as they are.
+    QVERIFY(Settings::WriteSharing(path, sharing));
+    QCOMPARE(env.readFile(QStringLiteral("unins000.dll")), written);
+    QVERIFY(Settings::Write(path, {QStringLiteral("Sede"), {}, {}, 2}));
+    QCOMPARE(Settings::ReadSharing(path), sharing);
+}
+
+void TestPrivacy::sharingWithoutTheSectionIsOff()
+{
+    CoreEnvironment env;
+    env.writeFile(QStringLiteral("unins000.dll"), "[Accesso]\r\nValore=A1\r\n");
+    const Result<Settings::Sharing> none = Settings::ReadSharing(PasswordStore::Path());
+    QCOMPARE(none, Settings::Sharing());
+    QVERIFY(!none->active);
+    QCOMPARE(none->port, 5432);
+    QCOMPARE(none->database, QStringLiteral("accolix"));
+    QCOMPARE(none->certificate, QStringLiteral("Postazione.crt"));
+    QCOMPARE(none->key, QStringLiteral("Postazione.key"));
+    QCOMPARE(none->authority, QStringLiteral("Autorita.crt"));
+
+    env.writeFile(QStringLiteral("unins000.dll"),
+                  "[Accesso]\r\nValore=A1\r\n[Condivisione]\r\nAttiva=2\r\nPorta=99999\r\n");
+    QVERIFY(!Settings::ReadSharing(PasswordStore::Path())->active);
+    QCOMPARE(Settings::ReadSharing(PasswordStore::Path())->port, 5432);
+
+    QCOMPARE(Settings::SharingFile(QStringLiteral("Postazione.crt")),
+             ProgramFolder::path() + QStringLiteral("Postazione.crt"));
+    const QString absolute = QDir::rootPath() + QStringLiteral("chiavi/Postazione.key");
+    QCOMPARE(Settings::SharingFile(absolute), absolute);
 }
 
 void TestPrivacy::retentionLimit_data()

@@ -14,7 +14,9 @@
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,8 @@ class TestSettings : public QObject
 private slots:
     void confirmationRefusesAWrongPassword();
     void settingsAreSavedAndLogged();
+    void sharingIsOffAndWrittenOnlyWhenChanged();
+    void connectionTestAnswersWithoutWaiting();
     void retentionAfterLogin_data();
     void retentionAfterLogin();
     void noticePrintsOnOnePage();
@@ -130,6 +134,84 @@ void TestSettings::settingsAreSavedAndLogged()
     QVERIFY(log.contains("\tModifica impostazioni\t\tSede: ; Titolare: ; Contatto: ; "
                          "Conservazione: senza limite\tSede: Sede Nord; Titolare: Rossi S.p.A.; "
                          "Contatto: ; Conservazione: 6 mesi\r\n"));
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestSettings::sharingIsOffAndWrittenOnlyWhenChanged()
+{
+    TestEnvironment env;
+    WriteStore(env, 3);
+    const QByteArray store = env.readFile(QString::fromLatin1(StoreName));
+    QWidget owner;
+    OnModal([&](QDialog* settings) {
+        QCOMPARE(child<QGroupBox>(settings, "panCondivisione")->title(),
+                 QStringLiteral("Registro condiviso"));
+        QCheckBox* share = child<QCheckBox>(settings, "chkCondividi");
+        QCOMPARE(share->text(), QStringLiteral("Condividi il registro con altre postazioni"));
+        QVERIFY(!share->isChecked());
+        const std::pair<const char*, const char*> captions[] = {
+            {"titServer", "Server"},
+            {"titPorta", "Porta"},
+            {"titDatabase", "Database"},
+            {"titPostazione", "Nome della postazione"},
+            {"titCertificato", "Certificato"},
+            {"titChiave", "Chiave"},
+            {"titAutorita", "Autorità di certificazione"}};
+        for (const auto& [name, text] : captions)
+            QCOMPARE(child<QLabel>(settings, name)->text(), QString::fromUtf8(text));
+        QCOMPARE(child<QPushButton>(settings, "btnProvaConnessione")->text(),
+                 QStringLiteral("Prova connessione"));
+        QCOMPARE(child<QSpinBox>(settings, "txtPorta")->value(), 5432);
+        QCOMPARE(child<QLineEdit>(settings, "txtDatabase")->text(), QStringLiteral("accolix"));
+        QCOMPARE(child<QLineEdit>(settings, "txtCertificato")->text(),
+                 QStringLiteral("Postazione.crt"));
+        QCOMPARE(child<QLineEdit>(settings, "txtChiave")->text(), QStringLiteral("Postazione.key"));
+        QCOMPARE(child<QLineEdit>(settings, "txtAutorita")->text(), QStringLiteral("Autorita.crt"));
+        Click(settings, "cmdSalva");
+    });
+    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    // Nothing changed: the store stays byte for byte.
+    QCOMPARE(env.readFile(QString::fromLatin1(StoreName)), store);
+
+    OnModal([&](QDialog* settings) {
+        child<QCheckBox>(settings, "chkCondividi")->setChecked(true);
+        child<QLineEdit>(settings, "txtServer")->setText(QStringLiteral("registro.example.com"));
+        child<QLineEdit>(settings, "txtPostazione")->setText(QStringLiteral("Ingresso-Nord"));
+        Click(settings, "cmdSalva");
+    });
+    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    const QByteArray saved = env.readFile(QString::fromLatin1(StoreName));
+    QVERIFY(saved.startsWith(store));
+    Settings::Sharing expected;
+    expected.active = true;
+    expected.server = QStringLiteral("registro.example.com");
+    expected.desk = QStringLiteral("Ingresso-Nord");
+    QCOMPARE(Settings::ReadSharing(PasswordStore::Path()), expected);
+    QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 3);
+    QVERIFY(env.readFile(QStringLiteral("Registro_Modifiche.txt"))
+                .contains("\tModifica impostazioni\t\tRegistro condiviso: no; Server: ; "));
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestSettings::connectionTestAnswersWithoutWaiting()
+{
+    TestEnvironment env;
+    WriteStore(env, 0);
+    QWidget owner;
+    OnModal([&](QDialog* settings) {
+        QPushButton* test = child<QPushButton>(settings, "btnProvaConnessione");
+        QLabel* answer = child<QLabel>(settings, "lblConnessione");
+        test->click();
+        // The click returns before the answer, which comes from the
+        // connection's thread.
+        QTRY_COMPARE_WITH_TIMEOUT(answer->text(),
+                                  QStringLiteral("Connessione non riuscita: manca il nome del "
+                                                 "server."),
+                                  60000);
+        QVERIFY(test->isEnabled());
+        Click(settings, "cmdAnnulla");
+    });
+    Nav::OpenDialog<TfrmImpostazioni>(&owner);
     QVERIFY(env.takeBoxes().isEmpty());
 }
 

@@ -20,6 +20,19 @@ QString SettingsParagraph()
         "cambio della password o delle impostazioni e ogni registro eliminato.");
 }
 
+QString SharingParagraph()
+{
+    return QStringLiteral(
+        "Nella stessa finestra, il gruppo Registro condiviso prepara l'uso di un unico registro "
+        "da parte di più postazioni, per esempio due ingressi della stessa sede, attraverso un "
+        "server PostgreSQL. Chi gestisce il server fornisce il suo nome, la porta, il database, "
+        "il nome della postazione e tre file da copiare nella cartella del programma: il "
+        "certificato, la chiave e l'autorità di certificazione. Prova connessione verifica "
+        "subito questi dati e ne riporta l'esito sotto il pulsante, senza bloccare il "
+        "programma. Finché la casella Condividi il registro con altre postazioni non è "
+        "selezionata, la postazione lavora da sola come sempre.");
+}
+
 QString StatisticsParagraph()
 {
     return QStringLiteral(
@@ -112,6 +125,7 @@ QStringList StartMenuParagraphs()
             "la password iniziale \"%1\", senza le virgolette.")
             .arg(QString::fromUtf8(BuildSettings::InitialPassword)),
         SettingsParagraph(),
+        SharingParagraph(),
         StatisticsParagraph(),
         QStringLiteral(
             "Accolix è quindi l'applicazione ideale per chiunque abbia bisogno di rilevare la "

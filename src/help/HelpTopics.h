@@ -29,6 +29,8 @@ QStringList DeskParagraphs();
 // The start menu's settings: the venue, how long the registers are kept,
 // the privacy notice and the log of changes.
 QString SettingsParagraph();
+// The settings' group of the shared register.
+QString SharingParagraph();
 // The start menu's statistics: the charts of the visits of a period.
 QString StatisticsParagraph();
 

@@ -2,6 +2,7 @@
 #include "ui_Impostazioni.h"
 
 #include "access/PasswordStore.h"
+#include "network/ServerLink.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/Navigation.h"
@@ -11,12 +12,20 @@
 #include "privacy/Informativa.h"
 #include "privacy/RegistroModifiche.h"
 
+#include <QCoreApplication>
+
 TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     : TDialog(owner), ui(std::make_unique<Ui::TfrmImpostazioni>())
 {
     ui->setupUi(this);
-    DialogLook::Dress(this, QSize(520, 430));
+    DialogLook::Dress(this, QSize(900, 430));
     ui->lblConservazione->setFont(Look::font(QStringLiteral("Verdana"), 11));
+    ui->lblConnessione->setFont(Look::font(QStringLiteral("Verdana"), 10));
+    ui->txtServer->setMaxLength(Settings::ServerLength);
+    ui->txtDatabase->setMaxLength(Settings::DatabaseLength);
+    ui->txtPostazione->setMaxLength(Settings::DeskLength);
+    for (QLineEdit* file : {ui->txtCertificato, ui->txtChiave, ui->txtAutorita})
+        file->setMaxLength(Settings::FileLength);
     ui->txtSede->setMaxLength(Settings::SedeLength);
     ui->txtTitolare->setMaxLength(Settings::TitolareLength);
     ui->txtContatto->setMaxLength(Settings::ContattoLength);
@@ -28,6 +37,8 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
             &TfrmImpostazioni::btnInformativaClick);
     connect(ui->btnRegistroModifiche, &QPushButton::clicked, this,
             &TfrmImpostazioni::btnRegistroModificheClick);
+    connect(ui->btnProvaConnessione, &QPushButton::clicked, this,
+            &TfrmImpostazioni::btnProvaConnessioneClick);
 
     Result<Settings::Values> stored = Settings::Read(PasswordStore::Path());
     if (!stored)
@@ -38,9 +49,29 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     ui->txtTitolare->setText(m_stored.titolare);
     ui->txtContatto->setText(m_stored.contatto);
     ui->txtConservazione->setValue(m_stored.conservazioneMesi);
+
+    // Unreadable, the store was told about above; sharing stays off.
+    m_storedSharing = Settings::ReadSharing(PasswordStore::Path()).value_or(Settings::Sharing());
+    ui->chkCondividi->setChecked(m_storedSharing.active);
+    ui->txtServer->setText(m_storedSharing.server);
+    ui->txtPorta->setValue(m_storedSharing.port);
+    ui->txtDatabase->setText(m_storedSharing.database);
+    ui->txtPostazione->setText(m_storedSharing.desk);
+    ui->txtCertificato->setText(m_storedSharing.certificate);
+    ui->txtChiave->setText(m_storedSharing.key);
+    ui->txtAutorita->setText(m_storedSharing.authority);
 }
 
-TfrmImpostazioni::~TfrmImpostazioni() = default;
+TfrmImpostazioni::~TfrmImpostazioni()
+{
+    // A test under way ends on its own thread, without this window.
+    if (m_link && m_testing) {
+        ServerLink* link = m_link.release();
+        link->disconnect(this);
+        connect(link, &ServerLink::Tested, link, &QObject::deleteLater);
+        link->setParent(QCoreApplication::instance());
+    }
+}
 
 void TfrmImpostazioni::Open(QWidget* owner)
 {
@@ -61,21 +92,65 @@ Settings::Values TfrmImpostazioni::Typed() const
             ui->txtConservazione->value()};
 }
 
+Settings::Sharing TfrmImpostazioni::TypedSharing() const
+{
+    Settings::Sharing sharing;
+    sharing.active = ui->chkCondividi->isChecked();
+    sharing.server = Settings::Clean(ui->txtServer->text(), Settings::ServerLength);
+    sharing.port = ui->txtPorta->value();
+    sharing.database = Settings::Clean(ui->txtDatabase->text(), Settings::DatabaseLength);
+    sharing.desk = Settings::Clean(ui->txtPostazione->text(), Settings::DeskLength);
+    sharing.certificate = Settings::Clean(ui->txtCertificato->text(), Settings::FileLength);
+    sharing.key = Settings::Clean(ui->txtChiave->text(), Settings::FileLength);
+    sharing.authority = Settings::Clean(ui->txtAutorita->text(), Settings::FileLength);
+    return sharing;
+}
+
 void TfrmImpostazioni::cmdSalvaClick()
 {
     const Settings::Values typed = Typed();
-    if (typed == m_stored) {
-        accept();
-        return;
+    const Settings::Sharing sharing = TypedSharing();
+    // Only what changed is written: a desk that never shares keeps its store
+    // byte for byte.
+    if (typed != m_stored) {
+        if (!Settings::Write(PasswordStore::Path(), typed)) {
+            MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare le impostazioni."));
+            return;
+        }
+        ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {}, Settings::Describe(m_stored),
+                            Settings::Describe(typed));
+        m_stored = typed;
     }
-    if (!Settings::Write(PasswordStore::Path(), typed)) {
-        MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare le impostazioni."));
-        return;
+    if (sharing != m_storedSharing) {
+        if (!Settings::WriteSharing(PasswordStore::Path(), sharing)) {
+            MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare le impostazioni."));
+            return;
+        }
+        ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {},
+                            Settings::DescribeSharing(m_storedSharing),
+                            Settings::DescribeSharing(sharing));
+        m_storedSharing = sharing;
     }
-    ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {}, Settings::Describe(m_stored),
-                        Settings::Describe(typed));
-    m_stored = typed;
     accept();
+}
+
+void TfrmImpostazioni::btnProvaConnessioneClick()
+{
+    if (!m_link) {
+        m_link = std::make_unique<ServerLink>();
+        connect(m_link.get(), &ServerLink::Tested, this, &TfrmImpostazioni::ServerLinkTested);
+    }
+    m_testing = true;
+    ui->btnProvaConnessione->setEnabled(false);
+    ui->lblConnessione->setText(QStringLiteral("Prova in corso..."));
+    m_link->Test(TypedSharing());
+}
+
+void TfrmImpostazioni::ServerLinkTested(bool, const QString& text)
+{
+    m_testing = false;
+    ui->btnProvaConnessione->setEnabled(true);
+    ui->lblConnessione->setText(text);
 }
 
 void TfrmImpostazioni::cmdAnnullaClick()

@@ -2,6 +2,9 @@
 
 #include "access/PasswordStore.h"
 #include "platform/Log.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
 
 #include <initializer_list>
 #include <iterator>
@@ -17,6 +20,15 @@ constexpr char ContattoKey[] = "Contatto";
 constexpr char MonthsKey[] = "ConservazioneMesi";
 constexpr char BadgePrinterKey[] = "BadgeStampante";
 constexpr char BadgeFormatKey[] = "BadgeFormato";
+constexpr char SharingSection[] = "Condivisione";
+constexpr char ActiveKey[] = "Attiva";
+constexpr char ServerKey[] = "Server";
+constexpr char PortKey[] = "Porta";
+constexpr char DatabaseKey[] = "Database";
+constexpr char DeskKey[] = "Postazione";
+constexpr char CertificateKey[] = "Certificato";
+constexpr char KeyKey[] = "Chiave";
+constexpr char AuthorityKey[] = "Autorita";
 
 int Months(const QByteArray& text)
 {
@@ -66,7 +78,8 @@ struct Entry
 
 // Writes values of the section with the store's safe write; everything else
 // stays byte for byte.
-Result<> WriteEntries(const QString& storePath, std::initializer_list<Entry> entries)
+Result<> WriteEntries(const QString& storePath, std::initializer_list<Entry> entries,
+                      const char* section = Section)
 {
     const Result<QByteArray> original = PasswordStore::ReadBytes(storePath);
     if (!original)
@@ -75,10 +88,10 @@ Result<> WriteEntries(const QString& storePath, std::initializer_list<Entry> ent
     // A missing key goes right under the section's header: added last to
     // first, they stand in their own order.
     for (auto entry = std::rbegin(entries); entry != std::rend(entries); ++entry)
-        updated = PasswordStore::WithIniValue(updated, Section, entry->key, entry->value);
+        updated = PasswordStore::WithIniValue(updated, section, entry->key, entry->value);
     // Never write a store from which the values would not be read back.
     for (const auto& entry : entries) {
-        if (PasswordStore::IniValue(updated, Section, entry.key) != entry.value)
+        if (PasswordStore::IniValue(updated, section, entry.key) != entry.value)
             return Failure{Log::Failure(QStringLiteral("Cannot store the settings in"), storePath,
                                         QStringLiteral("the new values would not read back"))};
     }
@@ -120,6 +133,58 @@ Result<> WriteBadge(const QString& storePath, const Badge& badge)
                                     {BadgeFormatKey, Clean(badge.format, BadgeLength).toUtf8()}});
 }
 
+Result<Sharing> ReadSharing(const QString& storePath)
+{
+    const Result<QByteArray> bytes = PasswordStore::ReadBytes(storePath);
+    if (!bytes)
+        return Failure{bytes.reason()};
+    Sharing sharing;
+    // A value left empty is the default.
+    const auto value = [&](const char* key, int limit, const QString& fallback) {
+        const QString stored =
+            Clean(QString::fromUtf8(
+                      PasswordStore::IniValue(*bytes, SharingSection, key).value_or(QByteArray())),
+                  limit);
+        return stored.isEmpty() ? fallback : stored;
+    };
+    sharing.active = value(ActiveKey, 1, {}) == QLatin1String("1");
+    sharing.server = value(ServerKey, ServerLength, sharing.server);
+    bool ok = false;
+    const int port = value(PortKey, 5, {}).toInt(&ok);
+    sharing.port = ok && port > 0 && port < 65536 ? port : DefaultPort;
+    sharing.database = value(DatabaseKey, DatabaseLength, sharing.database);
+    sharing.desk = value(DeskKey, DeskLength, sharing.desk);
+    sharing.certificate = value(CertificateKey, FileLength, sharing.certificate);
+    sharing.key = value(KeyKey, FileLength, sharing.key);
+    sharing.authority = value(AuthorityKey, FileLength, sharing.authority);
+    return sharing;
+}
+
+Result<> WriteSharing(const QString& storePath, const Sharing& sharing)
+{
+    return WriteEntries(
+        storePath,
+        {
+            {ActiveKey, sharing.active ? "1" : "0"},
+            {ServerKey, Clean(sharing.server, ServerLength).toUtf8()},
+            {PortKey, QByteArray::number(sharing.port > 0 && sharing.port < 65536 ? sharing.port
+                                                                                  : DefaultPort)},
+            {DatabaseKey, Clean(sharing.database, DatabaseLength).toUtf8()},
+            {DeskKey, Clean(sharing.desk, DeskLength).toUtf8()},
+            {CertificateKey, Clean(sharing.certificate, FileLength).toUtf8()},
+            {KeyKey, Clean(sharing.key, FileLength).toUtf8()},
+            {AuthorityKey, Clean(sharing.authority, FileLength).toUtf8()},
+        },
+        SharingSection);
+}
+
+QString SharingFile(const QString& name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return ProgramFolder::path() + name;
+}
+
 QString MonthsText(int months)
 {
     if (months <= 0)
@@ -131,6 +196,15 @@ QString Describe(const Values& values)
 {
     return QStringLiteral("Sede: %1; Titolare: %2; Contatto: %3; Conservazione: %4")
         .arg(values.sede, values.titolare, values.contatto, MonthsText(values.conservazioneMesi));
+}
+
+QString DescribeSharing(const Sharing& sharing)
+{
+    return QStringLiteral("Registro condiviso: %1; Server: %2; Porta: %3; Database: %4; "
+                          "Postazione: %5; Certificato: %6; Chiave: %7; Autorità: %8")
+        .arg(sharing.active ? QStringLiteral("sì") : QStringLiteral("no"), sharing.server,
+             QString::number(sharing.port), sharing.database, sharing.desk, sharing.certificate,
+             sharing.key, sharing.authority);
 }
 
 } // namespace Settings

@@ -49,9 +49,39 @@ Result<Badge> ReadBadge(const QString& storePath);
 // Writes the two values as Write does.
 Result<> WriteBadge(const QString& storePath, const Badge& badge);
 
+// Sharing the register with other desks through a server, in the section
+// "Condivisione" of the same store. Off by default.
+inline constexpr int DefaultPort = 5432;
+inline constexpr int ServerLength = 253;
+inline constexpr int DatabaseLength = 63;
+inline constexpr int DeskLength = 63;
+inline constexpr int FileLength = 260;
+
+struct Sharing
+{
+    bool active = false;
+    QString server;
+    int port = DefaultPort;
+    QString database = QStringLiteral("accolix");
+    QString desk; // the desk's name, its role on the server and its certificate's name
+    // Relative to the program folder unless absolute.
+    QString certificate = QStringLiteral("Postazione.crt");
+    QString key = QStringLiteral("Postazione.key");
+    QString authority = QStringLiteral("Autorita.crt");
+
+    bool operator==(const Sharing&) const = default;
+};
+Result<Sharing> ReadSharing(const QString& storePath);
+// Writes the values as Write does.
+Result<> WriteSharing(const QString& storePath, const Sharing& sharing);
+// A file named in the settings, as a full path: beside the program unless
+// absolute.
+QString SharingFile(const QString& name);
+
 // "6 mesi", "1 mese", or "senza limite".
 QString MonthsText(int months);
 // The values in one line, for the log of changes.
 QString Describe(const Values& values);
+QString DescribeSharing(const Sharing& sharing);
 
 } // namespace Settings
