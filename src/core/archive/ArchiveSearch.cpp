@@ -25,7 +25,8 @@ std::optional<QStringList> searchAnsi(const QDate& day, QByteArrayView bytes, co
                                       const std::atomic<bool>& stop)
 {
     QStringList rows;
-    if (!needle.possible())
+    // An empty day's bytes may have no address at all, which memchr must not get.
+    if (!needle.possible() || bytes.isEmpty())
         return rows;
     const char* const data = bytes.data();
     const auto* nul = static_cast<const char*>(std::memchr(data, 0, size_t(bytes.size())));
