@@ -39,8 +39,9 @@ stage "build" bash scripts/build.sh -DACCOLIX_WERROR=ON
 format_and_lint() {
     git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' |
         xargs -0 clang-format --dry-run --Werror
+    # Two at a time, and a finding in any unit fails the stage.
     sed -n '/add_library(accolix_core/,/^)/p' src/CMakeLists.txt | grep -o '[A-Za-z/]*\.cpp' |
-        while read -r unit; do clang-tidy -p build --quiet "src/$unit" 2>/dev/null; done
+        xargs -P2 -I{} clang-tidy -p build --quiet "src/{}" 2>/dev/null
 }
 stage "format and lint" format_and_lint
 stage "tests" ctest --test-dir build --output-on-failure -j2
