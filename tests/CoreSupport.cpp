@@ -16,10 +16,14 @@ CoreEnvironment::CoreEnvironment()
 {
     ProgramFolder::setPathForTests(m_dir.path());
     Clock::setSourceForTests([this] { return m_now; });
+    FileFault::Set([this](FileFault::Call call, const QString& path) {
+        return m_fault ? m_fault(call, path) : 0;
+    });
 }
 
 CoreEnvironment::~CoreEnvironment()
 {
+    FileFault::Set({});
     ProgramFolder::setPathForTests({});
     Clock::setSourceForTests({});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileFault.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -26,10 +28,14 @@ public:
     QStringList files() const;
 
     void setNow(const QDateTime& now) { m_now = now; }
+    // The calls of the file layer that fail, and with which error number, for
+    // as long as this environment lives (none when fault is empty).
+    void setFault(FileFault::Hook fault) { m_fault = std::move(fault); }
 
 private:
     QTemporaryDir m_dir;
     QDateTime m_now;
+    FileFault::Hook m_fault;
 };
 
 // A day's read that blocks until it is let go, as a very large file on a

@@ -18,9 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #ifdef Q_OS_WIN
@@ -107,6 +109,11 @@ private slots:
     void saveKeepsThePermissions();
 #endif
     void matchAtEveryPlace();
+    void failedResultHasNoValueToRead();
+    void modificationTimeOfARecentFile();
+    void appendAfterAFailedOneEndsTheFile();
+    void movingAsideReplacesNothing_data();
+    void movingAsideReplacesNothing();
 };
 
 void TestCore::codePageTableIsWindows1252()
@@ -818,6 +825,117 @@ void TestCore::matchAtEveryPlace()
         }
     }
     QVERIFY(!LineMatch::Contains(u"\u00C8"_qs, u"\u00E8"_qs)); // only A to Z fold
+}
+
+// Reading the value of a failed result is the caller's fault: a debug build
+// stops there instead of going on with whatever the value's room held.
+void TestCore::failedResultHasNoValueToRead()
+{
+    const Result<int> failed = Failure{QStringLiteral("no value")};
+    QVERIFY(!failed);
+    QCOMPARE(failed.value_or(7), 7);
+    QCOMPARE(failed.reason(), QStringLiteral("no value"));
+
+    QProcess child;
+    child.start(QStringLiteral(ASSERTCHILD_PATH), {});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray said = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, said.constData());
+    QVERIFY2(!said.contains("value: "), said.constData());
+    QVERIFY2(said.contains("the value of a failed result was read"), said.constData());
+}
+
+// A file dated 2026 reads as dated 2026, to the second, whether its size and
+// time come from its name or from the open file.
+void TestCore::modificationTimeOfARecentFile()
+{
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    const QDateTime when(QDate(2026, 3, 14), QTime(10, 30, 15), Qt::UTC);
+    {
+        QFile file(env.file(Today));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const qint64 expected = when.toSecsSinceEpoch();
+    const FileAccess::Stamp stamp = FileAccess::StampOf(env.file(Today));
+    QCOMPARE(stamp.size, 3);
+    QCOMPARE(stamp.modifiedNs / 1000000000, expected);
+    const FileAccess::ReadResult read = FileAccess::ReadWhole(env.file(Today));
+    QVERIFY(read.ok());
+    QCOMPARE(read.stamp.modifiedNs / 1000000000, expected);
+    QCOMPARE(read.stamp, stamp);
+}
+
+// A record whose bytes reached the journal but whose sync failed is not part
+// of it: the next record takes its place, and the file ends where that one
+// does, with nothing of the failed one after it.
+void TestCore::appendAfterAFailedOneEndsTheFile()
+{
+    CoreEnvironment env;
+    const QString path = env.file(Today + ".recovery");
+    Journal journal(path);
+    QVERIFY(journal.Start({}));
+    QVERIFY(journal.Record({Journal::Change::Append, -1, "a", {}}));
+    const qint64 before = journal.size();
+    int syncs = 0;
+    env.setFault([&](FileFault::Call call, const QString&) {
+        return call == FileFault::Call::Sync && ++syncs == 1 ? EIO : 0;
+    });
+    QVERIFY(!journal.Record({Journal::Change::Append, -1, QString(300, QLatin1Char('x')), {}}));
+    QCOMPARE(journal.size(), before);
+    QVERIFY(journal.Record({Journal::Change::Append, -1, "b", {}}));
+    QCOMPARE(syncs, 2);
+
+    QCOMPARE(QFileInfo(path).size(), journal.size());
+    const Journal::Content read = Journal::Read(path);
+    QVERIFY(!read.damaged);
+    QCOMPARE(read.validSize, journal.size());
+    QCOMPARE(Journal::Replay(read, {}), (QStringList{"a", "b"}));
+}
+
+void TestCore::movingAsideReplacesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file") << u"file"_qs;
+    QTest::newRow("folder") << u"folder"_qs;
+#ifdef Q_OS_UNIX
+    QTest::newRow("symbolic link") << u"symlink"_qs;
+#endif
+}
+
+// A file that appears under the free name between the look and the move is
+// someone's: the move takes the next name instead of replacing it.
+void TestCore::movingAsideReplacesNothing()
+{
+    QFETCH(QString, kind);
+    CoreEnvironment env;
+    if (kind == "file")
+        env.writeFile(Today, "unread");
+    else if (kind == "folder")
+        QVERIFY(QDir(env.folder()).mkdir(Today));
+    else
+        QVERIFY(QFile::link(env.file("elsewhere"), env.file(Today)));
+    env.writeFile(Today + ".illeggibile", "first");
+    int renames = 0;
+    env.setFault([&](FileFault::Call call, const QString&) {
+        if (call == FileFault::Call::Rename && ++renames == 1)
+            env.writeFile(Today + ".illeggibile.2", "second");
+        return 0;
+    });
+    const Result<QString> moved = DayFile::MoveAside(env.file(Today));
+    QCOMPARE(moved, env.file(Today + ".illeggibile.3"));
+    QCOMPARE(renames, 2);
+    QCOMPARE(env.readFile(Today + ".illeggibile"), QByteArray("first"));
+    QCOMPARE(env.readFile(Today + ".illeggibile.2"), QByteArray("second"));
+    QCOMPARE(FileAccess::KindOf(env.file(Today)), FileAccess::Kind::Missing);
+    if (kind == "file")
+        QCOMPARE(env.readFile(Today + ".illeggibile.3"), QByteArray("unread"));
+    else if (kind == "folder")
+        QVERIFY(QFileInfo(env.file(Today + ".illeggibile.3")).isDir());
+    else
+        QCOMPARE(QFileInfo(env.file(Today + ".illeggibile.3")).symLinkTarget(),
+                 env.file("elsewhere"));
 }
 
 QTEST_GUILESS_MAIN(TestCore)
