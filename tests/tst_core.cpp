@@ -114,6 +114,10 @@ private slots:
     void appendAfterAFailedOneEndsTheFile();
     void movingAsideReplacesNothing_data();
     void movingAsideReplacesNothing();
+    void journalMovedAsideLateLosesNothing_data();
+    void journalMovedAsideLateLosesNothing();
+    void windowsHearOfAChangeAfterItsRecord_data();
+    void windowsHearOfAChangeAfterItsRecord();
 };
 
 void TestCore::codePageTableIsWindows1252()
@@ -936,6 +940,117 @@ void TestCore::movingAsideReplacesNothing()
     else
         QCOMPARE(QFileInfo(env.file(Today + ".illeggibile.3")).symLinkTarget(),
                  env.file("elsewhere"));
+}
+
+void TestCore::journalMovedAsideLateLosesNothing_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("unreadable") << u"unreadable"_qs << u".illeggibile"_qs;
+    QTest::newRow("damaged") << u"damaged"_qs << u".danneggiato"_qs;
+}
+
+// The journal found in the way cannot be moved aside when the register opens
+// nor at the first change; at the second it can: both changes are in the
+// journal that takes its place.
+void TestCore::journalMovedAsideLateLosesNothing()
+{
+    QFETCH(QString, journal);
+    QFETCH(QString, keptAs);
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    QByteArray damaged;
+    if (journal == "unreadable") {
+        QVERIFY(QDir(env.folder()).mkdir(Today + ".recovery"));
+    } else {
+        {
+            TodayRegister reg;
+            reg.Load(env.file(Today));
+            QVERIFY(reg.Add("b"));
+        }
+        damaged = env.readFile(Today + ".recovery");
+        damaged[0] = 'x';
+        env.writeFile(Today + ".recovery", damaged);
+    }
+    int refusals = 2;
+    env.setFault([&](FileFault::Call call, const QString& path) {
+        return call == FileFault::Call::Rename && path.contains(".recovery.") && refusals-- > 0
+                   ? EACCES
+                   : 0;
+    });
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+    QVERIFY(!reg.Add("x"));
+    QVERIFY(reg.Add("y"));
+    QCOMPARE(refusals, -1);
+    QCOMPARE(reg.lines().mid(reg.lines().size() - 2), (QStringList{"x", "y"}));
+    QCOMPARE(journalList(env, Today), reg.lines());
+    if (journal == "unreadable")
+        QVERIFY(QFileInfo(env.file(Today + ".recovery" + keptAs)).isDir());
+    else
+        QCOMPARE(env.readFile(Today + ".recovery" + keptAs), damaged);
+}
+
+void TestCore::windowsHearOfAChangeAfterItsRecord_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fails");
+    for (const char* change : {"entry", "exit", "deletion"})
+        for (bool fails : {false, true})
+            QTest::addRow("%s, record %s", change, fails ? "fails" : "written")
+                << QString::fromLatin1(change) << fails;
+}
+
+// The lines change, and whoever shows them hears of it, only once the
+// change's record is on the disk, or after the failure to write it was told.
+void TestCore::windowsHearOfAChangeAfterItsRecord()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, fails);
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\nb\r\n");
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+    QVERIFY(reg.Add("c"));
+    const QStringList before = reg.lines();
+
+    QStringList events;
+    QList<QStringList> linesSeen;
+    for (auto signal :
+         {&TodayRegister::lineAdded, &TodayRegister::lineChanged, &TodayRegister::lineRemoved})
+        QObject::connect(&reg, signal, &reg, [&] { events << "told"; });
+    QObject::connect(&reg, &TodayRegister::unrecorded, &reg, [&] { events << "failure told"; });
+    env.setFault([&](FileFault::Call call, const QString& path) {
+        if (path != env.file(Today + ".recovery") ||
+            (call != FileFault::Call::Write && call != FileFault::Call::Sync))
+            return 0;
+        events << (call == FileFault::Call::Write ? "write" : "sync");
+        linesSeen << reg.lines();
+        return fails ? EIO : 0;
+    });
+    Result<> done;
+    QStringList after = before;
+    if (change == "entry") {
+        done = reg.Add("d");
+        after.append("d");
+    } else if (change == "exit") {
+        done = reg.SetLine(1, "b   Uscita: 10:00");
+        after[1] = "b   Uscita: 10:00";
+    } else {
+        done = reg.Remove(0);
+        after.removeFirst();
+    }
+    QCOMPARE(done.ok(), !fails);
+    QCOMPARE(events, fails ? (QStringList{"write", "failure told", "told"})
+                           : (QStringList{"write", "sync", "told"}));
+    for (const QStringList& seen : std::as_const(linesSeen))
+        QCOMPARE(seen, before);
+    QCOMPARE(reg.lines(), after);
+
+    // A change made without its record is in the next one.
+    env.setFault({});
+    QVERIFY(reg.Add("e"));
+    QCOMPARE(journalList(env, Today), reg.lines());
 }
 
 QTEST_GUILESS_MAIN(TestCore)

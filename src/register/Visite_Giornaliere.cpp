@@ -64,6 +64,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     // so does a roll call under way.
     connect(&m_register, &TodayRegister::reset, this,
             [this] { m_expected.SetRegister(&m_register.lines()); });
+    connect(&m_register, &TodayRegister::unrecorded, this, &TfrmVisite_Giornaliere::RecoveryFailed);
     connect(&m_register, &TodayRegister::lineTexts, &m_expected, &ExpectedList::Follow);
     connect(&m_register, &TodayRegister::lineTexts, this,
             [this](const QString& before, const QString& after) {
@@ -206,13 +207,10 @@ void TfrmVisite_Giornaliere::TellKept(const TodayRegister::Kept& kept, const QSt
                          .arg(name));
 }
 
-// Every change reaches the recovery file before the operator goes on.
-void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
+// Every change reaches the recovery file before the operator goes on; one
+// that cannot is told before the list shows it.
+void TfrmVisite_Giornaliere::RecoveryFailed()
 {
-    if (written) {
-        m_recoveryWarned = false;
-        return;
-    }
     if (m_recoveryWarned)
         return;
     m_recoveryWarned = true;
@@ -220,6 +218,12 @@ void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
         QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del "
                        "registro. Se il programma si interrompe prima della chiusura di "
                        "questa schermata, le voci inserite da ora in poi andranno perse."));
+}
+
+void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
+{
+    if (written)
+        m_recoveryWarned = false;
 }
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()

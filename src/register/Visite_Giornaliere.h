@@ -51,6 +51,7 @@ private:
     bool RegisterEntry(const ExpectedVisitors::Visitor* expected);
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
+    void RecoveryFailed();
     void RecoveryWritten(const Result<>& written);
     // Takes up a roll call that the program left under way.
     void ResumeRollCall(const QDate& today);
