@@ -1,5 +1,8 @@
+#include "CoreSupport.h"
+
 #include "archive/ArchiveSearch.h"
 #include "archive/CsvExport.h"
+#include "platform/FileAccess.h"
 #include "platform/ProgramFolder.h"
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 namespace {
 
@@ -29,6 +33,7 @@ private slots:
     void fileBytes_data();
     void fileBytes();
     void writeGoesWholeOrNotAtAll();
+    void readsInProgressEndBeforeTheProgram();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -217,6 +222,37 @@ void TestArchiveSearch::writeGoesWholeOrNotAtAll()
     QVERIFY(!CsvExport::Write(folder, rows));
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"visite.csv"});
+}
+
+// A scan let go in the middle of a read does not wait for it; at the end of
+// the program every read still in progress is waited for, so that none runs
+// on while the program comes apart.
+void TestArchiveSearch::readsInProgressEndBeforeTheProgram()
+{
+    const QDate day(2025, 1, 2);
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(day), {Rossi}));
+    const auto gate = std::make_shared<ReadGate>();
+    const auto readsEnded = std::make_shared<std::atomic<int>>(0);
+    DayScan::setDayReaderForTests([gate, readsEnded](const QString& path) {
+        gate->Pass();
+        const QByteArray bytes = FileAccess::ReadWhole(path).bytes;
+        ++*readsEnded;
+        return DayScan::DayBytes{bytes, true};
+    });
+    {
+        ArchiveSearch search(QStringLiteral("Rossi"), day, day);
+        search.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(gate->reading.load(), 1, 60000);
+    }
+    DayScan::setDayReaderForTests({});
+    QCOMPARE(readsEnded->load(), 0);
+    QCOMPARE(DayScan::ThreadsLeft(), 1);
+
+    std::thread opener([gate] { gate->set(true); });
+    DayScan::StopAll();
+    opener.join();
+    QCOMPARE(readsEnded->load(), 1);
+    QCOMPARE(DayScan::ThreadsLeft(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestArchiveSearch)
