@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <mutex>
 
 // A fresh program folder and a fixed clock, for tests of what needs no window.
+// Every file the program writes in the folder must be of a kind the program's
+// table of files knows: one that is not fails the test.
 class CoreEnvironment
 {
 public:
@@ -22,6 +25,9 @@ public:
 
     QString folder() const; // with its trailing separator
     QString file(const QString& name) const { return folder() + name; }
+    // The path of a file the operator chose to save in the program folder
+    // (an export, a printout): no kind of the program's own.
+    QString savedAs(const QString& name) const;
     // The bytes of a file, or "<missing>".
     QByteArray readFile(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& bytes) const;
@@ -36,6 +42,8 @@ private:
     QTemporaryDir m_dir;
     QDateTime m_now;
     FileFault::Hook m_fault;
+    mutable QStringList m_savedAs;
+    QStringList m_unknown;
 };
 
 // A day's read that blocks until it is let go, as a very large file on a

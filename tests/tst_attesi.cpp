@@ -311,7 +311,7 @@ void TestAttesi::badgePageAndText()
     QFETCH(QString, name);
     QFETCH(QStringList, rows);
     TestEnvironment env;
-    const QString pdf = env.file("badge.pdf");
+    const QString pdf = env.savedAs("badge.pdf");
     PrintAnswer answer([&](QPrinter* printer) {
         printer->setPageSize(BadgeReport::PageSize(BadgeReport::Format(format)));
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -339,7 +339,7 @@ void TestAttesi::badgeRemembersPrinterAndSize()
         offered.append(printer->pageLayout().pageSize().size(QPageSize::Millimeter));
         printer->setPageSize(BadgeReport::PageSize(choose));
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(env.file("badge.pdf"));
+        printer->setOutputFileName(env.savedAs("badge.pdf"));
         return true;
     });
     QWidget window;
@@ -748,8 +748,8 @@ void TestAttesi::rollCallOutlivesTheProgram()
         // A day's call is not carried into another: it is kept beside.
         QCOMPARE(boxes[0].text,
                  "Attenzione: l'appello del giorno 05/03/2024 non è stato terminato ed è stato "
-                 "conservato a parte con il nome Appello_in_corso.txt.non_terminato.");
-        QVERIFY(env.readFile("Appello_in_corso.txt.non_terminato").contains("[X] "));
+                 "conservato a parte con il nome Appello_del_05_03_2024_10_42.txt.non_terminato.");
+        QVERIFY(env.readFile("Appello_del_05_03_2024_10_42.txt.non_terminato").contains("[X] "));
         QVERIFY(!QFile::exists(env.file("Appello_in_corso.txt")));
         return;
     }

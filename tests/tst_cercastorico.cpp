@@ -403,7 +403,7 @@ void TestCercaStorico::unreadDaysAreTold()
     const QString total = QStringLiteral("Visite trovate: 6 in 5 giorni, 2 registri non letti");
 
     PrintToPdf printed(env, "ricerca.pdf");
-    SaveAnswer save(env.file("ricerca.csv"));
+    SaveAnswer save(env.savedAs("ricerca.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -674,7 +674,7 @@ void TestCercaStorico::nothingToPrintOrExport()
     TestEnvironment env;
     int dialogs = 0;
     PrintAnswer answer([&](QPrinter*) { return ++dialogs, false; });
-    SaveAnswer save(env.file("x.csv"));
+    SaveAnswer save(env.savedAs("x.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -709,7 +709,7 @@ void TestCercaStorico::exportFromTheSearch()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("ricerca.csv"));
+    SaveAnswer save(env.savedAs("ricerca.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -736,7 +736,7 @@ void TestCercaStorico::exportFromTheViewer()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("giorno.csv"));
+    SaveAnswer save(env.savedAs("giorno.csv"));
     Archive archive(env);
     archive.view("29", "Febbraio", "2024");
     QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),
@@ -765,7 +765,7 @@ void TestCercaStorico::failedExportIsTold()
     // A folder in the file's place: the write cannot take it.
     QVERIFY(QDir(env.folder()).mkdir("giorno.csv"));
     env.writeFile("giorno.csv/dentro.txt", "resta");
-    SaveAnswer save(env.file("giorno.csv"));
+    SaveAnswer save(env.savedAs("giorno.csv"));
     Archive archive(env);
     archive.view("05", "Marzo", "2024");
     QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),

@@ -503,10 +503,11 @@ void TestDesk::rollCallFileNotTakenUp_data()
     QTest::addColumn<QDate>("keptDay");
     const QByteArray heading = "Appello iniziato il 05/03/2024 10:42:00 - Esercitazione\r\n";
     const QByteArray person = "[ ] " + line("09:00", "Mario Rossi").toUtf8() + "\r\n";
-    const QString unread = "Appello_in_corso.txt.illeggibile";
+    // Named after the day it was last written.
+    const QString unread = "Appello_in_corso_del_01_03_2024.txt.illeggibile";
     QTest::newRow("a call of the day before")
         << Bom + QByteArray(heading).replace("05/03", "04/03") + person
-        << "Appello_in_corso.txt.non_terminato" << QDate(2024, 3, 4);
+        << "Appello_del_04_03_2024_10_42.txt.non_terminato" << QDate(2024, 3, 4);
     QTest::newRow("no byte-order mark") << heading + person << unread << QDate();
     QTest::newRow("bytes that are not UTF-8") << Bom + heading + "[ ] Niccol\xF2\r\n"
                                               << unread << QDate();
@@ -527,6 +528,12 @@ void TestDesk::rollCallFileNotTakenUp()
     QFETCH(QDate, keptDay);
     CoreEnvironment env;
     env.writeFile("Appello_in_corso.txt", bytes);
+    {
+        QFile file(env.file("Appello_in_corso.txt"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2024, 3, 1), QTime(16, 20)),
+                                 QFileDevice::FileModificationTime));
+    }
     RollCall call;
     const Result<RollCall::Resumed> resumed = call.Resume(Day);
     QVERIFY(resumed);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "PdfText.h"
+#include "access/CambiaPassword.h"
 #include "access/Password.h"
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
@@ -8,6 +9,7 @@
 #include "platform/Navigation.h"
 #include "platform/TImage.h"
 #include "platform/TListBox.h"
+#include "privacy/ChangeLog.h"
 #include "privacy/Impostazioni.h"
 #include "privacy/Informativa.h"
 #include "privacy/Settings.h"
@@ -140,6 +142,8 @@ void TestSettings::retentionAfterLogin_data()
     QTest::newRow("Rimanda") << "btnRimanda";
 }
 
+// The registers past the period are listed day by day with every file that
+// goes.
 void TestSettings::retentionAfterLogin()
 {
     QFETCH(QString, button);
@@ -153,6 +157,12 @@ void TestSettings::retentionAfterLogin()
     QVERIFY(DayFile::Write(VisitLine::DayFilePath(kept), lines));
     const QString copy = VisitLine::DayFileName(old) + QStringLiteral(".esterno");
     env.writeFile(copy, "x\r\n");
+    // A day of which only a roll call is left.
+    const QString rollCall = QStringLiteral("Appello_del_12_03_2024_10_42.txt");
+    env.writeFile(rollCall, "Mario Rossi\r\n");
+    const QString keptRollCall = QStringLiteral("Appello_del_14_03_2024_10_42.txt");
+    env.writeFile(keptRollCall, "Mario Rossi\r\n");
+    const bool deletes = button == QLatin1String("btnElimina");
 
     for (int start = 0; start < 2; ++start) {
         QStringList items;
@@ -174,23 +184,25 @@ void TestSettings::retentionAfterLogin()
         screens.frmAvvio()->show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        const bool deleted = button == QLatin1String("btnElimina");
-        QCOMPARE(asked, deleted && start == 1 ? 0 : 1);
+        QCOMPARE(asked, deletes && start == 1 ? 0 : 1);
         if (asked) {
             QCOMPARE(message, QStringLiteral("I registri seguenti hanno superato il periodo di "
                                              "conservazione di 6 mesi e saranno eliminati:"));
-            QCOMPARE(items, (QStringList{"13/03/2024 - 1 visita",
-                                         "13/03/2024 - copia conservata a parte: " + copy}));
+            QCOMPARE(items, (QStringList{"12/03/2024 - nessun registro", "    " + rollCall,
+                                         "13/03/2024 - 1 visita",
+                                         "    " + VisitLine::DayFileName(old), "    " + copy}));
         }
-        QCOMPARE(env.readFile(VisitLine::DayFileName(old)) == "<missing>", deleted);
-        QCOMPARE(env.readFile(copy) == "<missing>", deleted);
+        QVERIFY(env.takeBoxes().isEmpty());
+        QCOMPARE(env.readFile(VisitLine::DayFileName(old)) == "<missing>", deletes);
+        QCOMPARE(env.readFile(copy) == "<missing>", deletes);
+        QCOMPARE(env.readFile(rollCall) == "<missing>", deletes);
         QVERIFY(env.readFile(VisitLine::DayFileName(kept)) != "<missing>");
+        QVERIFY(env.readFile(keptRollCall) != "<missing>");
         QCOMPARE(env.readFile(QStringLiteral("Statistiche.csv")).contains("\r\n13/03/2024;1;"),
-                 deleted);
+                 deletes);
         QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt"))
                      .count("Eliminazione per conservazione\t13/03/2024"),
-                 deleted ? 2 : 0);
-        QVERIFY(env.takeBoxes().isEmpty());
+                 deletes ? 2 : 0);
     }
 }
 

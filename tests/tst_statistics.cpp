@@ -283,7 +283,7 @@ void TestStatistics::exportedImage()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("grafici.png"));
+    SaveAnswer save(env.savedAs("grafici.png"));
     Menu menu;
     QSize shown;
     menu.inStatistics([&](QDialog* dialog) {
@@ -308,7 +308,7 @@ void TestStatistics::exportedCsv()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("giorni.csv"));
+    SaveAnswer save(env.savedAs("giorni.csv"));
     Menu menu;
     menu.inStatistics([](QDialog* dialog) {
         count(dialog, QDate(2024, 2, 9), QDate(2024, 2, 13));
@@ -328,7 +328,7 @@ void TestStatistics::failedExportIsTold()
     TestEnvironment env;
     writeFixture(env);
     QVERIFY(QDir().mkpath(env.file("giorni.csv")));
-    SaveAnswer save(env.file("giorni.csv"));
+    SaveAnswer save(env.savedAs("giorni.csv"));
     Menu menu;
     menu.inStatistics([](QDialog* dialog) {
         QTest::mouseClick(Menu::button(dialog, "btnEsportaCsv"), Qt::LeftButton);

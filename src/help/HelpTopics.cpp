@@ -11,13 +11,16 @@ QString SettingsParagraph()
         "nuovo la password di accesso e permette di indicare il nome della sede, il titolare del "
         "trattamento dei dati e il contatto per la privacy, e di stabilire per quanti mesi "
         "conservare i registri. Quando il periodo è impostato, dopo l'accesso il programma elenca "
-        "una volta al giorno i registri che lo hanno superato: Elimina li cancella insieme alle "
-        "copie conservate a parte, dopo averne annotato i soli conteggi anonimi nel file "
-        "Statistiche.csv, mentre Rimanda ripropone la domanda all'avvio successivo. Il registro "
-        "del giorno non viene mai eliminato. Dalla stessa finestra si modifica e si stampa "
-        "l'informativa sulla privacy da esporre alla reception e si consulta il registro delle "
-        "modifiche, che annota ogni voce eliminata, ogni correzione dei dati di ingresso, ogni "
-        "cambio della password o delle impostazioni e ogni registro eliminato.");
+        "una volta al giorno, giorno per giorno, tutti i file dei giorni che lo hanno superato: il "
+        "registro, le copie conservate a parte, i visitatori attesi e gli appelli. Elimina li "
+        "cancella tutti, dopo averne annotato i soli conteggi anonimi nel file Statistiche.csv; "
+        "Rimanda "
+        "ripropone la domanda all'avvio successivo. Il registro del giorno non viene mai "
+        "eliminato. Dalla stessa finestra si modifica e si stampa l'informativa sulla privacy da "
+        "esporre alla reception e si consulta il registro delle modifiche, che annota ogni voce "
+        "eliminata, ogni correzione dei dati di ingresso, ogni cambio della password o delle "
+        "impostazioni e ogni registro eliminato; le annotazioni di un giorno eliminato per la "
+        "conservazione vengono cancellate con esso.");
 }
 
 QString StatisticsParagraph()

@@ -16,21 +16,22 @@
 
 namespace {
 
+// Each day with its visits, then every file of it that goes.
 QStringList Items(const QList<Retention::Day>& days)
 {
     QStringList items;
     for (const Retention::Day& day : days) {
-        const QString date = FormatSettings::DateToStr(day.date);
-        if (!day.dayFile.isEmpty()) {
-            if (day.visits < 0)
-                items << date + QStringLiteral(" - registro non leggibile");
-            else
-                items << date + (day.visits == 1 ? QStringLiteral(" - 1 visita")
-                                                 : QStringLiteral(" - %1 visite").arg(day.visits));
-        }
-        for (const QString& kept : day.kept)
-            items << date + QStringLiteral(" - copia conservata a parte: ") +
-                         QFileInfo(kept).fileName();
+        QString heading = FormatSettings::DateToStr(day.date);
+        if (day.dayFile.isEmpty())
+            heading += QStringLiteral(" - nessun registro");
+        else if (day.visits < 0)
+            heading += QStringLiteral(" - registro non leggibile");
+        else
+            heading += day.visits == 1 ? QStringLiteral(" - 1 visita")
+                                       : QStringLiteral(" - %1 visite").arg(day.visits);
+        items << heading;
+        for (const QString& file : day.files)
+            items << QStringLiteral("    ") + QFileInfo(file).fileName();
     }
     return items;
 }

@@ -6,7 +6,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
-#include "register/DayFile.h"
 #include "register/OpenVisits.h"
 
 #include <QStringDecoder>
@@ -105,10 +104,19 @@ Result<RollCall::Resumed> RollCall::Resume(const QDate& day)
     if (file.ok() && !read.running())
         Log::Failure(QStringLiteral("Cannot read"), path, QStringLiteral("not a roll call"));
     // Not read whole, or a roll call of another day: kept, out of the way of
-    // the next one.
-    Result<QString> kept = read.running()
-                               ? FileAccess::MoveAside(path, QStringLiteral(".non_terminato"))
-                               : DayFile::MoveAside(path);
+    // the next one, under a name that gives its day (for one not read, the
+    // day it was last written), so that it goes with that day.
+    QString aside;
+    if (read.running()) {
+        aside = FileName(read.m_started) + QStringLiteral(".non_terminato");
+    } else {
+        const qint64 writtenNs = FileAccess::StampOf(path).modifiedNs;
+        const QDate written =
+            writtenNs > 0 ? QDateTime::fromMSecsSinceEpoch(writtenNs / 1000000).date() : day;
+        aside = QStringLiteral("Appello_in_corso_del_%1.txt.illeggibile")
+                    .arg(FormatSettings::DateInFileName(written));
+    }
+    Result<QString> kept = FileAccess::MoveAsideAs(path, ProgramFolder::path() + aside);
     if (!kept)
         return Failure{kept.reason()};
     return Resumed{false, std::move(*kept), read.running() ? read.m_started.date() : QDate()};

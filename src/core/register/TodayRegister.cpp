@@ -1,6 +1,7 @@
 #include "TodayRegister.h"
 
 #include "platform/Checksum.h"
+#include "platform/FileKinds.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
@@ -9,7 +10,6 @@
 #include "register/VisitLine.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -29,9 +29,6 @@ QString suffixFor(TodayRegister::Kept::Why why)
     return why == TodayRegister::Kept::Outside ? QStringLiteral(".esterno")
                                                : QStringLiteral(".illeggibile");
 }
-
-const QString DayFilePattern =
-    QStringLiteral("Registro_Visite_del_(\\d\\d)_(\\d\\d)_(\\d\\d\\d\\d)\\.acx");
 
 } // namespace
 
@@ -267,40 +264,20 @@ QList<TodayRegister::Damaged> TodayRegister::StartUp(const QDate& today)
 
 void TodayRegister::RemoveStrayTemporaries()
 {
-    // Only the names this program's saves give their temporary files: the
-    // file's own name and a fixed ending that nothing else uses. (Six random
-    // letters, as earlier versions left, cannot be told from a copy someone
-    // named by hand, such as ".backup": those stay.)
-    static const QRegularExpression temporary(
-        QStringLiteral("^(?:%1(?:\\.recovery)?|unins000\\.dll)\\.accolix-tmp$")
-            .arg(DayFilePattern));
-    const QDir folder(ProgramFolder::path());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!temporary.match(name).hasMatch())
-            continue;
-        const QString path = folder.filePath(name);
-        if (FileAccess::KindOf(path) == FileAccess::Kind::Regular && FileAccess::Remove(path))
-            qCInfo(lcAccolix).noquote()
-                << "Removed the temporary file of an interrupted save:" << path;
-    }
+    FileKinds::RemoveStrayTemporaries(ProgramFolder::path());
 }
 
 QList<TodayRegister::Damaged> TodayRegister::RestoreOtherDays(const QDate& today)
 {
-    static const QRegularExpression name(QStringLiteral("^%1\\.recovery$").arg(DayFilePattern));
     const QDir folder(ProgramFolder::path());
     const QStringList found =
         folder.entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::System);
     QList<Damaged> damaged;
     for (const QString& file : found) {
-        const QRegularExpressionMatch match = name.match(file);
-        if (!match.hasMatch())
+        const FileKinds::Found journal = FileKinds::Of(file);
+        if (!journal.kind || journal.kind->id != FileKinds::Id::Journal || journal.day == today)
             continue;
-        const QDate day(match.captured(3).toInt(), match.captured(2).toInt(),
-                        match.captured(1).toInt());
-        if (!day.isValid() || day == today)
-            continue;
+        const QDate day = journal.day;
         TodayRegister other;
         const Loaded loaded = other.Load(VisitLine::DayFilePath(day));
         for (const Kept& kept : loaded.kept)
