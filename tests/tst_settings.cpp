@@ -138,15 +138,19 @@ void TestSettings::settingsAreSavedAndLogged()
 void TestSettings::retentionAfterLogin_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Elimina") << "btnElimina";
-    QTest::newRow("Rimanda") << "btnRimanda";
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("Elimina") << "btnElimina" << true;
+    QTest::newRow("Elimina, then No") << "btnElimina" << false;
+    QTest::newRow("Rimanda") << "btnRimanda" << false;
 }
 
 // The registers past the period are listed day by day with every file that
-// goes.
+// goes; "Elimina" asks first, No being the default, and tells how many days
+// went.
 void TestSettings::retentionAfterLogin()
 {
     QFETCH(QString, button);
+    QFETCH(bool, confirmed);
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2024, 9, 15), QTime(8, 30)));
     WriteStore(env, 6);
@@ -162,19 +166,25 @@ void TestSettings::retentionAfterLogin()
     env.writeFile(rollCall, "Mario Rossi\r\n");
     const QString keptRollCall = QStringLiteral("Appello_del_14_03_2024_10_42.txt");
     env.writeFile(keptRollCall, "Mario Rossi\r\n");
-    const bool deletes = button == QLatin1String("btnElimina");
+    const bool deletes = button == QLatin1String("btnElimina") && confirmed;
 
     for (int start = 0; start < 2; ++start) {
         QStringList items;
         QString message;
         int asked = 0;
+        bool openAfter = false;
         OnModal([&](QDialog* retention) {
             ++asked;
             QCOMPARE(retention->windowTitle(),
                      QStringLiteral(" Accolix - Conservazione dei registri"));
             message = child<QLabel>(retention, "lblMessaggio")->text();
             items = child<TListBox>(retention, "lstRegistri")->items();
+            if (button == QLatin1String("btnElimina"))
+                MsgBox::setNextAnswerForTests(confirmed ? QMessageBox::Yes : QMessageBox::No);
             Click(retention, button.toLatin1().constData());
+            openAfter = retention->isVisible();
+            if (openAfter)
+                Click(retention, "btnRimanda");
         });
         TScreens screens;
         screens.CreateAll();
@@ -185,14 +195,28 @@ void TestSettings::retentionAfterLogin()
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QCOMPARE(asked, deletes && start == 1 ? 0 : 1);
+        const QList<MsgBox::Shown> boxes = env.takeBoxes();
         if (asked) {
             QCOMPARE(message, QStringLiteral("I registri seguenti hanno superato il periodo di "
                                              "conservazione di 6 mesi e saranno eliminati:"));
             QCOMPARE(items, (QStringList{"12/03/2024 - nessun registro", "    " + rollCall,
                                          "13/03/2024 - 1 visita",
                                          "    " + VisitLine::DayFileName(old), "    " + copy}));
+            // Answered No, the window stays with its list.
+            QCOMPARE(openAfter, button == QLatin1String("btnElimina") && !confirmed);
         }
-        QVERIFY(env.takeBoxes().isEmpty());
+        if (asked && button == QLatin1String("btnElimina")) {
+            QCOMPARE(boxes.size(), confirmed ? 2 : 1);
+            QCOMPARE(boxes[0].kind, MsgBox::Kind::Confirmation);
+            QCOMPARE(boxes[0].text,
+                     QStringLiteral("Eliminare definitivamente 2 registri giornalieri? I conteggi "
+                                    "anonimi restano nelle statistiche."));
+            QVERIFY(boxes[0].noByDefault);
+            if (confirmed)
+                QCOMPARE(boxes[1].text, QStringLiteral("Eliminati 2 registri giornalieri."));
+        } else {
+            QVERIFY(boxes.isEmpty());
+        }
         QCOMPARE(env.readFile(VisitLine::DayFileName(old)) == "<missing>", deletes);
         QCOMPARE(env.readFile(copy) == "<missing>", deletes);
         QCOMPARE(env.readFile(rollCall) == "<missing>", deletes);

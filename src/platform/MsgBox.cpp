@@ -18,11 +18,12 @@ Interception& interception()
     return i;
 }
 
-QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text)
+QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text,
+                                MsgBox::Preset preset = MsgBox::Preset::Yes)
 {
     Interception& seam = interception();
     if (seam.on) {
-        seam.shown.append({kind, text});
+        seam.shown.append({kind, text, preset == MsgBox::Preset::No});
         if (kind != MsgBox::Kind::Confirmation)
             return QMessageBox::Ok;
         return seam.answers.isEmpty() ? QMessageBox::No : seam.answers.takeFirst();
@@ -49,7 +50,7 @@ QMessageBox::StandardButton run(MsgBox::Kind kind, const QString& text)
     case MsgBox::Kind::Confirmation:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(preset == MsgBox::Preset::No ? QMessageBox::No : QMessageBox::Yes);
         break;
     }
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
@@ -78,9 +79,9 @@ void MsgBox::Warning(const QString& text)
     run(Kind::Warning, text);
 }
 
-bool MsgBox::Confirm(const QString& text)
+bool MsgBox::Confirm(const QString& text, Preset preset)
 {
-    return run(Kind::Confirmation, text) == QMessageBox::Yes;
+    return run(Kind::Confirmation, text, preset) == QMessageBox::Yes;
 }
 
 void MsgBox::interceptForTests(bool on)

@@ -16,6 +16,8 @@ public:
     {
         Kind kind;
         QString text;
+        // A confirmation whose default button is No.
+        bool noByDefault = false;
     };
 
     // No icon, one OK button.
@@ -25,8 +27,10 @@ public:
     static void ShowFailure(const Result<>& result);
     // Warning icon, OK and Cancel; the answer is of no use to any caller.
     static void Warning(const QString& text);
-    // Question icon, Yes and No; true for Yes.
-    static bool Confirm(const QString& text);
+    // Question icon, Yes and No; true for Yes. Enter presses Yes, or No for
+    // what cannot be undone.
+    enum class Preset { Yes, No };
+    static bool Confirm(const QString& text, Preset preset = Preset::Yes);
 
     static void interceptForTests(bool on);
     // The answer given to the next intercepted confirmation box (No when none is set).

@@ -79,6 +79,16 @@ void TfrmConservazione::CheckAfterLogin(QWidget* owner)
 
 void TfrmConservazione::btnEliminaClick()
 {
+    const qsizetype days = m_days.size();
+    if (!MsgBox::Confirm(days == 1 ? QStringLiteral("Eliminare definitivamente 1 registro "
+                                                    "giornaliero? I conteggi anonimi restano "
+                                                    "nelle statistiche.")
+                                   : QStringLiteral("Eliminare definitivamente %1 registri "
+                                                    "giornalieri? I conteggi anonimi restano "
+                                                    "nelle statistiche.")
+                                         .arg(days),
+                         MsgBox::Preset::No))
+        return;
     const Retention::Outcome outcome =
         Retention::Delete(m_days, Retention::Limit(Clock::today(), m_months), Clock::now());
     if (!outcome.countError.isEmpty()) {
@@ -90,6 +100,10 @@ void TfrmConservazione::btnEliminaClick()
     for (const QString& name : outcome.notRemoved)
         MsgBox::Show(QStringLiteral("Attenzione: impossibile eliminare il file %1.").arg(name));
     ChangeRecord::Told(outcome.logged);
+    MsgBox::Show(
+        outcome.daysRemoved == 1
+            ? QStringLiteral("Eliminato 1 registro giornaliero.")
+            : QStringLiteral("Eliminati %1 registri giornalieri.").arg(outcome.daysRemoved));
     accept();
 }
 
