@@ -13,6 +13,7 @@
 #include "privacy/Retention.h"
 #include "privacy/Settings.h"
 #include "privacy/Statistics.h"
+#include "privacy/TextAppend.h"
 #include "register/DayFile.h"
 #include "register/Journal.h"
 #include "register/VisitLine.h"
@@ -66,6 +67,7 @@ private slots:
     void changeLogEventsAreWrittenAsLines_data();
     void changeLogEventsAreWrittenAsLines();
     void changeLogFailsWhenItCannotBeWritten();
+    void changeLogTellsAChangeNotCompleted();
     void entryDataChanges_data();
     void entryDataChanges();
     void noticePlaceholdersAreFilled();
@@ -511,6 +513,50 @@ void TestPrivacy::changeLogFailsWhenItCannotBeWritten()
     FileSizeLimit limit(10);
     QVERIFY(!ChangeLog::Append(
         {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), ChangeLog::Kind::PasswordChanged, {}, {}, {}}));
+}
+
+// A change's line is written before the change; the line that it was
+// completed follows once it is on the disk. Without that line, the change
+// is read as not completed; when its day goes, both lines go, and so does a
+// torn line that names that day.
+void TestPrivacy::changeLogTellsAChangeNotCompleted()
+{
+    CoreEnvironment env;
+    const QDateTime at(QDate(2024, 1, 10), QTime(9, 0));
+    const ChangeLog::Event deleted{
+        at, ChangeLog::Kind::LineDeleted, at.date(), QStringLiteral("Mario Rossi"), {}};
+    const ChangeLog::Event password{at.addSecs(60), ChangeLog::Kind::PasswordChanged, {}, {}, {}};
+    const ChangeLog::Event kept{at.addDays(200),
+                                ChangeLog::Kind::LineDeleted,
+                                at.date().addDays(200),
+                                QStringLiteral("Anna Verdi"),
+                                {}};
+    QVERIFY(ChangeLog::Append(deleted));
+    QVERIFY(ChangeLog::Done(at));
+    QVERIFY(ChangeLog::Append(password));
+    QVERIFY(ChangeLog::Append(kept));
+    QVERIFY(ChangeLog::Done(kept.at));
+    QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt")),
+             Bom + ChangeLog::Line(deleted) + "10/01/2024 09:00:00\tCompletata\t\t\t\r\n" +
+                 ChangeLog::Line(password) + ChangeLog::Line(kept) + ChangeLog::DoneLine(kept.at));
+    // A line torn by a power cut in the middle of the name.
+    const QByteArray torn =
+        "10/01/2024 09:05:00\tEliminazione voce\t10/01/2024\tIngresso: 09:05   Lu";
+    QVERIFY(TextAppend::Lines(ChangeLog::Path(), {}, torn));
+
+    Result<QList<ChangeLog::Event>> read = ChangeLog::Read();
+    QVERIFY(read);
+    ChangeLog::Event notDone = password;
+    notDone.done = false;
+    QCOMPARE(*read, (QList<ChangeLog::Event>{deleted, notDone, kept}));
+
+    QVERIFY(ChangeLog::ForgetBefore(QDate(2024, 3, 1)));
+    read = ChangeLog::Read();
+    QVERIFY(read);
+    QCOMPARE(*read, (QList<ChangeLog::Event>{notDone, kept}));
+    const QByteArray log = env.readFile(QStringLiteral("Registro_Modifiche.txt"));
+    QCOMPARE(log, Bom + ChangeLog::Line(password) + ChangeLog::Line(kept) +
+                      ChangeLog::DoneLine(kept.at));
 }
 
 void TestPrivacy::entryDataChanges_data()

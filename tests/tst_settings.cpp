@@ -1,3 +1,4 @@
+#include "RegisterFixture.h"
 #include "TestSupport.h"
 
 #include "PdfText.h"
@@ -12,6 +13,7 @@
 #include "privacy/ChangeLog.h"
 #include "privacy/Impostazioni.h"
 #include "privacy/Informativa.h"
+#include "privacy/RegistroModifiche.h"
 #include "privacy/Settings.h"
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
@@ -19,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -71,6 +74,8 @@ private slots:
     void retentionAfterLogin();
     void noticePrintsOnOnePage();
     void changeLogFailureIsToldOnce();
+    void changeLineIsOnTheDiskBeforeTheChange_data();
+    void changeLineIsOnTheDiskBeforeTheChange();
 };
 
 void TestSettings::confirmationRefusesAWrongPassword()
@@ -276,6 +281,100 @@ void TestSettings::changeLogFailureIsToldOnce()
     QCOMPARE(boxes[0].text,
              QStringLiteral("Attenzione: impossibile aggiornare il registro delle modifiche."));
     QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 4);
+}
+
+void TestSettings::changeLineIsOnTheDiskBeforeTheChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fails");
+    for (const char* change : {"deletion", "entry data", "password", "settings"})
+        for (bool fails : {false, true})
+            QTest::addRow("%s, %s", change, fails ? "change fails" : "change made")
+                << QString::fromLatin1(change) << fails;
+}
+
+// The log's line of a change is synced before the change itself reaches the
+// disk (its journal record, or the store put in place), and the line that it
+// was completed follows it. A change that did not complete is shown as such.
+void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, fails);
+    TestEnvironment env;
+    WriteStore(env, 0);
+    const QString today = VisitLine::DayFileName(QDate(2024, 3, 5));
+    env.writeFile(today,
+                  (VisitLine::Compose({"09:00", "Mario Rossi", "3", "", ""}) + "\r\n").toLatin1());
+    const bool ofTheRegister = change == "deletion" || change == "entry data";
+    // Where the change reaches the disk.
+    const QString changed = env.file(ofTheRegister ? today + ".recovery" : "unins000.dll");
+    const FileFault::Call made = ofTheRegister ? FileFault::Call::Sync : FileFault::Call::Rename;
+    QStringList order;
+    env.setFault([&](FileFault::Call call, const QString& path) {
+        if (call == FileFault::Call::Sync && path == ChangeLog::Path())
+            order << "log";
+        if (call != made || path != changed)
+            return 0;
+        order << "change";
+        return fails ? EIO : 0;
+    });
+
+    QWidget owner;
+    ChangeLog::Kind kind = ChangeLog::Kind::SettingsChanged;
+    if (ofTheRegister) {
+        Register reg(env);
+        reg.open();
+        reg.list->setItemIndex(0);
+        if (change == "deletion") {
+            kind = ChangeLog::Kind::LineDeleted;
+            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+            reg.click("cmdElimina");
+        } else {
+            kind = ChangeLog::Kind::EntryChanged;
+            OnModal([](QDialog* exit) {
+                child<QLineEdit>(exit, "txtVisitatore")->setText(QStringLiteral("Mario Bianchi"));
+                child<QLineEdit>(exit, "txtOraUscita")->setText(QStringLiteral("10:30"));
+                Click(exit, "btnApplica");
+            });
+            reg.click("cmdModifica");
+        }
+        QCOMPARE(reg.list->count(), change == "deletion" ? 0 : 1);
+    } else if (change == "password") {
+        kind = ChangeLog::Kind::PasswordChanged;
+        TScreens screens;
+        screens.CreateAll();
+        TfrmCambiaPassword* window = screens.frmCambiaPassword();
+        Nav::SwitchScreen(screens.frmPassword(), window);
+        child<QLineEdit>(window, "txtPasswordOld")->setText(QStringLiteral("accolix"));
+        child<QLineEdit>(window, "txtPasswordNew")->setText(QStringLiteral("nuova"));
+        child<QLineEdit>(window, "txtConferma")->setText(QStringLiteral("nuova"));
+        Click(window, "cmdOK");
+    } else {
+        OnModal([](QDialog* settings) {
+            child<QSpinBox>(settings, "txtConservazione")->setValue(3);
+            Click(settings, "cmdSalva");
+        });
+        Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    }
+    env.setFault({});
+    env.takeBoxes();
+    QCOMPARE(order.value(0), QStringLiteral("log"));
+    QVERIFY(order.contains("change"));
+
+    const Result<QList<ChangeLog::Event>> events = ChangeLog::Read();
+    QVERIFY(events);
+    QCOMPARE(events->size(), 1);
+    QCOMPARE(events->first().kind, kind);
+    QCOMPARE(events->first().done, !fails);
+    QString shown;
+    OnModal([&](QDialog* log) {
+        shown = child<QPlainTextEdit>(log, "txtRegistro")->toPlainText();
+        Click(log, "btnChiudi");
+    });
+    Nav::OpenDialog<TfrmRegistroModifiche>(&owner);
+    const QString heading = shown.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(heading.contains(ChangeLog::KindText(kind)), qPrintable(heading));
+    QCOMPARE(heading.endsWith(QStringLiteral(" - esito non registrato")), fails);
 }
 
 QTEST_MAIN(TestSettings)

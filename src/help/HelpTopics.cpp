@@ -19,8 +19,9 @@ QString SettingsParagraph()
         "eliminato. Dalla stessa finestra si modifica e si stampa l'informativa sulla privacy da "
         "esporre alla reception e si consulta il registro delle modifiche, che annota ogni voce "
         "eliminata, ogni correzione dei dati di ingresso, ogni cambio della password o delle "
-        "impostazioni e ogni registro eliminato; le annotazioni di un giorno eliminato per la "
-        "conservazione vengono cancellate con esso.");
+        "impostazioni e ogni registro eliminato, prima che la modifica avvenga: una modifica non "
+        "portata a termine vi compare con la scritta esito non registrato. Le annotazioni di un "
+        "giorno eliminato per la conservazione vengono cancellate con esso.");
 }
 
 QString StatisticsParagraph()

@@ -68,12 +68,15 @@ void TfrmImpostazioni::cmdSalvaClick()
         accept();
         return;
     }
+    // The log's line is on the disk before the change.
+    const bool logged =
+        ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {}, Settings::Describe(m_stored),
+                            Settings::Describe(typed));
     if (!Settings::Write(PasswordStore::Path(), typed)) {
         MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare le impostazioni."));
         return;
     }
-    ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {}, Settings::Describe(m_stored),
-                        Settings::Describe(typed));
+    ChangeRecord::Made(logged);
     m_stored = typed;
     accept();
 }

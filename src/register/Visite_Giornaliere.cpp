@@ -268,8 +268,16 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
         },
         [&](const TfrmModifica_Voce& exit) {
             const QString after = VisitLine::Compose(exit.Visit());
-            RecoveryWritten(m_register.SetLine(selected, after));
-            ChangeRecord::EntryChanged(before, after);
+            // The log's line is on the disk before the change.
+            const bool entryChanged = ChangeLog::EntryDataDiffers(before, after);
+            const bool logged = entryChanged && ChangeRecord::Write(ChangeLog::Kind::EntryChanged,
+                                                                    Clock::today(), before, after);
+            const Result<> changed = m_register.SetLine(selected, after);
+            RecoveryWritten(changed);
+            // Made only in the list when its record failed: it is on the disk
+            // once the list is saved, and its completion is not logged.
+            if (entryChanged && (changed || !logged))
+                ChangeRecord::Made(logged);
             list->setItemIndex(-1);
         });
 }
@@ -293,8 +301,12 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
     const int selected = list->itemIndex();
     if (selected >= 0) {
         const QString line = list->item(selected);
-        RecoveryWritten(m_register.Remove(selected));
-        ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
+        const bool logged =
+            ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
+        const Result<> removed = m_register.Remove(selected);
+        RecoveryWritten(removed);
+        if (removed || !logged)
+            ChangeRecord::Made(logged);
     }
     list->setItemIndex(-1);
 }

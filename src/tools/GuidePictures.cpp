@@ -308,11 +308,15 @@ bool WriteExampleSettings(QString* error)
          VisitLine::Compose(
              {"09:05", "Anna Verdi", "7", "10:15", "Colloquio con l'ufficio del personale"})},
     };
-    for (const ChangeLog::Event& event : events)
-        if (const Result<> written = ChangeLog::Append(event); !written) {
+    for (const ChangeLog::Event& event : events) {
+        Result<> written = ChangeLog::Append(event);
+        if (written)
+            written = ChangeLog::Done(event.at);
+        if (!written) {
             *error = written.reason();
             return false;
         }
+    }
     return true;
 }
 

@@ -74,19 +74,22 @@ Outcome Delete(const QList<Day>& days, const QDate& limit, const QDateTime& now)
         bool whole = true;
         for (const QString& path : day.files) {
             const QString name = QFileInfo(path).fileName();
-            if (!FileAccess::Remove(path)) {
-                outcome.notRemoved.append(name);
-                whole = false;
-                continue;
-            }
-            folder = path;
             QString what = name;
             if (path == day.dayFile && day.visits >= 0)
                 what += day.visits == 1 ? QStringLiteral(" (1 visita)")
                                         : QStringLiteral(" (%1 visite)").arg(day.visits);
-            outcome.logged &= ChangeLog::Append({now, ChangeLog::Kind::RetentionDeleted, day.date,
-                                                 what, QString()})
-                                  .ok();
+            // The log's line is on the disk before the file goes.
+            const bool logged =
+                ChangeLog::Append({now, ChangeLog::Kind::RetentionDeleted, day.date, what, {}})
+                    .ok();
+            if (!FileAccess::Remove(path)) {
+                outcome.notRemoved.append(name);
+                outcome.logged &= logged;
+                whole = false;
+                continue;
+            }
+            folder = path;
+            outcome.logged &= logged && ChangeLog::Done(now).ok();
         }
         outcome.daysRemoved += whole;
     }
