@@ -334,7 +334,8 @@ void TestCercaStorico::typedDates_data()
     QTest::newRow("no 29 February") << "29/02/2023" << QDate();
     QTest::newRow("no month 13") << "16/13/2026" << QDate();
     QTest::newRow("day 32") << "32012026" << QDate();
-    QTest::newRow("short year") << "16/11/26" << QDate();
+    QTest::newRow("short year") << "16/11/26" << QDate(2026, 11, 16);
+    QTest::newRow("six digits") << "161126" << QDate(2026, 11, 16);
     QTest::newRow("too few digits") << "1611202" << QDate();
 }
 
