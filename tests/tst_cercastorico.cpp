@@ -211,7 +211,7 @@ void TestCercaStorico::windowOpensFromTheDateSelection()
         QVERIFY(s.from()->calendarPopup() && s.to()->calendarPopup());
         QCOMPARE(s.from()->text(), QStringLiteral("01/03/2024"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.text()));
-        QCOMPARE(s.button("btnEsporta")->text(), QStringLiteral("Esporta CSV..."));
+        QCOMPARE(s.button("btnEsporta")->text(), QStringLiteral("Esporta CS&V..."));
         QVERIFY(!s.progress()->isVisible());
         QVERIFY(!s.button("btnAnnulla")->isVisible());
         child<QPushButton>(dialog, "btnChiudi")->click();

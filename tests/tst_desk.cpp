@@ -357,9 +357,9 @@ void TestDesk::rollCallFollowsTheRegister()
     RollCall call;
     QVERIFY(!call.LineAdded(rossi)); // no call yet
     call.Start({rossi, verdi, neri}, QDateTime(Day, QTime(10, 42)), true);
-    QCOMPARE(call.Heading(), "Appello iniziato alle 10:42 - presenti 0 di 3");
+    QCOMPARE(call.Heading(), "Appello - Esercitazione - iniziato alle 10:42 - presenti 0 di 3");
     call.SetFound(0, true);
-    QCOMPARE(call.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 3");
+    QCOMPARE(call.Heading(), "Appello - Esercitazione - iniziato alle 10:42 - presenti 1 di 3");
 
     // An entry meanwhile joins the call; a completed line does not.
     const QString bo = line("10:45", "Carla Bo", "10");
@@ -371,7 +371,7 @@ void TestDesk::rollCallFollowsTheRegister()
     QVERIFY(!call.LineChanged(rossi, line("09:00", "Mario Rossi", "7", "10:51")));
     // A deleted line goes.
     QVERIFY(call.LineRemoved(neri));
-    QCOMPARE(call.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 2");
+    QCOMPARE(call.Heading(), "Appello - Esercitazione - iniziato alle 10:42 - presenti 1 di 2");
 
     const RollCall::Outcome outcome = call.End(QDateTime(Day, QTime(10, 58)), "Sede Centrale");
     QVERIFY(!call.running());
@@ -478,7 +478,7 @@ void TestDesk::rollCallOutlivesTheProgram()
     QVERIFY(again.running());
     QVERIFY(!again.drill());
     QCOMPARE(again.started(), QDateTime(Day, QTime(10, 42, 30)));
-    QCOMPARE(again.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 2");
+    QCOMPARE(again.Heading(), "Appello - Emergenza - iniziato alle 10:42 - presenti 1 di 2");
     QCOMPARE(again.people()[1].line, neri);
     // It goes on following the register, and ends as if never stopped.
     QVERIFY(again.LineRemoved(neri));

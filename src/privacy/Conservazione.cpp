@@ -43,6 +43,7 @@ TfrmConservazione::TfrmConservazione(QWidget* owner)
     ui->setupUi(this);
     DialogLook::Dress(this, QSize(600, 440));
     ui->lstRegistri->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    ui->lstRegistri->setAccessibleName(QStringLiteral("Registri da eliminare"));
     connect(ui->btnElimina, &QPushButton::clicked, this, &TfrmConservazione::btnEliminaClick);
     connect(ui->btnRimanda, &QPushButton::clicked, this, &TfrmConservazione::btnRimandaClick);
 }

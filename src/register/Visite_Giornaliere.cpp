@@ -73,6 +73,11 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     TfrmAttesi::ShowCount(ui->lblAttesi, ui->lblTitolo, m_expected);
     connect(ui->lblAttesi, &TText::clicked, this, &TfrmVisite_Giornaliere::lblAttesiClick);
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { lblAttesiClick(); });
+    // After the list, Tab reaches the two counts, as they stand from the left.
+    for (TText* count : {ui->lblAttesi, ui->lblPresenti})
+        count->setTabStop(true);
+    setTabOrder(ui->lstRecords, ui->lblAttesi);
+    setTabOrder(ui->lblAttesi, ui->lblPresenti);
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { StampaBadgeClick(); });
     auto* menu = new QMenu(ui->lstRecords);
     menu->setObjectName(QStringLiteral("mnuRecords"));
@@ -181,8 +186,8 @@ bool TfrmVisite_Giornaliere::SaveList()
     if (!MsgBox::Confirm(QStringLiteral("Il registro non può essere salvato nella cartella del "
                                         "programma. Salvarne una copia in un'altra cartella?")))
         return false;
-    const QString copy =
-        SaveDialog::Exec(this, QFileInfo(Text::Trim(ui->lblFile->text())).fileName());
+    const QString copy = SaveDialog::Exec(
+        this, QFileInfo(Text::Trim(ui->lblFile->text())).fileName(), SaveDialog::Kind::Register);
     if (copy.isEmpty())
         return false;
     if (!DayFile::Write(copy, m_register.lines())) {
@@ -241,6 +246,16 @@ bool TfrmVisite_Giornaliere::RegisterEntry(const ExpectedVisitors::Visitor* expe
                    RecoveryWritten(m_register.Add(VisitLine::Compose(entry.Visit())));
                    ListLineLook::ShowWide(ui->lstRecords);
                }) == QDialog::Accepted;
+}
+
+// Entered together, at this minute, each without a pass yet.
+void TfrmVisite_Giornaliere::RegisterEntries(const QList<ExpectedVisitors::Visitor>& visitors)
+{
+    const QString now = FormatSettings::TimeToStr(Clock::time());
+    for (const ExpectedVisitors::Visitor& visitor : visitors)
+        RecoveryWritten(
+            m_register.Add(VisitLine::Compose({now, visitor.name, {}, {}, visitor.note})));
+    ListLineLook::ShowWide(ui->lstRecords);
 }
 
 void TfrmVisite_Giornaliere::cmdModificaClick()
@@ -328,15 +343,20 @@ void TfrmVisite_Giornaliere::lblPresentiClick()
         [this](const TfrmPresenti& inside) {
             ui->lstRecords->setItemIndex(inside.ChosenRow());
             ui->lstRecords->setFocus();
+            if (inside.ExitChosen())
+                cmdModificaClick();
         });
 }
 
 void TfrmVisite_Giornaliere::lblAttesiClick()
 {
     Nav::OpenDialog<TfrmAttesi>(this, [this](TfrmAttesi& expected) {
-        expected.Use(&m_expected, [this](const ExpectedVisitors::Visitor& visitor) {
-            return RegisterEntry(&visitor);
-        });
+        expected.Use(
+            &m_expected,
+            [this](const ExpectedVisitors::Visitor& visitor) { return RegisterEntry(&visitor); },
+            [this](const QList<ExpectedVisitors::Visitor>& visitors) {
+                RegisterEntries(visitors);
+            });
     });
 }
 

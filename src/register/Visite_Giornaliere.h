@@ -49,6 +49,7 @@ private:
     // Opens the entry window, with an expected visitor's data when given;
     // true when the entry was registered.
     bool RegisterEntry(const ExpectedVisitors::Visitor* expected);
+    void RegisterEntries(const QList<ExpectedVisitors::Visitor>& visitors);
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
     void RecoveryWritten(const Result<>& written);

@@ -33,6 +33,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -433,7 +434,7 @@ void DriveProgram(Driver& d)
         "Appello", [&] { d.Click<TText>(today, "lblPresenti"); },
         [&](QDialog* inside) {
             // A drill, the visitor inside found at the assembly point.
-            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+            MsgBox::setNextChoiceForTests(0);
             d.Click<QPushButton>(inside, "btnAppello");
             MsgBox::takeShownForTests();
             auto* table = d.Find<QTableWidget>(inside, "tblAppello");
@@ -446,14 +447,20 @@ void DriveProgram(Driver& d)
             d.Shoot("Appello", inside);
             // Ended without a printout; the outcome stays in the example folder.
             PrintDialog::setAnswerForTests([](QPrinter*) { return false; });
+            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
             d.Click<QPushButton>(inside, "btnAppello");
+            MsgBox::takeShownForTests();
             PrintDialog::setAnswerForTests({});
         });
     d.InDialog(
         "Attesi", [&] { d.Click<TText>(today, "lblAttesi"); },
         [&](QDialog* expected) {
-            if (auto* list = d.Find<TListBox>(expected, "lstAttesi"))
+            // Two of the group chosen together, for their entry or their badges.
+            if (auto* list = d.Find<TListBox>(expected, "lstAttesi")) {
                 list->setItemIndex(1);
+                list->selectionModel()->select(list->model()->index(3, 0),
+                                               QItemSelectionModel::Select);
+            }
             d.Shoot("Attesi", expected);
         });
     const BadgeReport::Content badge{QStringLiteral("Luca Bianchi"), QStringLiteral("12"),

@@ -32,6 +32,11 @@ QString kindText(bool drill)
     return drill ? QStringLiteral("Esercitazione") : QStringLiteral("Emergenza");
 }
 
+QString titleOf(bool drill)
+{
+    return QStringLiteral("Appello - ") + kindText(drill);
+}
+
 const QString HeadingStart = QStringLiteral("Appello iniziato il ");
 const QString Found = QStringLiteral("[X] ");
 const QString LookedFor = QStringLiteral("[ ] ");
@@ -150,8 +155,8 @@ qsizetype RollCall::FoundCount() const
 
 QString RollCall::Heading() const
 {
-    return QStringLiteral("Appello iniziato alle %1 - presenti %2 di %3")
-        .arg(hhmm(m_started))
+    return QStringLiteral("%1 - iniziato alle %2 - presenti %3 di %4")
+        .arg(titleOf(m_drill), hhmm(m_started))
         .arg(FoundCount())
         .arg(m_people.size());
 }
@@ -235,7 +240,12 @@ RollCall::Outcome RollCall::End(const QDateTime& at, const QString& sede)
 
 QString RollCall::Outcome::Title() const
 {
-    return QStringLiteral("Appello del ") + FormatSettings::DateToStr(started.date());
+    return titleOf(drill);
+}
+
+QString RollCall::Outcome::Day() const
+{
+    return QStringLiteral("del ") + FormatSettings::DateToStr(started.date());
 }
 
 QString RollCall::Outcome::KindText() const
@@ -258,7 +268,8 @@ QString RollCall::Outcome::Counts() const
 
 QStringList RollCall::Outcome::Lines() const
 {
-    QStringList lines{Title() + QStringLiteral(" - ") + KindText(), Times()};
+    QStringList lines{QStringLiteral("Appello ") + Day() + QStringLiteral(" - ") + KindText(),
+                      Times()};
     if (!sede.isEmpty())
         lines.append(QStringLiteral("Sede: ") + sede);
     lines.append(Counts());
