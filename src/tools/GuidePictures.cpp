@@ -22,6 +22,7 @@
 #include "privacy/Conservazione.h"
 #include "privacy/Impostazioni.h"
 #include "register/DayFile.h"
+#include "register/Presenti.h"
 #include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
 #include "report/BadgeReport.h"
@@ -433,6 +434,13 @@ void DriveProgram(Driver& d)
     d.InDialog(
         "Appello", [&] { d.Click<TText>(today, "lblPresenti"); },
         [&](QDialog* inside) {
+            // The question before the roll call, as its box draws itself.
+            const std::unique_ptr<QMessageBox> question =
+                MsgBox::Box(MsgBox::Kind::Choice, TfrmPresenti::KindQuestion(),
+                            TfrmPresenti::KindAnswers(), false, inside);
+            question->show();
+            d.Shoot("DomandaAppello", question.get());
+            question->hide();
             // A drill, the visitor inside found at the assembly point.
             MsgBox::setNextChoiceForTests(0);
             d.Click<QPushButton>(inside, "btnAppello");
@@ -520,6 +528,8 @@ void DriveProgram(Driver& d)
             if (!WaitUntil(counted))
                 return d.Fail(QStringLiteral("the statistics were not counted"));
             d.ShootScreen("Statistiche", statistics);
+            d.Click<QPushButton>(statistics, "btnTabella");
+            d.ShootScreen("StatisticheTabella", statistics);
         });
 
     const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();
