@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -119,6 +120,8 @@ private slots:
     void rollCallPrintout();
     void badgePageAndText_data();
     void badgePageAndText();
+    void longNameOnTheBadge_data();
+    void longNameOnTheBadge();
     void badgeRemembersPrinterAndSize();
     void registerCountsAndChecksInTheExpected_data();
     void registerCountsAndChecksInTheExpected();
@@ -343,6 +346,70 @@ void TestAttesi::badgePageAndText()
     const QStringList pages = PdfText::Pages(pdf);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(rowsOf(pages[0]), rows);
+}
+
+void TestAttesi::longNameOnTheBadge_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    const QString sixty = "Maria Alessandra Bevilacqua Castelfranchi Sforza Visconti Tu";
+    QTest::newRow("label, sixty characters") << int(BadgeReport::Format::Label) << sixty;
+    QTest::newRow("card, sixty characters") << int(BadgeReport::Format::Card) << sixty;
+    QTest::newRow("label, two lines")
+        << int(BadgeReport::Format::Label) << "Maria Alessandra Bevilacqua Castelfranchi Sforza";
+}
+
+// A long name shrinks and takes two lines, each whole and in sight between
+// the band and the pass number: nothing of it is cut or covered.
+void TestAttesi::longNameOnTheBadge()
+{
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QVERIFY(name.size() <= 60);
+    TestEnvironment env;
+    const QString pdf = env.file("badge.pdf");
+    PrintAnswer answer([&](QPrinter* printer) {
+        printer->setPageSize(BadgeReport::PageSize(BadgeReport::Format(format)));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+    QWidget window;
+    QVERIFY(BadgeReport::Print({name, "7", Day, "Sede Centrale"}, &window));
+    // Every word with its box, top and bottom, in points from the top.
+    const QString boxes = PdfText::Run("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression word("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" "
+                                         "xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QStringList words;
+    double bandBottom = 0;
+    double passTop = 0;
+    QList<std::pair<double, double>> nameBoxes;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+        const QString text = m.captured(3).replace("&apos;", "'");
+        const double top = m.captured(1).toDouble();
+        const double bottom = m.captured(2).toDouble();
+        if (text == "VISITATORE")
+            bandBottom = bottom;
+        else if (text == "Pass" && passTop == 0)
+            passTop = top;
+        else if (name.split(' ').contains(text)) {
+            words.append(text);
+            nameBoxes.append({top, bottom});
+        }
+    }
+    QCOMPARE(words.join(' '), name);
+    QVERIFY(bandBottom > 0 && passTop > bandBottom);
+    QSet<int> lines;
+    for (const auto& [top, bottom] : std::as_const(nameBoxes)) {
+        QVERIFY2(top >= bandBottom && bottom <= passTop,
+                 qPrintable(QStringLiteral("%1-%2 outside %3-%4")
+                                .arg(top)
+                                .arg(bottom)
+                                .arg(bandBottom)
+                                .arg(passTop)));
+        lines.insert(qRound(top));
+    }
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestAttesi::badgeRemembersPrinterAndSize()

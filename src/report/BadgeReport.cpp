@@ -68,7 +68,10 @@ MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
             const QStringList wrapped = TextReport::Wrap(visitor, font, room.width());
             const double height = QFontMetricsF(font).lineSpacing() * wrapped.size();
             if (wrapped.size() <= lines && height <= room.height()) {
-                MemoView view = memo(QStringLiteral("txtVisitatore"), room, font, wrapped);
+                // Each line from the top of its own step: a memo centres every
+                // line in its whole height, which would push the second down.
+                MemoView view = memo(QStringLiteral("txtVisitatore"), room, font, wrapped,
+                                     Qt::AlignHCenter | Qt::AlignTop);
                 view.lineHeight = QFontMetricsF(font).lineSpacing();
                 // The lines' block in the middle of the room.
                 view.rect.setTop(room.top() + (room.height() - height) / 2);
@@ -78,9 +81,12 @@ MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
         }
     }
     const QFont font = Verdana(least, true);
-    MemoView view =
-        memo(QStringLiteral("txtVisitatore"), room, font, TwoLines(visitor, font, room.width()));
+    MemoView view = memo(QStringLiteral("txtVisitatore"), room, font,
+                         TwoLines(visitor, font, room.width()), Qt::AlignHCenter | Qt::AlignTop);
     view.lineHeight = QFontMetricsF(font).lineSpacing();
+    const double height = view.lineHeight * double(view.lines.size());
+    view.rect.setTop(room.top() + (room.height() - height) / 2);
+    view.rect.setHeight(height);
     return view;
 }
 
