@@ -448,7 +448,9 @@ void TestStatistics::enterCountsAndOldFiguresAreDimmed()
         QVERIFY(view->stale());
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), "Premere Aggiorna per i dati del nuovo periodo");
-        QVERIFY(!child<QLabel>(dialog, "lblDato1")->isEnabled());
+        auto* first = child<QLabel>(dialog, "lblDato1");
+        QVERIFY(!first->isEnabled());
+        const QColor dimmed = first->palette().color(QPalette::WindowText);
         QCOMPARE(view->summary().first, QDate(2024, 2, 5));
 
         QTest::keyClick(from, Qt::Key_Return);
@@ -458,6 +460,10 @@ void TestStatistics::enterCountsAndOldFiguresAreDimmed()
         QVERIFY(!view->stale());
         QVERIFY(!notice->isVisible());
         QVERIFY(child<QLabel>(dialog, "lblDato1")->isEnabled());
+        // Lighter while dimmed than once counted.
+        QVERIFY(
+            dimmed.lightness() >
+            child<QLabel>(dialog, "lblDato1")->palette().color(QPalette::WindowText).lightness());
 
         // Back to the dates counted, the figures are theirs again.
         child<QDateEdit>(dialog, "dtAl")->setDate(QDate(2024, 3, 4));

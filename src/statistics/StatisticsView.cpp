@@ -116,7 +116,7 @@ void StatisticsView::setStale(bool stale)
     m_stale = stale;
     m_notice->setVisible(stale);
     for (QLabel* line : std::as_const(m_figureLines))
-        line->setEnabled(!stale);
+        ShowLine(line);
     for (QTableWidget* table : m_tables)
         table->setEnabled(!stale);
     update();
@@ -175,12 +175,18 @@ void StatisticsView::Fill()
         line->setObjectName(QStringLiteral("lblDato%1").arg(++n));
         line->setWordWrap(true);
         line->setFont(StatisticsCharts::FiguresFont());
-        Look::setTextColor(line, Look::argb(0xFF1F3F66));
-        line->setEnabled(!m_stale);
+        ShowLine(line);
         lines->insertWidget(lines->count() - 1, line);
         m_figureLines.append(line);
     }
     Place();
+}
+
+void StatisticsView::ShowLine(QLabel* line) const
+{
+    // Dimmed as the charts under their veil.
+    Look::setTextColor(line, m_stale ? Look::argb(0xFFA3B5C8) : Look::argb(0xFF1F3F66));
+    line->setEnabled(!m_stale);
 }
 
 void StatisticsView::Place()

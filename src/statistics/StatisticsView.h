@@ -42,6 +42,7 @@ protected:
 private:
     void Place();
     void Fill();
+    void ShowLine(QLabel* line) const;
 
     VisitStatistics::Summary m_summary;
     bool m_stale = false;
