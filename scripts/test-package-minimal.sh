@@ -14,20 +14,12 @@ cd "$(dirname "$0")/.."
 started=$(date +%s)
 
 source scripts/lib/package.sh
+source scripts/lib/display.sh
 fail() {
     echo "Minimal desktop test FAILED: $*" >&2
     [[ -s "${root:-}/work/program.log" ]] && sed 's/^/    program: /' "$root/work/program.log" >&2
     if [[ -d "${root:-}/work" ]]; then
-        local kept
-        kept="$(pwd)/build/window-failures/minimal-$(date +%Y%m%d-%H%M%S)"
-        mkdir -p "$kept"
-        # Xvfb keeps its screen in a file there: the picture is taken from outside.
-        if [[ -f "$root/work/screen/Xvfb_screen0" ]]; then
-            convert "xwd:$root/work/screen/Xvfb_screen0" "$kept/screen.png" 2>/dev/null || true
-        fi
-        cp "$root"/work/*.log "$kept/" 2>/dev/null || true
-        echo "    What the screen showed and the logs are kept in $kept:" >&2
-        (cd "$kept" && ls -1 | sed "s|^|      $kept/|") >&2
+        display_evidence minimal --screen "$root/work/screen/Xvfb_screen0" "$root"/work/*.log
     fi
     exit 1
 }

@@ -28,15 +28,24 @@ display_start() { # folder
 
 # Keeps, under build/window-failures/, a picture of the screen and the given
 # logs (the program's, the window manager's, the display's), and prints
-# where they are.
-display_evidence() { # name, log files...
-    local name=$1 kept
+# where they are. The picture is taken of DISPLAY or, with --screen FILE,
+# made from the screen file of an Xvfb started with -fbdir (as in a chroot
+# whose display this side cannot reach).
+display_evidence() { # name, [--screen FILE], log files...
+    local name=$1 kept screen=''
     shift
+    if [[ "${1:-}" == --screen ]]; then
+        screen=$2
+        shift 2
+    fi
     kept="$(pwd)/build/window-failures/$name-$(date +%Y%m%d-%H%M%S)"
     mkdir -p "$kept"
-    if ! import -window root "$kept/screen.png" 2>"$kept/import.log"; then
-        echo "    (no picture of the screen: $(head -c 300 "$kept/import.log"))" >&2
-    fi
+    if [[ -n "$screen" ]]; then
+        convert "xwd:$screen" "$kept/screen.png" 2>"$kept/import.log"
+    else
+        import -window root "$kept/screen.png" 2>"$kept/import.log"
+    fi || echo "    (no picture of the screen: $(head -c 300 "$kept/import.log"))" >&2
+    [[ -s "$kept/import.log" ]] || rm -f "$kept/import.log"
     for log in "$@"; do
         [[ -f "$log" ]] && cp "$log" "$kept/"
     done
