@@ -1,10 +1,12 @@
 #include "CoreSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/FileKinds.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -16,10 +18,26 @@ CoreEnvironment::CoreEnvironment()
 {
     ProgramFolder::setPathForTests(m_dir.path());
     Clock::setSourceForTests([this] { return m_now; });
+    FileFault::Set([this](FileFault::Call call, const QString& path) {
+        const QString folder = ProgramFolder::path();
+        if (path.startsWith(folder)) {
+            const QString name = path.mid(folder.size());
+            if (!name.contains(QLatin1Char('/')) && !FileKinds::Of(name).kind &&
+                !m_savedAs.contains(name) && !m_unknown.contains(name))
+                m_unknown.append(name);
+        }
+        return m_fault ? m_fault(call, path) : 0;
+    });
 }
 
 CoreEnvironment::~CoreEnvironment()
 {
+    FileFault::Set({});
+    if (!m_unknown.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("files of no known kind written in the program "
+                                               "folder: ") +
+                                m_unknown.join(QStringLiteral(", "))),
+                     __FILE__, __LINE__);
     ProgramFolder::setPathForTests({});
     Clock::setSourceForTests({});
 }
@@ -27,6 +45,13 @@ CoreEnvironment::~CoreEnvironment()
 QString CoreEnvironment::folder() const
 {
     return ProgramFolder::path();
+}
+
+QString CoreEnvironment::savedAs(const QString& name) const
+{
+    m_savedAs.append(name);
+    m_savedAs.append(name + QLatin1String(FileKinds::TemporarySuffix));
+    return file(name);
 }
 
 QByteArray CoreEnvironment::readFile(const QString& name) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/FileFault.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -10,6 +13,8 @@
 #include <mutex>
 
 // A fresh program folder and a fixed clock, for tests of what needs no window.
+// Every file the program writes in the folder must be of a kind the program's
+// table of files knows: one that is not fails the test.
 class CoreEnvironment
 {
 public:
@@ -20,16 +25,25 @@ public:
 
     QString folder() const; // with its trailing separator
     QString file(const QString& name) const { return folder() + name; }
+    // The path of a file the operator chose to save in the program folder
+    // (an export, a printout): no kind of the program's own.
+    QString savedAs(const QString& name) const;
     // The bytes of a file, or "<missing>".
     QByteArray readFile(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QStringList files() const;
 
     void setNow(const QDateTime& now) { m_now = now; }
+    // The calls of the file layer that fail, and with which error number, for
+    // as long as this environment lives (none when fault is empty).
+    void setFault(FileFault::Hook fault) { m_fault = std::move(fault); }
 
 private:
     QTemporaryDir m_dir;
     QDateTime m_now;
+    FileFault::Hook m_fault;
+    mutable QStringList m_savedAs;
+    QStringList m_unknown;
 };
 
 // A day's read that blocks until it is let go, as a very large file on a

@@ -68,7 +68,7 @@ PrintAnswer::~PrintAnswer()
 }
 
 PrintToPdf::PrintToPdf(const TestEnvironment& env, const QString& name)
-    : pdf(env.file(name)), m_answer([this](QPrinter* printer) {
+    : pdf(env.savedAs(name)), m_answer([this](QPrinter* printer) {
           ++dialogs;
           offeredFile = PrintDialog::OfferedFile(printer->docName());
           orientation = printer->pageLayout().orientation();

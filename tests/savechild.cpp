@@ -31,7 +31,8 @@ void stopAt(int stop)
 {
     FileFault::Set([stop, calls = 0](FileFault::Call call, const QString&) mutable {
         if (++calls == stop) {
-            static const char* const names[] = {"write", "sync", "rename", "folder-sync", "remove"};
+            static const char* const names[] = {"write",       "sync",   "rename",
+                                                "folder-sync", "remove", "truncate"};
             std::printf("inside %s %d\n", names[int(call)], underWay);
             std::fflush(stdout);
             for (;;)

@@ -3,17 +3,22 @@
 #include "access/CambiaPassword.h"
 #include "access/Crypt.h"
 #include "access/Password.h"
+#include "access/PasswordStore.h"
 #include "app/BuildSettings.h"
 #include "archive/MenuStorico.h"
 #include "archive/Storico_Visite.h"
 #include "help/HelpTopics.h"
 #include "platform/TText.h"
+#include "privacy/Conservazione.h"
+#include "privacy/Informativa.h"
+#include "privacy/Settings.h"
 #include "register/Aggiungi_Voce.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -333,6 +338,7 @@ private slots:
     void passwordsNeverReachTheBus();
     void hiddenLabelsExposeNothing();
     void plainMessageHasNoEmptyLabel();
+    void listsAndEditorsOfTheDeskAreNamed();
 };
 
 void TestAccessibility::everyControlSpeaks_data()
@@ -626,6 +632,53 @@ void TestAccessibility::plainMessageHasNoEmptyLabel()
     MsgBox::interceptForTests(true);
     QCOMPARE(texts, QStringList{message});
     QCOMPARE(buttons, 1);
+}
+
+// The views a screen reader would otherwise announce without a name: the
+// names offered while typing a visitor, the privacy notice's text, the
+// registers past their period.
+void TestAccessibility::listsAndEditorsOfTheDeskAreNamed()
+{
+    TestEnvironment env;
+    env.writeFile(QStringLiteral("Visitatori_Attesi_del_05_03_2024.txt"),
+                  "\xEF\xBB\xBFMario Rossi\tsala A\r\nMarta Bo\t\r\n");
+    Register reg(env);
+    reg.open();
+    QString offered;
+    OnModal([&](QDialog* entry) {
+        QApplication::setActiveWindow(entry);
+        auto* name = child<QLineEdit>(entry, "txtVisitatore");
+        name->setFocus();
+        QTest::keyClicks(name, "Ma");
+        auto* completer = entry->findChild<QCompleter*>(QStringLiteral("cmpVisitatore"));
+        QVERIFY(completer);
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QAccessibleInterface* popup = accessible(completer->popup());
+        QCOMPARE(popup->role(), QAccessible::List);
+        offered = popup->text(QAccessible::Name);
+        completer->popup()->hide();
+    });
+    reg.click("cmdAggiungi");
+    QCOMPARE(offered, u"Visitatori attesi con questo nome"_qs);
+
+    QWidget owner;
+    TfrmInformativa notice(&owner);
+    notice.show();
+    QAccessibleInterface* text = accessible(child<QPlainTextEdit>(&notice, "txtInformativa"));
+    QCOMPARE(text->role(), QAccessible::EditableText);
+    QCOMPARE(text->text(QAccessible::Name), u"Testo dell'informativa sulla privacy"_qs);
+
+    QVERIFY(Settings::Write(PasswordStore::Path(), {u"Sede"_qs, {}, {}, 6}));
+    env.writeFile(QStringLiteral("Registro_Visite_del_04_03_2023.acx"),
+                  "Ingresso: 09:05   Mario Rossi\r\n");
+    QString registers;
+    OnModal([&](QDialog* retention) {
+        auto* list = retention->findChild<QAbstractItemView*>();
+        QVERIFY(list);
+        registers = accessible(list)->text(QAccessible::Name);
+    });
+    TfrmConservazione::CheckAfterLogin(&owner);
+    QCOMPARE(registers, u"Registri da eliminare"_qs);
 }
 
 QTEST_MAIN(TestAccessibility)

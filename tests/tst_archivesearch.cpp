@@ -1,6 +1,9 @@
+#include "CoreSupport.h"
+
 #include "archive/ArchiveSearch.h"
 #include "archive/CsvExport.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileAccess.h"
 #include "platform/ProgramFolder.h"
 #include "register/DayFile.h"
 #include "register/LineMatch.h"
@@ -11,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 namespace {
 
@@ -51,6 +55,7 @@ private slots:
     void dayBytes_data();
     void dayBytes();
     void bytesAgreeWithDecodedLines();
+    void readsInProgressEndBeforeTheProgram();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -334,6 +339,37 @@ void TestArchiveSearch::bytesAgreeWithDecodedLines()
                 expected.append(line);
         QCOMPARE(rowsOfBytes(bytes, text), expected);
     }
+}
+
+// A scan let go in the middle of a read does not wait for it; at the end of
+// the program every read still in progress is waited for, so that none runs
+// on while the program comes apart.
+void TestArchiveSearch::readsInProgressEndBeforeTheProgram()
+{
+    const QDate day(2025, 1, 2);
+    QVERIFY(DayFile::Write(VisitLine::DayFilePath(day), {Rossi}));
+    const auto gate = std::make_shared<ReadGate>();
+    const auto readsEnded = std::make_shared<std::atomic<int>>(0);
+    DayScan::setDayReaderForTests([gate, readsEnded](const QString& path) {
+        gate->Pass();
+        const QByteArray bytes = FileAccess::ReadWhole(path).bytes;
+        ++*readsEnded;
+        return DayScan::DayBytes{bytes, true};
+    });
+    {
+        ArchiveSearch search(QStringLiteral("Rossi"), day, day);
+        search.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(gate->reading.load(), 1, 60000);
+    }
+    DayScan::setDayReaderForTests({});
+    QCOMPARE(readsEnded->load(), 0);
+    QCOMPARE(DayScan::ThreadsLeft(), 1);
+
+    std::thread opener([gate] { gate->set(true); });
+    DayScan::StopAll();
+    opener.join();
+    QCOMPARE(readsEnded->load(), 1);
+    QCOMPARE(DayScan::ThreadsLeft(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestArchiveSearch)

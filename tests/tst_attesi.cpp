@@ -13,15 +13,20 @@
 #include "register/VisitLine.h"
 #include "report/AppelloReport.h"
 #include "report/BadgeReport.h"
+#include "report/Report.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -115,6 +120,8 @@ private slots:
     void rollCallPrintout();
     void badgePageAndText_data();
     void badgePageAndText();
+    void longNameOnTheBadge_data();
+    void longNameOnTheBadge();
     void badgeRemembersPrinterAndSize();
     void registerCountsAndChecksInTheExpected_data();
     void registerCountsAndChecksInTheExpected();
@@ -125,9 +132,21 @@ private slots:
     void badgeFromTheRegister();
     void rollCallInTheListOfThosePresent_data();
     void rollCallInTheListOfThosePresent();
+    void rollCallQuestion_data();
+    void rollCallQuestion();
+    void endingTheRollCallAsksFirst();
     void rollCallOutlivesTheProgram_data();
     void rollCallOutlivesTheProgram();
     void rollCallThatCannotBeWritten();
+    void searchFiltersAsOneTypes();
+    void checkInSeveralAtOnce_data();
+    void checkInSeveralAtOnce();
+    void badgesOfSeveral_data();
+    void badgesOfSeveral();
+    void tenCardsToASheet();
+    void longNamesInTheLists();
+    void longNamesOnThePrintouts_data();
+    void longNamesOnThePrintouts();
 };
 
 void TestAttesi::importShowsTheCountsAndTheList()
@@ -233,8 +252,8 @@ void TestAttesi::rollCallPrintout_data()
     QTest::addColumn<bool>("drill");
     QTest::addColumn<QStringList>("rows");
     const auto rows = [](const char* kind, const QStringList& more) {
-        return QStringList{"Appello del 05/03/2024",
-                           kind,
+        return QStringList{kind,
+                           "del 05/03/2024",
                            "Iniziato alle 10:42, terminato alle 10:58",
                            "Sede: Sede Centrale",
                            "Rilevati: 1 - Non rilevati: 1 - Totale: 2",
@@ -246,11 +265,11 @@ void TestAttesi::rollCallPrintout_data()
                            "09:20 Luca Neri 9"} +
                more;
     };
-    QTest::newRow("a drill") << true << rows("ESERCITAZIONE", {});
+    QTest::newRow("a drill") << true << rows("Appello - Esercitazione", {});
     QTest::newRow("an emergency with an exit meanwhile")
         << false
-        << rows("EMERGENZA", {"Usciti durante l'appello: 1", "Ingresso Visitatore Pass n. Note",
-                              "09:10 Anna Verdi 8"});
+        << rows("Appello - Emergenza", {"Usciti durante l'appello: 1",
+                                        "Ingresso Visitatore Pass n. Note", "09:10 Anna Verdi 8"});
 }
 
 void TestAttesi::rollCallPrintout()
@@ -311,7 +330,7 @@ void TestAttesi::badgePageAndText()
     QFETCH(QString, name);
     QFETCH(QStringList, rows);
     TestEnvironment env;
-    const QString pdf = env.file("badge.pdf");
+    const QString pdf = env.savedAs("badge.pdf");
     PrintAnswer answer([&](QPrinter* printer) {
         printer->setPageSize(BadgeReport::PageSize(BadgeReport::Format(format)));
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -329,6 +348,70 @@ void TestAttesi::badgePageAndText()
     QCOMPARE(rowsOf(pages[0]), rows);
 }
 
+void TestAttesi::longNameOnTheBadge_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    const QString sixty = "Maria Alessandra Bevilacqua Castelfranchi Sforza Visconti Tu";
+    QTest::newRow("label, sixty characters") << int(BadgeReport::Format::Label) << sixty;
+    QTest::newRow("card, sixty characters") << int(BadgeReport::Format::Card) << sixty;
+    QTest::newRow("label, two lines")
+        << int(BadgeReport::Format::Label) << "Maria Alessandra Bevilacqua Castelfranchi Sforza";
+}
+
+// A long name shrinks and takes two lines, each whole and in sight between
+// the band and the pass number: nothing of it is cut or covered.
+void TestAttesi::longNameOnTheBadge()
+{
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QVERIFY(name.size() <= 60);
+    TestEnvironment env;
+    const QString pdf = env.file("badge.pdf");
+    PrintAnswer answer([&](QPrinter* printer) {
+        printer->setPageSize(BadgeReport::PageSize(BadgeReport::Format(format)));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+    QWidget window;
+    QVERIFY(BadgeReport::Print({name, "7", Day, "Sede Centrale"}, &window));
+    // Every word with its box, top and bottom, in points from the top.
+    const QString boxes = PdfText::Run("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression word("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" "
+                                         "xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QStringList words;
+    double bandBottom = 0;
+    double passTop = 0;
+    QList<std::pair<double, double>> nameBoxes;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+        const QString text = m.captured(3).replace("&apos;", "'");
+        const double top = m.captured(1).toDouble();
+        const double bottom = m.captured(2).toDouble();
+        if (text == "VISITATORE")
+            bandBottom = bottom;
+        else if (text == "Pass" && passTop == 0)
+            passTop = top;
+        else if (name.split(' ').contains(text)) {
+            words.append(text);
+            nameBoxes.append({top, bottom});
+        }
+    }
+    QCOMPARE(words.join(' '), name);
+    QVERIFY(bandBottom > 0 && passTop > bandBottom);
+    QSet<int> lines;
+    for (const auto& [top, bottom] : std::as_const(nameBoxes)) {
+        QVERIFY2(top >= bandBottom && bottom <= passTop,
+                 qPrintable(QStringLiteral("%1-%2 outside %3-%4")
+                                .arg(top)
+                                .arg(bottom)
+                                .arg(bandBottom)
+                                .arg(passTop)));
+        lines.insert(qRound(top));
+    }
+    QCOMPARE(lines.size(), 2);
+}
+
 void TestAttesi::badgeRemembersPrinterAndSize()
 {
     TestEnvironment env;
@@ -339,7 +422,7 @@ void TestAttesi::badgeRemembersPrinterAndSize()
         offered.append(printer->pageLayout().pageSize().size(QPageSize::Millimeter));
         printer->setPageSize(BadgeReport::PageSize(choose));
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(env.file("badge.pdf"));
+        printer->setOutputFileName(env.savedAs("badge.pdf"));
         return true;
     });
     QWidget window;
@@ -617,6 +700,7 @@ void TestAttesi::rollCallInTheListOfThosePresent_data()
 void TestAttesi::rollCallInTheListOfThosePresent()
 {
     QFETCH(bool, drill);
+    const QString title = drill ? "Appello - Esercitazione" : "Appello - Emergenza";
     TestEnvironment env;
     env.setNow(QDateTime(Day, QTime(10, 42)));
     env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12"),
@@ -629,27 +713,29 @@ void TestAttesi::rollCallInTheListOfThosePresent()
     openPresent(reg, [&](QDialog* d) {
         auto* call = child<QPushButton>(d, "btnAppello");
         auto* table = child<QTableWidget>(d, "tblAppello");
-        QCOMPARE(call->text(), "Appello");
+        QCOMPARE(call->text(), "&Appello");
         QVERIFY(!table->isVisible());
-        MsgBox::setNextAnswerForTests(drill ? QMessageBox::Yes : QMessageBox::No);
+        MsgBox::setNextChoiceForTests(drill ? 0 : 1);
         QTest::mouseClick(call, Qt::LeftButton);
         const auto boxes = env.takeBoxes();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].kind, MsgBox::Kind::Confirmation);
-        QCOMPARE(boxes[0].text, "Si tratta di un'esercitazione?");
-        QCOMPARE(call->text(), "Termina appello");
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Choice);
+        QCOMPARE(boxes[0].text, "Appello dei visitatori presenti: si tratta di un'esercitazione "
+                                "o di un'emergenza?");
+        QCOMPARE(boxes[0].buttons, (QStringList{"Esercitazione", "Emergenza", "Annulla"}));
+        QCOMPARE(call->text(), "&Termina appello");
         QVERIFY(table->isVisible());
         QVERIFY(!child<TListBox>(d, "lstPresenti")->isVisible());
         QCOMPARE(table->horizontalHeaderItem(0)->text(), "Presente al punto di raccolta");
         QCOMPARE(table->rowCount(), 3);
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 0 di 3");
+        QCOMPARE(heading(d), title + " - iniziato alle 10:42 - presenti 0 di 3");
         QCOMPARE(table->item(1, 2)->text(), "Luca Neri");
         // Ticked with the mouse, as at the assembly point.
         const QRect box = table->visualItemRect(table->item(1, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           QPoint(box.left() + 12, box.center().y()));
         QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        QCOMPARE(heading(d), title + " - iniziato alle 10:42 - presenti 1 di 3");
 
         // The desk goes on meanwhile: an entry and an exit show at once.
         TodayRegister& today = reg.frm->Register();
@@ -657,7 +743,7 @@ void TestAttesi::rollCallInTheListOfThosePresent()
         QCOMPARE(table->rowCount(), 4);
         (void)today.SetLine(0, line("08:30", "Anna Verdi", "12", "10:50"));
         QCOMPARE(table->rowCount(), 3);
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        QCOMPARE(heading(d), title + " - iniziato alle 10:42 - presenti 1 di 3");
         QCOMPARE(table->item(0, 2)->text(), "Luca Neri");
         QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
         // A double click anywhere on a row ticks it, and another takes it back.
@@ -667,20 +753,25 @@ void TestAttesi::rollCallInTheListOfThosePresent()
             QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, name);
         };
         twice();
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 2 di 3");
+        QCOMPARE(heading(d), title + " - iniziato alle 10:42 - presenti 2 di 3");
         twice();
         QCOMPARE(table->item(1, 0)->checkState(), Qt::Unchecked);
     });
     // Closed meanwhile, the call goes on and is there again.
     openPresent(reg, [&](QDialog* d) {
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+        QCOMPARE(heading(d), title + " - iniziato alle 10:42 - presenti 1 di 3");
         env.setNow(QDateTime(Day, QTime(10, 58)));
+        MsgBox::setNextAnswerForTests(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
-        QCOMPARE(child<QPushButton>(d, "btnAppello")->text(), "Appello");
+        QCOMPARE(child<QPushButton>(d, "btnAppello")->text(), "&Appello");
         QVERIFY(!child<QTableWidget>(d, "tblAppello")->isVisible());
     });
     QCOMPARE(printed.dialogs, 1);
-    QVERIFY(env.takeBoxes().isEmpty());
+    const auto asked = env.takeBoxes();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, "Terminare l'appello? I visitatori non spuntati restano segnati come "
+                            "non trovati.");
+    QVERIFY(asked[0].noByDefault);
     QCOMPARE(QFileInfo(printed.offeredFile).fileName(), "Appello_del_05_03_2024_10_42.pdf");
     const QByteArray kind = drill ? "Esercitazione" : "Emergenza";
     QCOMPARE(env.readFile("Appello_del_05_03_2024_10_42.txt"),
@@ -701,11 +792,132 @@ void TestAttesi::rollCallInTheListOfThosePresent()
                  "Usciti durante l'appello: 1\r\n"
                  "08:30\tAnna Verdi\tPass n. 12\r\n");
     const QStringList rows = rowsOf(PdfText::Pages(printed.pdf).value(0));
-    QCOMPARE(rows.mid(0, 4), (QStringList{"Appello del 05/03/2024", kind.toUpper(),
-                                          "Iniziato alle 10:42, terminato alle 10:58",
-                                          "Rilevati: 1 - Non rilevati: 2 - Totale: 3"}));
+    QCOMPARE(rows.mid(0, 4),
+             (QStringList{title, "del 05/03/2024", "Iniziato alle 10:42, terminato alle 10:58",
+                          "Rilevati: 1 - Non rilevati: 2 - Totale: 3"}));
     QVERIFY(rows.contains("Non rilevati: 2"));
     QVERIFY(rows.contains("10:45 Paolo Esposito 15"));
+}
+
+namespace {
+
+// The program's own message box, shown: f answers it.
+void withRealBoxes(const std::function<void()>& f)
+{
+    MsgBox::interceptForTests(false);
+    f();
+    MsgBox::interceptForTests(true);
+}
+
+QPushButton* buttonOf(QDialog* box, const QString& text)
+{
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+        if (button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+void TestAttesi::rollCallQuestion_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("title"); // none when no call starts
+    QTest::newRow("Escape") << "Escape" << QString();
+    QTest::newRow("the close button") << "close" << QString();
+    QTest::newRow("Enter") << "Enter" << QString();
+    QTest::newRow("Annulla") << "Annulla" << QString();
+    QTest::newRow("Esercitazione") << "Esercitazione"
+                                   << "Appello - Esercitazione";
+    QTest::newRow("Emergenza") << "Emergenza"
+                               << "Appello - Emergenza";
+}
+
+// Only a kind chosen starts a roll call; every other way out of the
+// question starts nothing and writes nothing.
+void TestAttesi::rollCallQuestion()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, title);
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12")}));
+    Register reg(env);
+    reg.open();
+    openPresent(reg, [&](QDialog* d) {
+        bool asked = false;
+        withRealBoxes([&] {
+            OnModal([&](QDialog* box) {
+                asked = true;
+                QVERIFY(qobject_cast<QMessageBox*>(box));
+                QCOMPARE(static_cast<QMessageBox*>(box)->text(),
+                         "Appello dei visitatori presenti: si tratta di un'esercitazione o di "
+                         "un'emergenza?");
+                for (const char* text : {"Esercitazione", "Emergenza", "Annulla"})
+                    QVERIFY2(buttonOf(box, text), text);
+                if (answer == "Escape")
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else if (answer == "Enter")
+                    QTest::keyClick(box, Qt::Key_Return);
+                else if (answer == "close")
+                    box->close();
+                else
+                    QTest::mouseClick(buttonOf(box, answer), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+        });
+        QVERIFY(asked);
+        QCOMPARE(child<QTableWidget>(d, "tblAppello")->isVisible(), !title.isEmpty());
+        if (title.isEmpty()) {
+            QCOMPARE(heading(d), "Visitatori presenti alle 10:42 del 05/03/2024: 1");
+            return;
+        }
+        QCOMPARE(heading(d), title + " - iniziato alle 10:42 - presenti 0 di 1");
+    });
+    QCOMPARE(QFile::exists(env.file("Appello_in_corso.txt")), !title.isEmpty());
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+// "Termina appello" asks first, and Enter or Escape there goes on with the call.
+void TestAttesi::endingTheRollCallAsksFirst()
+{
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", "Anna Verdi", "12")}));
+    Register reg(env);
+    reg.open();
+    PrintToPdf printed(env);
+    openPresent(reg, [&](QDialog* d) {
+        MsgBox::setNextChoiceForTests(0);
+        auto* call = child<QPushButton>(d, "btnAppello");
+        QTest::mouseClick(call, Qt::LeftButton);
+        env.takeBoxes();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            bool asked = false;
+            withRealBoxes([&] {
+                OnModal([&](QDialog* box) {
+                    asked = true;
+                    auto* question = qobject_cast<QMessageBox*>(box);
+                    QVERIFY(question);
+                    QCOMPARE(question->text(), "Terminare l'appello? I visitatori non spuntati "
+                                               "restano segnati come non trovati.");
+                    QCOMPARE(question->defaultButton(), question->button(QMessageBox::No));
+                    QTest::keyClick(box, key);
+                });
+                call->setFocus();
+                QTest::keyClick(call, Qt::Key_Return);
+            });
+            QVERIFY(asked);
+            QCOMPARE(call->text(), "&Termina appello");
+            QVERIFY(QFile::exists(env.file("Appello_in_corso.txt")));
+        }
+        MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+        QTest::keyClick(call, Qt::Key_Return);
+        QCOMPARE(call->text(), "&Appello");
+    });
+    QCOMPARE(printed.dialogs, 1);
+    QVERIFY(!QFile::exists(env.file("Appello_in_corso.txt")));
+    QVERIFY(QFile::exists(env.file("Appello_del_05_03_2024_10_42.txt")));
 }
 
 void TestAttesi::rollCallOutlivesTheProgram_data()
@@ -729,10 +941,10 @@ void TestAttesi::rollCallOutlivesTheProgram()
         Register reg(env);
         reg.open();
         openPresent(reg, [&](QDialog* d) {
-            MsgBox::setNextAnswerForTests(QMessageBox::No);
+            MsgBox::setNextChoiceForTests(1);
             QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
             child<QTableWidget>(d, "tblAppello")->item(1, 0)->setCheckState(Qt::Checked);
-            QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 3");
+            QCOMPARE(heading(d), "Appello - Emergenza - iniziato alle 10:42 - presenti 1 di 3");
         });
         (void)reg.frm->Register().SetLine(0, line("08:30", "Anna Verdi", "12", "10:50"));
         env.takeBoxes();
@@ -748,8 +960,8 @@ void TestAttesi::rollCallOutlivesTheProgram()
         // A day's call is not carried into another: it is kept beside.
         QCOMPARE(boxes[0].text,
                  "Attenzione: l'appello del giorno 05/03/2024 non è stato terminato ed è stato "
-                 "conservato a parte con il nome Appello_in_corso.txt.non_terminato.");
-        QVERIFY(env.readFile("Appello_in_corso.txt.non_terminato").contains("[X] "));
+                 "conservato a parte con il nome Appello_del_05_03_2024_10_42.txt.non_terminato.");
+        QVERIFY(env.readFile("Appello_del_05_03_2024_10_42.txt.non_terminato").contains("[X] "));
         QVERIFY(!QFile::exists(env.file("Appello_in_corso.txt")));
         return;
     }
@@ -759,12 +971,13 @@ void TestAttesi::rollCallOutlivesTheProgram()
     openPresent(reg, [&](QDialog* d) {
         auto* table = child<QTableWidget>(d, "tblAppello");
         QVERIFY(table->isVisible());
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 2");
+        QCOMPARE(heading(d), "Appello - Emergenza - iniziato alle 10:42 - presenti 1 di 2");
         QCOMPARE(table->item(0, 2)->text(), "Luca Neri");
         QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
+        MsgBox::setNextAnswerForTests(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
     });
-    QVERIFY(env.takeBoxes().isEmpty());
+    QCOMPARE(env.takeBoxes().size(), 1);
     QCOMPARE(printed.dialogs, 1);
     const QByteArray outcome = env.readFile("Appello_del_05_03_2024_10_42.txt");
     QVERIFY(outcome.contains("Emergenza\r\nIniziato alle 10:42, terminato alle 10:55\r\n"));
@@ -784,7 +997,7 @@ void TestAttesi::rollCallThatCannotBeWritten()
     reg.open();
     QVERIFY(QDir(env.folder()).mkdir("Appello_in_corso.txt"));
     openPresent(reg, [&](QDialog* d) {
-        MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+        MsgBox::setNextChoiceForTests(0);
         QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
         auto boxes = env.takeBoxes();
         QCOMPARE(boxes.size(), 2);
@@ -794,10 +1007,290 @@ void TestAttesi::rollCallThatCannotBeWritten()
         auto* table = child<QTableWidget>(d, "tblAppello");
         table->item(0, 0)->setCheckState(Qt::Checked);
         QVERIFY(env.takeBoxes().isEmpty());
-        QCOMPARE(heading(d), "Appello iniziato alle 10:42 - presenti 1 di 2");
+        QCOMPARE(heading(d), "Appello - Esercitazione - iniziato alle 10:42 - presenti 1 di 2");
         QTest::mouseClick(child<QPushButton>(d, "btnChiudi"), Qt::LeftButton);
     });
     QVERIFY(QFileInfo(env.file("Appello_in_corso.txt")).isDir());
+}
+
+namespace {
+
+const QByteArray Group = "\xEF\xBB\xBF"
+                         "Mario Rossi\tDitta Bianchi\r\n"
+                         "Anna Verdi\tRossi Impianti\r\n"
+                         "Luca Neri\t\r\n"
+                         "Carla Bo\tsala A\r\n";
+
+void selectRows(TListBox* list, const QList<int>& rows)
+{
+    list->setItemIndex(-1);
+    for (const int row : rows) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(20, rect.center().y()));
+    }
+}
+
+} // namespace
+
+// As one types, the list keeps the visitors whose name or note holds the
+// text; Escape empties the field, and a second Escape closes the window.
+void TestAttesi::searchFiltersAsOneTypes()
+{
+    TestEnvironment env;
+    env.writeFile("Visitatori_Attesi_del_05_03_2024.txt", Group);
+    Desk desk(env);
+    auto* search = child<QLineEdit>(desk.frm.get(), "txtCerca");
+    QApplication::setActiveWindow(desk.frm.get());
+    search->setFocus();
+    QTest::keyClicks(search, "ross");
+    QCOMPARE(desk.rows()->count(), 2);
+    QVERIFY(desk.rows()->item(0).startsWith("Mario Rossi "));
+    QVERIFY(desk.rows()->item(1).startsWith("Anna Verdi "));
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 4 (mostrati 2)");
+    QTest::keyClicks(search, "i imp");
+    QCOMPARE(desk.rows()->count(), 1);
+    // What the search keeps is what the buttons act on.
+    desk.click("btnRegistra");
+    QCOMPARE(desk.checkedIn.value(0).name, "Anna Verdi");
+    QCOMPARE(desk.rows()->count(), 0);
+    QCOMPARE(child<QLabel>(desk.frm.get(), "lblNessuno")->text(),
+             "Nessun visitatore atteso corrisponde alla ricerca.");
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    QCOMPARE(search->text(), "");
+    QCOMPARE(desk.rows()->count(), 3);
+    QCOMPARE(desk.heading(), "Visitatori attesi oggi: 3");
+    QVERIFY(desk.frm->isVisible());
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(!desk.frm->isVisible());
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestAttesi::checkInSeveralAtOnce_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("not confirmed") << false;
+}
+
+// Several visitors chosen at once enter together, at this minute, once the
+// count is confirmed.
+void TestAttesi::checkInSeveralAtOnce()
+{
+    QFETCH(bool, confirm);
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", "Paolo Esposito", "12")}));
+    env.writeFile(ListName, Group);
+    Register reg(env);
+    reg.open();
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        auto* rows = child<TListBox>(d, "lstAttesi");
+        selectRows(rows, {0, 2, 3});
+        QCOMPARE(rows->itemIndexes(), (QList<int>{0, 2, 3}));
+        MsgBox::setNextAnswerForTests(confirm ? QMessageBox::Yes : QMessageBox::No);
+        QTest::mouseClick(child<QPushButton>(d, "btnRegistra"), Qt::LeftButton);
+        const auto boxes = env.takeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Confirmation);
+        QCOMPARE(boxes[0].text, "Registrare l'ingresso di 3 visitatori?");
+        QCOMPARE(rows->count(), confirm ? 1 : 4);
+        QCOMPARE(heading(d), confirm ? "Visitatori attesi oggi: 1" : "Visitatori attesi oggi: 4");
+    });
+    QTest::mouseClick(child<TText>(reg.frm, "lblAttesi"), Qt::LeftButton);
+    QVERIFY(seen);
+    // The line read from the day file, as every line read, trimmed.
+    QStringList expected{line("08:30", "Paolo Esposito", "12").trimmed()};
+    if (confirm)
+        expected << line("10:42", "Mario Rossi", "", {}, "Ditta Bianchi")
+                 << line("10:42", "Luca Neri", "") << line("10:42", "Carla Bo", "", {}, "sala A");
+    QCOMPARE(reg.list->items(), expected);
+    QCOMPARE(attesi(reg), confirm ? "Attesi: 1" : "Attesi: 4");
+}
+
+void TestAttesi::badgesOfSeveral_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("answer"); // to the question of which, -1 when none is asked
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("pages");
+    const QStringList all = {"Anna Verdi", "Carla Bo", "Luca Neri", "Mario Rossi"};
+    QTest::newRow("cards, all, none selected")
+        << int(BadgeReport::Format::Card) << QList<int>{} << -1 << all << 1;
+    QTest::newRow("cards, the two selected") << int(BadgeReport::Format::Card) << QList<int>{0, 3}
+                                             << 0 << QStringList{"Carla Bo", "Mario Rossi"} << 1;
+    QTest::newRow("labels, all though one is selected")
+        << int(BadgeReport::Format::Label) << QList<int>{2} << 1 << all << 4;
+    QTest::newRow("labels, the two selected") << int(BadgeReport::Format::Label) << QList<int>{3, 1}
+                                              << 0 << QStringList{"Anna Verdi", "Carla Bo"} << 2;
+}
+
+// One print for the badges of those chosen, or of all those expected, in
+// alphabetical order: cards ten to an A4 sheet, labels one a label.
+void TestAttesi::badgesOfSeveral()
+{
+    QFETCH(int, format);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, answer);
+    QFETCH(QStringList, names);
+    QFETCH(int, pages);
+    TestEnvironment env;
+    QVERIFY(Settings::Write(PasswordStore::Path(), {"Sede Nord", "", "", 0}));
+    env.writeFile(ListName, Group);
+    const bool card = format == int(BadgeReport::Format::Card);
+    const QString pdf = env.file("badge.pdf");
+    QStringList offered;
+    PrintAnswer print([&](QPrinter* printer) {
+        for (const QPageSize& size :
+             {BadgeReport::PageSize(BadgeReport::Format::Label), BadgeReport::CardSheet()})
+            offered.append(size.name());
+        printer->setPageSize(card ? BadgeReport::CardSheet()
+                                  : BadgeReport::PageSize(BadgeReport::Format::Label));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+    Desk desk(env);
+    selectRows(desk.rows(), selected);
+    if (answer >= 0)
+        MsgBox::setNextChoiceForTests(answer);
+    desk.click("btnBadge");
+    const auto boxes = env.takeBoxes();
+    QCOMPARE(boxes.size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0) {
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Choice);
+        QCOMPARE(boxes[0].text, QStringLiteral("Stampare i badge dei visitatori selezionati (%1) "
+                                               "o di tutti i visitatori attesi (4)?")
+                                    .arg(selected.size()));
+        QCOMPARE(boxes[0].buttons, (QStringList{"Selezionati", "Tutti", "Annulla"}));
+    }
+    const QStringList text = PdfText::Pages(pdf);
+    QCOMPARE(text.size(), pages);
+    const QSizeF size = pageSize(pdf);
+    const QSizeF want = card ? QSizeF(210, 297) : QSizeF(89, 36);
+    QVERIFY2(qAbs(size.width() - want.width()) < 1 && qAbs(size.height() - want.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    // The names in alphabetical order, on one sheet or one label each.
+    QStringList printed;
+    for (const QString& page : text)
+        for (const QString& row : rowsOf(page))
+            for (const QString& name : names)
+                if (row.contains(name))
+                    printed.append(name);
+    QCOMPARE(printed, names);
+    if (!card)
+        for (qsizetype i = 0; i < text.size(); ++i)
+            QCOMPARE(rowsOf(text[i]).join("|"),
+                     (QStringList{"VISITATORE", names[i], "05/03/2024", "Sede Nord"}).join("|"));
+    QCOMPARE(Settings::ReadBadge(PasswordStore::Path())->format, card ? "86x54" : "89x36");
+}
+
+// Cards two across and five down fill an A4 sheet; the eleventh begins the next.
+void TestAttesi::tenCardsToASheet()
+{
+    QList<BadgeReport::Content> badges;
+    for (int n = 12; n >= 1; --n)
+        badges.append(
+            {QStringLiteral("Visitatore %1").arg(n, 2, 10, QLatin1Char('0')), {}, Day, {}});
+    const auto report = BadgeReport::CreateAll(badges, BadgeReport::Format::Card);
+    QVERIFY(report->Prepare());
+    QCOMPARE(report->pages().size(), size_t(2));
+    QCOMPARE(report->pages()[0].size(), size_t(5));
+    QCOMPARE(report->pages()[1].size(), size_t(1));
+    QCOMPARE(report->pageLayout().pageSize().id(), QPageSize::A4);
+    // The first row holds the first two names in order, side by side.
+    QStringList first;
+    for (const Report::MemoView& memo : report->pages()[0][0].band->memos)
+        if (memo.name == "txtVisitatore")
+            first.append(memo.lines.join(" "));
+    QCOMPARE(first, (QStringList{"Visitatore 01", "Visitatore 02"}));
+}
+
+// A name too long for its column ends in "…" in the lists, and is whole in
+// the tooltip and to a screen reader.
+void TestAttesi::longNamesInTheLists()
+{
+    const QString name = "Maria Alessandra Bevilacqua Castelfranchi Sforza";
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", name, "12", {}, "Ditta Bianchi"),
+                                    line("09:00", "Luca Neri", "3")}));
+    // Expected, and not arrived: another name as long.
+    const QString awaited = "Giovanna Maria Bevilacqua Castelfranchi Sforza";
+    env.writeFile(ListName, "\xEF\xBB\xBF" + (awaited + "\tsala A\r\nCarla Bo\t\r\n").toUtf8());
+    Register reg(env);
+    reg.open();
+    const auto check = [&](TListBox* list, const QString& whole, const QString& spoken) {
+        const QModelIndex cut = list->model()->index(0, 0);
+        QVERIFY2(list->item(0).contains(QChar(0x2026)), qPrintable(list->item(0)));
+        QVERIFY(!list->item(0).contains(whole));
+        QCOMPARE(cut.data(Qt::ToolTipRole).toString(), whole);
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        QAccessibleInterface* first = rows->child(0);
+        QVERIFY(first);
+        QCOMPARE(first->text(QAccessible::Name), spoken);
+        // A name that fits is read as it is shown.
+        QVERIFY(!list->model()->index(1, 0).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(rows->child(1)->text(QAccessible::Name), list->item(1));
+    };
+    openPresent(reg, [&](QDialog* d) {
+        check(child<TListBox>(d, "lstPresenti"), name, "08:30, " + name + ", 12, Ditta Bianchi");
+        // In the roll call's table the cell holds the whole name.
+        MsgBox::setNextChoiceForTests(0);
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+        auto* table = child<QTableWidget>(d, "tblAppello");
+        QCOMPARE(table->item(0, 2)->text(), name);
+        QCOMPARE(table->item(0, 2)->toolTip(), name);
+        QCOMPARE(table->textElideMode(), Qt::ElideRight);
+    });
+    env.takeBoxes();
+    bool seen = false;
+    OnModal([&](QDialog* d) {
+        seen = true;
+        check(child<TListBox>(d, "lstAttesi"), awaited, awaited + ", sala A");
+    });
+    QTest::mouseClick(child<TText>(reg.frm, "lblAttesi"), Qt::LeftButton);
+    QVERIFY(seen);
+}
+
+void TestAttesi::longNamesOnThePrintouts_data()
+{
+    QTest::addColumn<QString>("printout");
+    QTest::newRow("those present") << "presenti";
+    QTest::newRow("roll call") << "appello";
+}
+
+// On the printed lists a long name takes two lines rather than being cut.
+void TestAttesi::longNamesOnThePrintouts()
+{
+    QFETCH(QString, printout);
+    const QString name = "Maria Alessandra Bevilacqua Castelfranchi Sforza";
+    TestEnvironment env;
+    env.setNow(QDateTime(Day, QTime(10, 42)));
+    env.writeFile(DayName, dayFile({line("08:30", name, "12", {}, "Ditta Bianchi")}));
+    Register reg(env);
+    reg.open();
+    PrintToPdf printed(env);
+    openPresent(reg, [&](QDialog* d) {
+        if (printout == "presenti") {
+            QTest::mouseClick(child<QPushButton>(d, "btnStampa"), Qt::LeftButton);
+            return;
+        }
+        MsgBox::setNextChoiceForTests(1);
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+        MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+        QTest::mouseClick(child<QPushButton>(d, "btnAppello"), Qt::LeftButton);
+    });
+    QCOMPARE(printed.dialogs, 1);
+    const QStringList rows = rowsOf(PdfText::Pages(printed.pdf).value(0));
+    const QString joined = rows.join(" ");
+    QVERIFY2(joined.contains("Maria Alessandra Bevilacqua"), qPrintable(joined));
+    QVERIFY2(joined.contains("Castelfranchi Sforza"), qPrintable(joined));
+    QVERIFY(!joined.contains(QChar(0x2026)));
 }
 
 QTEST_MAIN(TestAttesi)

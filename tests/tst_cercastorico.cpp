@@ -211,7 +211,7 @@ void TestCercaStorico::windowOpensFromTheDateSelection()
         QVERIFY(s.from()->calendarPopup() && s.to()->calendarPopup());
         QCOMPARE(s.from()->text(), QStringLiteral("01/03/2024"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.text()));
-        QCOMPARE(s.button("btnEsporta")->text(), QStringLiteral("Esporta CSV..."));
+        QCOMPARE(s.button("btnEsporta")->text(), QStringLiteral("Esporta CS&V..."));
         QVERIFY(!s.progress()->isVisible());
         QVERIFY(!s.button("btnAnnulla")->isVisible());
         child<QPushButton>(dialog, "btnChiudi")->click();
@@ -334,7 +334,8 @@ void TestCercaStorico::typedDates_data()
     QTest::newRow("no 29 February") << "29/02/2023" << QDate();
     QTest::newRow("no month 13") << "16/13/2026" << QDate();
     QTest::newRow("day 32") << "32012026" << QDate();
-    QTest::newRow("short year") << "16/11/26" << QDate();
+    QTest::newRow("short year") << "16/11/26" << QDate(2026, 11, 16);
+    QTest::newRow("six digits") << "161126" << QDate(2026, 11, 16);
     QTest::newRow("too few digits") << "1611202" << QDate();
 }
 
@@ -403,7 +404,7 @@ void TestCercaStorico::unreadDaysAreTold()
     const QString total = QStringLiteral("Visite trovate: 6 in 5 giorni, 2 registri non letti");
 
     PrintToPdf printed(env, "ricerca.pdf");
-    SaveAnswer save(env.file("ricerca.csv"));
+    SaveAnswer save(env.savedAs("ricerca.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -674,7 +675,7 @@ void TestCercaStorico::nothingToPrintOrExport()
     TestEnvironment env;
     int dialogs = 0;
     PrintAnswer answer([&](QPrinter*) { return ++dialogs, false; });
-    SaveAnswer save(env.file("x.csv"));
+    SaveAnswer save(env.savedAs("x.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -709,7 +710,7 @@ void TestCercaStorico::exportFromTheSearch()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("ricerca.csv"));
+    SaveAnswer save(env.savedAs("ricerca.csv"));
     Archive archive(env);
     archive.inSearchWindow([&](QDialog* dialog) {
         Search s{dialog};
@@ -736,7 +737,7 @@ void TestCercaStorico::exportFromTheViewer()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("giorno.csv"));
+    SaveAnswer save(env.savedAs("giorno.csv"));
     Archive archive(env);
     archive.view("29", "Febbraio", "2024");
     QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),
@@ -765,7 +766,7 @@ void TestCercaStorico::failedExportIsTold()
     // A folder in the file's place: the write cannot take it.
     QVERIFY(QDir(env.folder()).mkdir("giorno.csv"));
     env.writeFile("giorno.csv/dentro.txt", "resta");
-    SaveAnswer save(env.file("giorno.csv"));
+    SaveAnswer save(env.savedAs("giorno.csv"));
     Archive archive(env);
     archive.view("05", "Marzo", "2024");
     QTest::mouseClick(child<QPushButton>(archive.screens.frmStorico_Visite(), "btnEsporta"),

@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #ifdef Q_OS_WIN
@@ -106,6 +108,15 @@ private slots:
     void saveKeepsThePermissions();
 #endif
     void matchAtEveryPlace();
+    void failedResultHasNoValueToRead();
+    void modificationTimeOfARecentFile();
+    void appendAfterAFailedOneEndsTheFile();
+    void movingAsideReplacesNothing_data();
+    void movingAsideReplacesNothing();
+    void journalMovedAsideLateLosesNothing_data();
+    void journalMovedAsideLateLosesNothing();
+    void windowsHearOfAChangeAfterItsRecord_data();
+    void windowsHearOfAChangeAfterItsRecord();
 };
 
 void TestCore::codePageTableIsWindows1252()
@@ -816,6 +827,228 @@ void TestCore::matchAtEveryPlace()
         }
     }
     QVERIFY(!LineMatch::Contains(u"\u00C8"_qs, u"\u00E8"_qs)); // only A to Z fold
+}
+
+// Reading the value of a failed result is the caller's fault: a debug build
+// stops there instead of going on with whatever the value's room held.
+void TestCore::failedResultHasNoValueToRead()
+{
+    const Result<int> failed = Failure{QStringLiteral("no value")};
+    QVERIFY(!failed);
+    QCOMPARE(failed.value_or(7), 7);
+    QCOMPARE(failed.reason(), QStringLiteral("no value"));
+
+    QProcess child;
+    child.start(QStringLiteral(ASSERTCHILD_PATH), {});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray said = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, said.constData());
+    QVERIFY2(!said.contains("value: "), said.constData());
+    QVERIFY2(said.contains("the value of a failed result was read"), said.constData());
+}
+
+// A file dated 2026 reads as dated 2026, to the second, whether its size and
+// time come from its name or from the open file.
+void TestCore::modificationTimeOfARecentFile()
+{
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    const QDateTime when(QDate(2026, 3, 14), QTime(10, 30, 15), Qt::UTC);
+    {
+        QFile file(env.file(Today));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const qint64 expected = when.toSecsSinceEpoch();
+    const FileAccess::Stamp stamp = FileAccess::StampOf(env.file(Today));
+    QCOMPARE(stamp.size, 3);
+    QCOMPARE(stamp.modifiedNs / 1000000000, expected);
+    const FileAccess::ReadResult read = FileAccess::ReadWhole(env.file(Today));
+    QVERIFY(read.ok());
+    QCOMPARE(read.stamp.modifiedNs / 1000000000, expected);
+    QCOMPARE(read.stamp, stamp);
+}
+
+// A record whose bytes reached the journal but whose sync failed is not part
+// of it: the next record takes its place, and the file ends where that one
+// does, with nothing of the failed one after it.
+void TestCore::appendAfterAFailedOneEndsTheFile()
+{
+    CoreEnvironment env;
+    const QString path = env.file(Today + ".recovery");
+    Journal journal(path);
+    QVERIFY(journal.Start({}));
+    QVERIFY(journal.Record({Journal::Change::Append, -1, "a", {}}));
+    const qint64 before = journal.size();
+    int syncs = 0;
+    env.setFault([&](FileFault::Call call, const QString&) {
+        return call == FileFault::Call::Sync && ++syncs == 1 ? EIO : 0;
+    });
+    QVERIFY(!journal.Record({Journal::Change::Append, -1, QString(300, QLatin1Char('x')), {}}));
+    QCOMPARE(journal.size(), before);
+    QVERIFY(journal.Record({Journal::Change::Append, -1, "b", {}}));
+    QCOMPARE(syncs, 2);
+
+    QCOMPARE(QFileInfo(path).size(), journal.size());
+    const Journal::Content read = Journal::Read(path);
+    QVERIFY(!read.damaged);
+    QCOMPARE(read.validSize, journal.size());
+    QCOMPARE(Journal::Replay(read, {}), (QStringList{"a", "b"}));
+}
+
+void TestCore::movingAsideReplacesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file") << u"file"_qs;
+    QTest::newRow("folder") << u"folder"_qs;
+#ifdef Q_OS_UNIX
+    QTest::newRow("symbolic link") << u"symlink"_qs;
+#endif
+}
+
+// A file that appears under the free name between the look and the move is
+// someone's: the move takes the next name instead of replacing it.
+void TestCore::movingAsideReplacesNothing()
+{
+    QFETCH(QString, kind);
+    CoreEnvironment env;
+    if (kind == "file")
+        env.writeFile(Today, "unread");
+    else if (kind == "folder")
+        QVERIFY(QDir(env.folder()).mkdir(Today));
+    else
+        QVERIFY(QFile::link(env.file("elsewhere"), env.file(Today)));
+    env.writeFile(Today + ".illeggibile", "first");
+    int renames = 0;
+    env.setFault([&](FileFault::Call call, const QString&) {
+        if (call == FileFault::Call::Rename && ++renames == 1)
+            env.writeFile(Today + ".illeggibile.2", "second");
+        return 0;
+    });
+    const Result<QString> moved = DayFile::MoveAside(env.file(Today));
+    QCOMPARE(moved, env.file(Today + ".illeggibile.3"));
+    QCOMPARE(renames, 2);
+    QCOMPARE(env.readFile(Today + ".illeggibile"), QByteArray("first"));
+    QCOMPARE(env.readFile(Today + ".illeggibile.2"), QByteArray("second"));
+    QCOMPARE(FileAccess::KindOf(env.file(Today)), FileAccess::Kind::Missing);
+    if (kind == "file")
+        QCOMPARE(env.readFile(Today + ".illeggibile.3"), QByteArray("unread"));
+    else if (kind == "folder")
+        QVERIFY(QFileInfo(env.file(Today + ".illeggibile.3")).isDir());
+    else
+        QCOMPARE(QFileInfo(env.file(Today + ".illeggibile.3")).symLinkTarget(),
+                 env.file("elsewhere"));
+}
+
+void TestCore::journalMovedAsideLateLosesNothing_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("unreadable") << u"unreadable"_qs << u".illeggibile"_qs;
+    QTest::newRow("damaged") << u"damaged"_qs << u".danneggiato"_qs;
+}
+
+// The journal found in the way cannot be moved aside when the register opens
+// nor at the first change; at the second it can: both changes are in the
+// journal that takes its place.
+void TestCore::journalMovedAsideLateLosesNothing()
+{
+    QFETCH(QString, journal);
+    QFETCH(QString, keptAs);
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\n");
+    QByteArray damaged;
+    if (journal == "unreadable") {
+        QVERIFY(QDir(env.folder()).mkdir(Today + ".recovery"));
+    } else {
+        {
+            TodayRegister reg;
+            reg.Load(env.file(Today));
+            QVERIFY(reg.Add("b"));
+        }
+        damaged = env.readFile(Today + ".recovery");
+        damaged[0] = 'x';
+        env.writeFile(Today + ".recovery", damaged);
+    }
+    int refusals = 2;
+    env.setFault([&](FileFault::Call call, const QString& path) {
+        return call == FileFault::Call::Rename && path.contains(".recovery.") && refusals-- > 0
+                   ? EACCES
+                   : 0;
+    });
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+    QVERIFY(!reg.Add("x"));
+    QVERIFY(reg.Add("y"));
+    QCOMPARE(refusals, -1);
+    QCOMPARE(reg.lines().mid(reg.lines().size() - 2), (QStringList{"x", "y"}));
+    QCOMPARE(journalList(env, Today), reg.lines());
+    if (journal == "unreadable")
+        QVERIFY(QFileInfo(env.file(Today + ".recovery" + keptAs)).isDir());
+    else
+        QCOMPARE(env.readFile(Today + ".recovery" + keptAs), damaged);
+}
+
+void TestCore::windowsHearOfAChangeAfterItsRecord_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fails");
+    for (const char* change : {"entry", "exit", "deletion"})
+        for (bool fails : {false, true})
+            QTest::addRow("%s, record %s", change, fails ? "fails" : "written")
+                << QString::fromLatin1(change) << fails;
+}
+
+// The lines change, and whoever shows them hears of it, only once the
+// change's record is on the disk, or after the failure to write it was told.
+void TestCore::windowsHearOfAChangeAfterItsRecord()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, fails);
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\nb\r\n");
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+    QVERIFY(reg.Add("c"));
+    const QStringList before = reg.lines();
+
+    QStringList events;
+    QList<QStringList> linesSeen;
+    for (auto signal :
+         {&TodayRegister::lineAdded, &TodayRegister::lineChanged, &TodayRegister::lineRemoved})
+        QObject::connect(&reg, signal, &reg, [&] { events << "told"; });
+    QObject::connect(&reg, &TodayRegister::unrecorded, &reg, [&] { events << "failure told"; });
+    env.setFault([&](FileFault::Call call, const QString& path) {
+        if (path != env.file(Today + ".recovery") ||
+            (call != FileFault::Call::Write && call != FileFault::Call::Sync))
+            return 0;
+        events << (call == FileFault::Call::Write ? "write" : "sync");
+        linesSeen << reg.lines();
+        return fails ? EIO : 0;
+    });
+    Result<> done;
+    QStringList after = before;
+    if (change == "entry") {
+        done = reg.Add("d");
+        after.append("d");
+    } else if (change == "exit") {
+        done = reg.SetLine(1, "b   Uscita: 10:00");
+        after[1] = "b   Uscita: 10:00";
+    } else {
+        done = reg.Remove(0);
+        after.removeFirst();
+    }
+    QCOMPARE(done.ok(), !fails);
+    QCOMPARE(events, fails ? (QStringList{"write", "failure told", "told"})
+                           : (QStringList{"write", "sync", "told"}));
+    for (const QStringList& seen : std::as_const(linesSeen))
+        QCOMPARE(seen, before);
+    QCOMPARE(reg.lines(), after);
+
+    // A change made without its record is in the next one.
+    env.setFault({});
+    QVERIFY(reg.Add("e"));
+    QCOMPARE(journalList(env, Today), reg.lines());
 }
 
 QTEST_GUILESS_MAIN(TestCore)

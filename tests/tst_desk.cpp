@@ -357,9 +357,9 @@ void TestDesk::rollCallFollowsTheRegister()
     RollCall call;
     QVERIFY(!call.LineAdded(rossi)); // no call yet
     call.Start({rossi, verdi, neri}, QDateTime(Day, QTime(10, 42)), true);
-    QCOMPARE(call.Heading(), "Appello iniziato alle 10:42 - presenti 0 di 3");
+    QCOMPARE(call.Heading(), "Appello - Esercitazione - iniziato alle 10:42 - presenti 0 di 3");
     call.SetFound(0, true);
-    QCOMPARE(call.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 3");
+    QCOMPARE(call.Heading(), "Appello - Esercitazione - iniziato alle 10:42 - presenti 1 di 3");
 
     // An entry meanwhile joins the call; a completed line does not.
     const QString bo = line("10:45", "Carla Bo", "10");
@@ -371,7 +371,7 @@ void TestDesk::rollCallFollowsTheRegister()
     QVERIFY(!call.LineChanged(rossi, line("09:00", "Mario Rossi", "7", "10:51")));
     // A deleted line goes.
     QVERIFY(call.LineRemoved(neri));
-    QCOMPARE(call.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 2");
+    QCOMPARE(call.Heading(), "Appello - Esercitazione - iniziato alle 10:42 - presenti 1 di 2");
 
     const RollCall::Outcome outcome = call.End(QDateTime(Day, QTime(10, 58)), "Sede Centrale");
     QVERIFY(!call.running());
@@ -478,7 +478,7 @@ void TestDesk::rollCallOutlivesTheProgram()
     QVERIFY(again.running());
     QVERIFY(!again.drill());
     QCOMPARE(again.started(), QDateTime(Day, QTime(10, 42, 30)));
-    QCOMPARE(again.Heading(), "Appello iniziato alle 10:42 - presenti 1 di 2");
+    QCOMPARE(again.Heading(), "Appello - Emergenza - iniziato alle 10:42 - presenti 1 di 2");
     QCOMPARE(again.people()[1].line, neri);
     // It goes on following the register, and ends as if never stopped.
     QVERIFY(again.LineRemoved(neri));
@@ -503,10 +503,11 @@ void TestDesk::rollCallFileNotTakenUp_data()
     QTest::addColumn<QDate>("keptDay");
     const QByteArray heading = "Appello iniziato il 05/03/2024 10:42:00 - Esercitazione\r\n";
     const QByteArray person = "[ ] " + line("09:00", "Mario Rossi").toUtf8() + "\r\n";
-    const QString unread = "Appello_in_corso.txt.illeggibile";
+    // Named after the day it was last written.
+    const QString unread = "Appello_in_corso_del_01_03_2024.txt.illeggibile";
     QTest::newRow("a call of the day before")
         << Bom + QByteArray(heading).replace("05/03", "04/03") + person
-        << "Appello_in_corso.txt.non_terminato" << QDate(2024, 3, 4);
+        << "Appello_del_04_03_2024_10_42.txt.non_terminato" << QDate(2024, 3, 4);
     QTest::newRow("no byte-order mark") << heading + person << unread << QDate();
     QTest::newRow("bytes that are not UTF-8") << Bom + heading + "[ ] Niccol\xF2\r\n"
                                               << unread << QDate();
@@ -527,6 +528,12 @@ void TestDesk::rollCallFileNotTakenUp()
     QFETCH(QDate, keptDay);
     CoreEnvironment env;
     env.writeFile("Appello_in_corso.txt", bytes);
+    {
+        QFile file(env.file("Appello_in_corso.txt"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2024, 3, 1), QTime(16, 20)),
+                                 QFileDevice::FileModificationTime));
+    }
     RollCall call;
     const Result<RollCall::Resumed> resumed = call.Resume(Day);
     QVERIFY(resumed);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The question before a roll call, as Qt lays its box out.
+const QSize QuestionSize(400, 84);
+
 // The pure yellow of a field that has the focus.
 const QRgb Highlight = qRgb(0xFF, 0xFF, 0x00);
 
@@ -101,11 +104,26 @@ void TestGuidePictures::everyWindowOnce()
     QStringList names;
     for (const GuidePictures::Picture& picture : std::as_const(m_pictures))
         names << picture.name;
-    QCOMPARE(names, QStringList({"Password", "Avvio", "Visite_Giornaliere", "Aggiungi_Voce",
-                                 "Modifica_Voce", "Presenti", "Appello", "Attesi", "Badge",
-                                 "Cerca_Storico", "MenuStorico", "Storico_Visite",
-                                 "ConfermaPassword", "Impostazioni", "Informativa",
-                                 "RegistroModifiche", "Conservazione", "Statistiche"}));
+    QCOMPARE(names, QStringList({"Password",
+                                 "Avvio",
+                                 "Visite_Giornaliere",
+                                 "Aggiungi_Voce",
+                                 "Modifica_Voce",
+                                 "Presenti",
+                                 "DomandaAppello",
+                                 "Appello",
+                                 "Attesi",
+                                 "Badge",
+                                 "Cerca_Storico",
+                                 "MenuStorico",
+                                 "Storico_Visite",
+                                 "ConfermaPassword",
+                                 "Impostazioni",
+                                 "Informativa",
+                                 "RegistroModifiche",
+                                 "Conservazione",
+                                 "Statistiche",
+                                 "StatisticheTabella"}));
 }
 
 void TestGuidePictures::eachPicture_data()
@@ -121,6 +139,7 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("entry") << "Aggiungi_Voce" << QSize(572, 381) << true;
     QTest::newRow("exit") << "Modifica_Voce" << QSize(572, 381) << true;
     QTest::newRow("who is inside") << "Presenti" << QSize(960, 461) << false;
+    QTest::newRow("roll call's question") << "DomandaAppello" << QuestionSize << false;
     QTest::newRow("roll call") << "Appello" << QSize(960, 461) << false;
     QTest::newRow("expected visitors") << "Attesi" << QSize(760, 461) << false;
     // A label of 89 x 36 mm and a card of 86 x 54 mm, 24 pixels apart.
@@ -134,6 +153,7 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("log of changes") << "RegistroModifiche" << QSize(900, 490) << false;
     QTest::newRow("retention") << "Conservazione" << QSize(600, 440) << false;
     QTest::newRow("statistics") << "Statistiche" << screen << false;
+    QTest::newRow("statistics' tables") << "StatisticheTabella" << screen << false;
 }
 
 void TestGuidePictures::eachPicture()
@@ -151,8 +171,10 @@ void TestGuidePictures::eachPicture()
 
     const Colours colours = coloursOf(found->image);
     QVERIFY2(colours.distinct > 200, qPrintable(QString::number(colours.distinct)));
-    // A window is mostly not of one colour; a printed page mostly paper.
-    const double plainest = name == QStringLiteral("Badge") ? 0.9 : 0.6;
+    // A window is mostly not of one colour; a printed page mostly paper, and
+    // a message box its plain ground.
+    const double plainest =
+        name == QStringLiteral("Badge") || name == QStringLiteral("DomandaAppello") ? 0.9 : 0.6;
     QVERIFY2(colours.commonest < plainest, qPrintable(QString::number(colours.commonest)));
     // The highlight, a yellow field or the yellow frame of one, takes more
     // than the yellow letters of a title.

@@ -129,6 +129,7 @@ private slots:
     void topicBodies_data();
     void topicBodies();
     void registerTopicTellsOfTheDesk();
+    void startMenuTopicTellsOfTheStatisticsTable();
     void initialPasswordIsNamed();
     void sharingIsExplained();
     void freshHelpWindowOnEachScreen_data();
@@ -178,7 +179,7 @@ void TestHelp::topicBodies_data()
         "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "
         "o di un contesto culturale. L'utente resterà piacevolmente sorpreso da quanto poco "
         "tempo occorra per imparare a usarlo.");
-    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 9,
+    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 10,
         "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
         "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona. All'arrivo "
         "di un visitatore occorre premere il pulsante Registra ingresso e indicare, nella "
@@ -188,9 +189,10 @@ void TestHelp::topicBodies_data()
         "visitatore compaiono in fondo all'elenco della giornata.",
         "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
         "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "
-        "mouse. Nella finestra di stampa si sceglie il formato: etichetta da 89 × 36 mm o "
-        "tessera da 86 × 54 mm; il programma ricorda la stampante e il formato usati "
-        "l'ultima volta.",
+        "mouse. Nella finestra di stampa, sotto la stampante, si sceglie il formato: "
+        "etichetta da 89 × 36 mm o tessera da 86 × 54 mm; il programma ricorda la stampante "
+        "e il formato usati l'ultima volta. Un nominativo lungo si rimpicciolisce e, se "
+        "occorre, va su due righe.",
         "Ctrl+E");
     row("archive", HelpTopics::Archive(), "Applicazione Archivio storico visite.", 6,
         "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
@@ -234,7 +236,7 @@ void TestHelp::topicBodies()
 void TestHelp::registerTopicTellsOfTheDesk()
 {
     const QStringList parts = HelpTopics::Register().body.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(parts.size(), 9);
+    QCOMPARE(parts.size(), 10);
     QCOMPARE(
         parts[5],
         "In caso di emergenza è importante sapere in ogni momento chi si trova ancora all'interno "
@@ -242,12 +244,28 @@ void TestHelp::registerTopicTellsOfTheDesk()
         "registrata l'uscita, compare in alto a destra, nella fascia del titolo, e si aggiorna a "
         "ogni ingresso, uscita o eliminazione. Un clic su Presenti, oppure la combinazione di "
         "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
-        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
-        "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
-        "casella da spuntare accanto a ogni persona.");
+        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, e il "
+        "pulsante Registra uscita apre direttamente la registrazione dell'uscita del visitatore "
+        "selezionato, mentre il pulsante Stampa elenco porta su carta l'elenco da usare al punto "
+        "di raccolta, con una casella da spuntare accanto a ogni persona.");
     QVERIFY(parts[6].contains("Ctrl+T") && parts[6].contains("Importa elenco..."));
-    QVERIFY(parts[7].contains("Appello") && parts[7].contains("Termina appello"));
-    QVERIFY(parts[8].contains("Ctrl+B") && parts[8].contains("Stampa badge"));
+    // The bulk actions of the expected visitors.
+    for (const char* text : {"Cerca", "Registrare l'ingresso di 3 visitatori?", "Stampa badge...",
+                             "ordine alfabetico"})
+        QVERIFY2(parts[7].contains(QString::fromUtf8(text)), text);
+    // The roll call's question and its end.
+    for (const char* text :
+         {"esercitazione o di un'emergenza", "Annulla", "Esc", "Termina appello chiede conferma"})
+        QVERIFY2(parts[8].contains(QString::fromUtf8(text)), text);
+    QVERIFY(parts[9].contains("Ctrl+B") && parts[9].contains("Stampa badge"));
+}
+
+void TestHelp::startMenuTopicTellsOfTheStatisticsTable()
+{
+    const QString body = HelpTopics::StartMenu().body;
+    for (const char* text : {"Mostra tabella", "Mostra grafici", "Invio",
+                             "Premere Aggiorna per i dati del nuovo periodo", "010326"})
+        QVERIFY2(body.contains(QString::fromUtf8(text)), text);
 }
 
 void TestHelp::initialPasswordIsNamed()
@@ -579,8 +597,9 @@ void TestHelp::guideShowsEveryWindow()
     text.start(pdftotext, {guide, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    // Sixteen windows, the roll call in the list of those inside, and the badges.
-    const int windows = 18;
+    // Sixteen windows, the roll call in the list of those inside and its
+    // question, the badges, and the statistics' tables.
+    const int windows = 20;
     for (int n = 1; n <= windows; ++n) {
         const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);

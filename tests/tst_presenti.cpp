@@ -275,8 +275,8 @@ void TestPresenti::dialogListsTheOpenVisits()
         QVERIFY(!child<QLabel>(d, "lblNessuno")->isVisible());
         auto* print = child<QPushButton>(d, "btnStampa");
         auto* close = child<QPushButton>(d, "btnChiudi");
-        QCOMPARE(print->text(), QStringLiteral("Stampa elenco"));
-        QCOMPARE(close->text(), QStringLiteral("Chiudi"));
+        QCOMPARE(print->text(), QStringLiteral("&Stampa elenco"));
+        QCOMPARE(close->text(), QStringLiteral("&Chiudi"));
         QVERIFY(print->isEnabled());
         QCOMPARE(print->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(d->focusWidget(), list);

@@ -1,17 +1,26 @@
 #include "CoreSupport.h"
 
 #include "access/PasswordStore.h"
+#include "desk/ExpectedVisitors.h"
+#include "desk/RollCall.h"
 #include "platform/FileAccess.h"
 #include "platform/ProgramFolder.h"
+#include "platform/FileKinds.h"
+#include "platform/FormatSettings.h"
+#include "platform/ProgramLock.h"
+#include "platform/SafeWrite.h"
 #include "privacy/ChangeLog.h"
 #include "privacy/Notice.h"
 #include "privacy/Retention.h"
 #include "privacy/Settings.h"
 #include "privacy/Statistics.h"
+#include "privacy/TextAppend.h"
 #include "register/DayFile.h"
+#include "register/Journal.h"
 #include "register/VisitLine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -50,7 +59,11 @@ private slots:
     void sharingWithoutTheSectionIsOff();
     void retentionLimit_data();
     void retentionLimit();
+    void fileKindsOfTheNamesTheProgramGives_data();
+    void fileKindsOfTheNamesTheProgramGives();
+    void everyFileKindIsInTheReadme();
     void retentionListsOldDaysWithTheirCopies();
+    void retentionLeavesNoFileOfTheDaysItDeletes();
     void retentionDeletesCountsAndLogs();
     void retentionGoesOnAfterAFailedDeletion();
     void retentionDeletesNothingWhenTheCountsCannotBeWritten();
@@ -58,6 +71,7 @@ private slots:
     void changeLogEventsAreWrittenAsLines_data();
     void changeLogEventsAreWrittenAsLines();
     void changeLogFailsWhenItCannotBeWritten();
+    void changeLogTellsAChangeNotCompleted();
     void entryDataChanges_data();
     void entryDataChanges();
     void noticePlaceholdersAreFilled();
@@ -216,6 +230,110 @@ void TestPrivacy::retentionLimit()
     QCOMPARE(Retention::Limit(today, months), firstKept);
 }
 
+void TestPrivacy::fileKindsOfTheNamesTheProgramGives_data()
+{
+    using FileKinds::Id;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("id"); // -1: not the program's
+    QTest::addColumn<QDate>("day");
+    const QDate day(2024, 3, 5);
+    const QString dayFile = VisitLine::DayFilePath(day);
+    const auto row = [](const QString& path, int id, const QDate& date) {
+        const QString name = QFileInfo(path).fileName();
+        QTest::newRow(qPrintable(name)) << name << id << date;
+    };
+    row(dayFile, int(Id::DayFile), day);
+    row(Journal::PathFor(dayFile), int(Id::Journal), day);
+    row(Journal::PathFor(dayFile) + ".danneggiato.2", int(Id::DamagedJournal), day);
+    row(Journal::PathFor(dayFile) + ".illeggibile", int(Id::UnreadJournal), day);
+    row(dayFile + ".illeggibile.12", int(Id::UnreadDayFile), day);
+    row(dayFile + ".esterno", int(Id::OutsideDayFile), day);
+    row(SafeWrite::TemporaryFor(dayFile), int(Id::Temporary), day);
+    row(SafeWrite::TemporaryFor(Journal::PathFor(dayFile)), int(Id::Temporary), day);
+    row(ExpectedVisitors::Path(day), int(Id::ExpectedList), day);
+    row(ExpectedVisitors::Path(day) + ".illeggibile", int(Id::UnreadExpectedList), day);
+    row(SafeWrite::TemporaryFor(ExpectedVisitors::Path(day)), int(Id::Temporary), day);
+    const QString outcome = RollCall::FileName(QDateTime(day, QTime(10, 42)));
+    row(outcome, int(Id::RollCallOutcome), day);
+    row(outcome + ".non_terminato", int(Id::RollCallUnended), day);
+    row(RollCall::Path(), int(Id::RollCallUnderWay), QDate());
+    row(SafeWrite::TemporaryFor(RollCall::Path()), int(Id::Temporary), QDate());
+    row("Appello_in_corso_del_05_03_2024.txt.illeggibile.3", int(Id::UnreadRollCall), day);
+    row(PasswordStore::Path(), int(Id::PasswordStore), QDate());
+    row(SafeWrite::TemporaryFor(PasswordStore::Path()), int(Id::Temporary), QDate());
+    row(Statistics::Path(), int(Id::Counts), QDate());
+    row(Notice::Path(), int(Id::Notice), QDate());
+    row(ChangeLog::Path(), int(Id::ChangeLog), QDate());
+    row(SafeWrite::TemporaryFor(ChangeLog::Path()), int(Id::Temporary), QDate());
+    row(ProgramLock::Path(), int(Id::Lock), QDate());
+    row("Guida.pdf", int(Id::Guide), QDate());
+    row("Guida.pdf.part", int(Id::GuidePart), QDate());
+    row("fonts", int(Id::Fonts), QDate());
+    // Names the program never gives, whoever wrote them: never touched.
+    row("Registro_Visite_del_31_02_2024.acx", -1, QDate());
+    row("Registro_Visite_del_05_03_2024.acx.backup", -1, QDate());
+    row("Registro_Visite_del_05_03_2024.acx.esterno.0", -1, QDate());
+    row("notes.accolix-tmp", -1, QDate());
+    row("Guida.pdf.part.accolix-tmp", -1, QDate());
+    row("altro.acx", -1, QDate());
+}
+
+// Every name the program gives a file is of a kind of its table, with the
+// day it belongs to; no other name is.
+void TestPrivacy::fileKindsOfTheNamesTheProgramGives()
+{
+    QFETCH(QString, name);
+    QFETCH(int, id);
+    QFETCH(QDate, day);
+    CoreEnvironment env;
+    const FileKinds::Found found = FileKinds::Of(name);
+    QCOMPARE(found.kind ? int(found.kind->id) : -1, id);
+    QCOMPARE(found.day, day);
+    // What holds a visitor's data of a day goes with it.
+    if (found.kind && found.day.isValid())
+        QVERIFY(found.kind->personal && found.kind->goes != FileKinds::Goes::Never);
+}
+
+// The README's table of the program's files and the program's own table
+// name the same kinds, and say alike how long each is kept.
+void TestPrivacy::everyFileKindIsInTheReadme()
+{
+    QFile readme(QStringLiteral(README_PATH));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const qsizetype heading =
+        lines.indexOf(QStringLiteral("| File | What it holds | How long it is kept |"));
+    QVERIFY(heading >= 0);
+    QMap<QString, QString> kept;
+    for (qsizetype i = heading + 2; i < lines.size() && lines[i].startsWith(u'|'); ++i) {
+        const QStringList cells = lines[i].split(QStringLiteral(" | "));
+        QCOMPARE(cells.size(), 3);
+        const QString name = cells[0].section(u'`', 1, 1);
+        QVERIFY2(
+            FileKinds::Of(QString(name)
+                              .replace(QStringLiteral("DD_MM_YYYY"), QStringLiteral("05_03_2024"))
+                              .replace(QStringLiteral("HH_MM"), QStringLiteral("10_42"))
+                              .replace(QStringLiteral("NAME"), QStringLiteral("Informativa.txt"))
+                              .remove(QStringLiteral("/")))
+                .kind,
+            qPrintable(name));
+        kept[name] = cells[2].chopped(2);
+    }
+    for (const FileKinds::Kind& kind : FileKinds::All()) {
+        QVERIFY2(kept.contains(kind.shown), qPrintable(kind.shown));
+        const QString said = kept[kind.shown];
+        const char* expected =
+            kind.temporary                             ? "Removed when its write ends"
+            : kind.goes == FileKinds::Goes::AfterUse   ? "Removed once it has served"
+            : kind.goes == FileKinds::Goes::WithItsDay ? "With its day, once that "
+                                                         "day is past the retention "
+                                                         "period"
+                                                       : "Kept";
+        QVERIFY2(said.startsWith(QString::fromLatin1(expected)),
+                 qPrintable(kind.shown + QStringLiteral(": ") + said));
+    }
+}
+
 void TestPrivacy::retentionListsOldDaysWithTheirCopies()
 {
     CoreEnvironment env;
@@ -233,18 +351,75 @@ void TestPrivacy::retentionListsOldDaysWithTheirCopies()
     env.writeFile(QStringLiteral("altro.acx"), "x\r\n");
 
     const QList<Retention::Day> due = Retention::Due(today, 6);
-    QCOMPARE(due.size(), 2);
+    QCOMPARE(due.size(), 3);
     QCOMPARE(due[0].date, QDate(2023, 12, 1));
     QVERIFY(due[0].dayFile.isEmpty());
-    QCOMPARE(due[0].kept.size(), 1);
-    QCOMPARE(due[1].date, QDate(2024, 2, 28));
-    QCOMPARE(due[1].visits, 3);
-    QCOMPARE(due[1].kept.size(), 2);
+    QCOMPARE(due[0].files, QStringList{env.file(DayName(due[0].date) + ".recovery.danneggiato")});
+    // A journal left of a day long gone goes with it.
+    QCOMPARE(due[1].date, QDate(2024, 1, 1));
+    QCOMPARE(due[1].files, QStringList{env.file(DayName(due[1].date) + ".recovery")});
+    QCOMPARE(due[2].date, QDate(2024, 2, 28));
+    QCOMPARE(due[2].visits, 3);
+    QCOMPARE(due[2].files, (QStringList{env.file(DayName(due[2].date)),
+                                        env.file(DayName(due[2].date) + ".esterno"),
+                                        env.file(DayName(due[2].date) + ".illeggibile.2")}));
 
     // However short the period, today's register is never due.
     QVERIFY(Retention::Due(today, 0).isEmpty());
     for (const Retention::Day& day : Retention::Due(QDate(2030, 1, 1), 1))
         QVERIFY(day.date != QDate(2030, 1, 1));
+}
+
+// Whatever the kind of a file of a day past the period, it goes; every file
+// of a day inside the period stays, and so do the files of no day.
+void TestPrivacy::retentionLeavesNoFileOfTheDaysItDeletes()
+{
+    CoreEnvironment env;
+    const QDate today(2024, 9, 15);
+    const QDate old(2024, 1, 10);
+    const QDate kept(2024, 6, 1);
+    const auto names = [](const QDate& day) {
+        QStringList list;
+        for (const FileKinds::Kind& kind : FileKinds::All()) {
+            QString name = kind.shown;
+            if (kind.id == FileKinds::Id::Temporary)
+                name.replace(QStringLiteral("NAME"), VisitLine::DayFileName(day));
+            if (!name.contains(QStringLiteral("DD_MM_YYYY")) && kind.id != FileKinds::Id::Temporary)
+                continue;
+            name.replace(QStringLiteral("DD_MM_YYYY"), FormatSettings::DateInFileName(day))
+                .replace(QStringLiteral("HH_MM"), QStringLiteral("10_42"));
+            list << name;
+            if (kind.goes == FileKinds::Goes::WithItsDay && kind.id != FileKinds::Id::DayFile &&
+                kind.id != FileKinds::Id::ExpectedList && kind.id != FileKinds::Id::RollCallOutcome)
+                list << name + QStringLiteral(".2");
+        }
+        return list;
+    };
+    for (const QDate& day : {old, kept})
+        for (const QString& name : names(day))
+            env.writeFile(name, "x\r\n");
+    env.writeFile(QStringLiteral("Informativa.txt"), "x\r\n");
+    QVERIFY(names(old).size() >= 15);
+
+    const QList<Retention::Day> due = Retention::Due(today, 6);
+    QCOMPARE(due.size(), 1);
+    QStringList listed;
+    for (const QString& path : due[0].files)
+        listed << QFileInfo(path).fileName();
+    QStringList expected = names(old);
+    expected.sort();
+    listed.sort();
+    QCOMPARE(listed, expected);
+    const Retention::Outcome outcome =
+        Retention::Delete(due, Retention::Limit(today, 6), QDateTime(today, QTime(8, 0)));
+    QVERIFY(outcome.notRemoved.isEmpty());
+    QCOMPARE(outcome.daysRemoved, 1);
+
+    QStringList left = names(kept) + QStringList{QStringLiteral("Informativa.txt"),
+                                                 QStringLiteral("Registro_Modifiche.txt"),
+                                                 QStringLiteral("Statistiche.csv")};
+    left.sort();
+    QCOMPARE(env.files(), left);
 }
 
 void TestPrivacy::retentionDeletesCountsAndLogs()
@@ -300,12 +475,13 @@ void TestPrivacy::retentionGoesOnAfterAFailedDeletion()
     // A copy that cannot be removed: a folder that is not empty.
     const QString stuck = DayName(QDate(2024, 1, 10)) + QStringLiteral(".illeggibile");
     QVERIFY(QDir().mkpath(env.file(stuck) + QStringLiteral("/dentro")));
-    QList<Retention::Day> due = Retention::Due(today, 6);
+    const QList<Retention::Day> due = Retention::Due(today, 6);
     QCOMPARE(due.size(), 2);
-    due[0].kept = {env.file(stuck)};
+    QCOMPARE(due[0].files, (QStringList{env.file(DayName(QDate(2024, 1, 10))), env.file(stuck)}));
     const Retention::Outcome outcome =
         Retention::Delete(due, Retention::Limit(today, 6), QDateTime(today, QTime(8, 0)));
     QCOMPARE(outcome.notRemoved, QStringList{stuck});
+    QCOMPARE(outcome.daysRemoved, 1);
     QCOMPARE(env.readFile(DayName(QDate(2024, 1, 10))), QByteArray("<missing>"));
     QCOMPARE(env.readFile(DayName(QDate(2024, 1, 11))), QByteArray("<missing>"));
 }
@@ -418,6 +594,50 @@ void TestPrivacy::changeLogFailsWhenItCannotBeWritten()
     FileSizeLimit limit(10);
     QVERIFY(!ChangeLog::Append(
         {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), ChangeLog::Kind::PasswordChanged, {}, {}, {}}));
+}
+
+// A change's line is written before the change; the line that it was
+// completed follows once it is on the disk. Without that line, the change
+// is read as not completed; when its day goes, both lines go, and so does a
+// torn line that names that day.
+void TestPrivacy::changeLogTellsAChangeNotCompleted()
+{
+    CoreEnvironment env;
+    const QDateTime at(QDate(2024, 1, 10), QTime(9, 0));
+    const ChangeLog::Event deleted{
+        at, ChangeLog::Kind::LineDeleted, at.date(), QStringLiteral("Mario Rossi"), {}};
+    const ChangeLog::Event password{at.addSecs(60), ChangeLog::Kind::PasswordChanged, {}, {}, {}};
+    const ChangeLog::Event kept{at.addDays(200),
+                                ChangeLog::Kind::LineDeleted,
+                                at.date().addDays(200),
+                                QStringLiteral("Anna Verdi"),
+                                {}};
+    QVERIFY(ChangeLog::Append(deleted));
+    QVERIFY(ChangeLog::Done(at));
+    QVERIFY(ChangeLog::Append(password));
+    QVERIFY(ChangeLog::Append(kept));
+    QVERIFY(ChangeLog::Done(kept.at));
+    QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt")),
+             Bom + ChangeLog::Line(deleted) + "10/01/2024 09:00:00\tCompletata\t\t\t\r\n" +
+                 ChangeLog::Line(password) + ChangeLog::Line(kept) + ChangeLog::DoneLine(kept.at));
+    // A line torn by a power cut in the middle of the name.
+    const QByteArray torn =
+        "10/01/2024 09:05:00\tEliminazione voce\t10/01/2024\tIngresso: 09:05   Lu";
+    QVERIFY(TextAppend::Lines(ChangeLog::Path(), {}, torn));
+
+    Result<QList<ChangeLog::Event>> read = ChangeLog::Read();
+    QVERIFY(read);
+    ChangeLog::Event notDone = password;
+    notDone.done = false;
+    QCOMPARE(*read, (QList<ChangeLog::Event>{deleted, notDone, kept}));
+
+    QVERIFY(ChangeLog::ForgetBefore(QDate(2024, 3, 1)));
+    read = ChangeLog::Read();
+    QVERIFY(read);
+    QCOMPARE(*read, (QList<ChangeLog::Event>{notDone, kept}));
+    const QByteArray log = env.readFile(QStringLiteral("Registro_Modifiche.txt"));
+    QCOMPARE(log, Bom + ChangeLog::Line(password) + ChangeLog::Line(kept) +
+                      ChangeLog::DoneLine(kept.at));
 }
 
 void TestPrivacy::entryDataChanges_data()

@@ -1,6 +1,8 @@
+#include "RegisterFixture.h"
 #include "TestSupport.h"
 
 #include "PdfText.h"
+#include "access/CambiaPassword.h"
 #include "access/Password.h"
 #include "access/PasswordStore.h"
 #include "app/Avvio.h"
@@ -8,8 +10,10 @@
 #include "platform/Navigation.h"
 #include "platform/TImage.h"
 #include "platform/TListBox.h"
+#include "privacy/ChangeLog.h"
 #include "privacy/Impostazioni.h"
 #include "privacy/Informativa.h"
+#include "privacy/RegistroModifiche.h"
 #include "privacy/Settings.h"
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
@@ -19,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -73,6 +78,8 @@ private slots:
     void retentionAfterLogin();
     void noticePrintsOnOnePage();
     void changeLogFailureIsToldOnce();
+    void changeLineIsOnTheDiskBeforeTheChange_data();
+    void changeLineIsOnTheDiskBeforeTheChange();
 };
 
 void TestSettings::confirmationRefusesAWrongPassword()
@@ -218,13 +225,19 @@ void TestSettings::connectionTestAnswersWithoutWaiting()
 void TestSettings::retentionAfterLogin_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Elimina") << "btnElimina";
-    QTest::newRow("Rimanda") << "btnRimanda";
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("Elimina") << "btnElimina" << true;
+    QTest::newRow("Elimina, then No") << "btnElimina" << false;
+    QTest::newRow("Rimanda") << "btnRimanda" << false;
 }
 
+// The registers past the period are listed day by day with every file that
+// goes; "Elimina" asks first, No being the default, and tells how many days
+// went.
 void TestSettings::retentionAfterLogin()
 {
     QFETCH(QString, button);
+    QFETCH(bool, confirmed);
     TestEnvironment env;
     env.setNow(QDateTime(QDate(2024, 9, 15), QTime(8, 30)));
     WriteStore(env, 6);
@@ -235,18 +248,30 @@ void TestSettings::retentionAfterLogin()
     QVERIFY(DayFile::Write(VisitLine::DayFilePath(kept), lines));
     const QString copy = VisitLine::DayFileName(old) + QStringLiteral(".esterno");
     env.writeFile(copy, "x\r\n");
+    // A day of which only a roll call is left.
+    const QString rollCall = QStringLiteral("Appello_del_12_03_2024_10_42.txt");
+    env.writeFile(rollCall, "Mario Rossi\r\n");
+    const QString keptRollCall = QStringLiteral("Appello_del_14_03_2024_10_42.txt");
+    env.writeFile(keptRollCall, "Mario Rossi\r\n");
+    const bool deletes = button == QLatin1String("btnElimina") && confirmed;
 
     for (int start = 0; start < 2; ++start) {
         QStringList items;
         QString message;
         int asked = 0;
+        bool openAfter = false;
         OnModal([&](QDialog* retention) {
             ++asked;
             QCOMPARE(retention->windowTitle(),
                      QStringLiteral(" Accolix - Conservazione dei registri"));
             message = child<QLabel>(retention, "lblMessaggio")->text();
             items = child<TListBox>(retention, "lstRegistri")->items();
+            if (button == QLatin1String("btnElimina"))
+                MsgBox::setNextAnswerForTests(confirmed ? QMessageBox::Yes : QMessageBox::No);
             Click(retention, button.toLatin1().constData());
+            openAfter = retention->isVisible();
+            if (openAfter)
+                Click(retention, "btnRimanda");
         });
         TScreens screens;
         screens.CreateAll();
@@ -256,23 +281,39 @@ void TestSettings::retentionAfterLogin()
         screens.frmAvvio()->show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        const bool deleted = button == QLatin1String("btnElimina");
-        QCOMPARE(asked, deleted && start == 1 ? 0 : 1);
+        QCOMPARE(asked, deletes && start == 1 ? 0 : 1);
+        const QList<MsgBox::Shown> boxes = env.takeBoxes();
         if (asked) {
             QCOMPARE(message, QStringLiteral("I registri seguenti hanno superato il periodo di "
                                              "conservazione di 6 mesi e saranno eliminati:"));
-            QCOMPARE(items, (QStringList{"13/03/2024 - 1 visita",
-                                         "13/03/2024 - copia conservata a parte: " + copy}));
+            QCOMPARE(items, (QStringList{"12/03/2024 - nessun registro", "    " + rollCall,
+                                         "13/03/2024 - 1 visita",
+                                         "    " + VisitLine::DayFileName(old), "    " + copy}));
+            // Answered No, the window stays with its list.
+            QCOMPARE(openAfter, button == QLatin1String("btnElimina") && !confirmed);
         }
-        QCOMPARE(env.readFile(VisitLine::DayFileName(old)) == "<missing>", deleted);
-        QCOMPARE(env.readFile(copy) == "<missing>", deleted);
+        if (asked && button == QLatin1String("btnElimina")) {
+            QCOMPARE(boxes.size(), confirmed ? 2 : 1);
+            QCOMPARE(boxes[0].kind, MsgBox::Kind::Confirmation);
+            QCOMPARE(boxes[0].text,
+                     QStringLiteral("Eliminare definitivamente 2 registri giornalieri? I conteggi "
+                                    "anonimi restano nelle statistiche."));
+            QVERIFY(boxes[0].noByDefault);
+            if (confirmed)
+                QCOMPARE(boxes[1].text, QStringLiteral("Eliminati 2 registri giornalieri."));
+        } else {
+            QVERIFY(boxes.isEmpty());
+        }
+        QCOMPARE(env.readFile(VisitLine::DayFileName(old)) == "<missing>", deletes);
+        QCOMPARE(env.readFile(copy) == "<missing>", deletes);
+        QCOMPARE(env.readFile(rollCall) == "<missing>", deletes);
         QVERIFY(env.readFile(VisitLine::DayFileName(kept)) != "<missing>");
+        QVERIFY(env.readFile(keptRollCall) != "<missing>");
         QCOMPARE(env.readFile(QStringLiteral("Statistiche.csv")).contains("\r\n13/03/2024;1;"),
-                 deleted);
+                 deletes);
         QCOMPARE(env.readFile(QStringLiteral("Registro_Modifiche.txt"))
                      .count("Eliminazione per conservazione\t13/03/2024"),
-                 deleted ? 2 : 0);
-        QVERIFY(env.takeBoxes().isEmpty());
+                 deletes ? 2 : 0);
     }
 }
 
@@ -322,6 +363,100 @@ void TestSettings::changeLogFailureIsToldOnce()
     QCOMPARE(boxes[0].text,
              QStringLiteral("Attenzione: impossibile aggiornare il registro delle modifiche."));
     QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 4);
+}
+
+void TestSettings::changeLineIsOnTheDiskBeforeTheChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("fails");
+    for (const char* change : {"deletion", "entry data", "password", "settings"})
+        for (bool fails : {false, true})
+            QTest::addRow("%s, %s", change, fails ? "change fails" : "change made")
+                << QString::fromLatin1(change) << fails;
+}
+
+// The log's line of a change is synced before the change itself reaches the
+// disk (its journal record, or the store put in place), and the line that it
+// was completed follows it. A change that did not complete is shown as such.
+void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, fails);
+    TestEnvironment env;
+    WriteStore(env, 0);
+    const QString today = VisitLine::DayFileName(QDate(2024, 3, 5));
+    env.writeFile(today,
+                  (VisitLine::Compose({"09:00", "Mario Rossi", "3", "", ""}) + "\r\n").toLatin1());
+    const bool ofTheRegister = change == "deletion" || change == "entry data";
+    // Where the change reaches the disk.
+    const QString changed = env.file(ofTheRegister ? today + ".recovery" : "unins000.dll");
+    const FileFault::Call made = ofTheRegister ? FileFault::Call::Sync : FileFault::Call::Rename;
+    QStringList order;
+    env.setFault([&](FileFault::Call call, const QString& path) {
+        if (call == FileFault::Call::Sync && path == ChangeLog::Path())
+            order << "log";
+        if (call != made || path != changed)
+            return 0;
+        order << "change";
+        return fails ? EIO : 0;
+    });
+
+    QWidget owner;
+    ChangeLog::Kind kind = ChangeLog::Kind::SettingsChanged;
+    if (ofTheRegister) {
+        Register reg(env);
+        reg.open();
+        reg.list->setItemIndex(0);
+        if (change == "deletion") {
+            kind = ChangeLog::Kind::LineDeleted;
+            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+            reg.click("cmdElimina");
+        } else {
+            kind = ChangeLog::Kind::EntryChanged;
+            OnModal([](QDialog* exit) {
+                child<QLineEdit>(exit, "txtVisitatore")->setText(QStringLiteral("Mario Bianchi"));
+                child<QLineEdit>(exit, "txtOraUscita")->setText(QStringLiteral("10:30"));
+                Click(exit, "btnApplica");
+            });
+            reg.click("cmdModifica");
+        }
+        QCOMPARE(reg.list->count(), change == "deletion" ? 0 : 1);
+    } else if (change == "password") {
+        kind = ChangeLog::Kind::PasswordChanged;
+        TScreens screens;
+        screens.CreateAll();
+        TfrmCambiaPassword* window = screens.frmCambiaPassword();
+        Nav::SwitchScreen(screens.frmPassword(), window);
+        child<QLineEdit>(window, "txtPasswordOld")->setText(QStringLiteral("accolix"));
+        child<QLineEdit>(window, "txtPasswordNew")->setText(QStringLiteral("nuova"));
+        child<QLineEdit>(window, "txtConferma")->setText(QStringLiteral("nuova"));
+        Click(window, "cmdOK");
+    } else {
+        OnModal([](QDialog* settings) {
+            child<QSpinBox>(settings, "txtConservazione")->setValue(3);
+            Click(settings, "cmdSalva");
+        });
+        Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    }
+    env.setFault({});
+    env.takeBoxes();
+    QCOMPARE(order.value(0), QStringLiteral("log"));
+    QVERIFY(order.contains("change"));
+
+    const Result<QList<ChangeLog::Event>> events = ChangeLog::Read();
+    QVERIFY(events);
+    QCOMPARE(events->size(), 1);
+    QCOMPARE(events->first().kind, kind);
+    QCOMPARE(events->first().done, !fails);
+    QString shown;
+    OnModal([&](QDialog* log) {
+        shown = child<QPlainTextEdit>(log, "txtRegistro")->toPlainText();
+        Click(log, "btnChiudi");
+    });
+    Nav::OpenDialog<TfrmRegistroModifiche>(&owner);
+    const QString heading = shown.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(heading.contains(ChangeLog::KindText(kind)), qPrintable(heading));
+    QCOMPARE(heading.endsWith(QStringLiteral(" - esito non registrato")), fails);
 }
 
 QTEST_MAIN(TestSettings)

@@ -99,6 +99,8 @@ void TestStartMenu::layout_data()
     QTest::newRow("imgGuida") << "imgGuida" << QRect(952, 16, 29, 28) << true;
     QTest::newRow("imgCopyright") << "imgCopyright" << QRect(16, 660, 23, 22) << true;
     QTest::newRow("imgEsci") << "imgEsci" << QRect(960, 662, 17, 18) << true;
+    QTest::newRow("imgImpostazioni") << "imgImpostazioni" << QRect(432, 656, 130, 26) << true;
+    QTest::newRow("imgStatistiche") << "imgStatistiche" << QRect(578, 656, 122, 26) << true;
 }
 
 void TestStartMenu::layout()

@@ -12,16 +12,20 @@
 #include "privacy/Statistics.h"
 #include "register/DayFile.h"
 #include "register/VisitLine.h"
+#include "report/StatisticsCharts.h"
 #include "statistics/StatisticsView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -124,9 +128,15 @@ private slots:
     void printedPage();
     void exportedImage();
     void exportedCsv();
+    void saveDialogOfEachExport_data();
+    void saveDialogOfEachExport();
     void failedExportIsTold();
     void checks_data();
     void checks();
+    void enterCountsAndOldFiguresAreDimmed();
+    void typedDates_data();
+    void typedDates();
+    void figuresReadByAScreenReader();
 };
 
 void TestStatistics::opensFromTheStartMenu()
@@ -157,8 +167,8 @@ void TestStatistics::opensFromTheStartMenu()
              {"btnAggiorna", "btnStampa", "btnEsportaImmagine", "btnEsportaCsv", "btnChiudi"})
             QVERIFY2(Menu::button(dialog, name)->isVisible(), name);
         QCOMPARE(Menu::button(dialog, "btnEsportaImmagine")->text(),
-                 QStringLiteral("Esporta immagine..."));
-        QCOMPARE(Menu::button(dialog, "btnEsportaCsv")->text(), QStringLiteral("Esporta CSV..."));
+                 QStringLiteral("Esporta &immagine..."));
+        QCOMPARE(Menu::button(dialog, "btnEsportaCsv")->text(), QStringLiteral("Esporta CS&V..."));
         QVERIFY(!Menu::button(dialog, "btnAnnulla")->isVisible());
         Menu::button(dialog, "btnChiudi")->click();
         QVERIFY(!dialog->isVisible());
@@ -283,14 +293,14 @@ void TestStatistics::exportedImage()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("grafici.png"));
+    SaveAnswer save(env.savedAs("grafici.png"));
     Menu menu;
     QSize shown;
     menu.inStatistics([&](QDialog* dialog) {
         shown = child<StatisticsView>(dialog, "icoGrafici")->size();
         QTest::mouseClick(Menu::button(dialog, "btnEsportaImmagine"), Qt::LeftButton);
     });
-    QCOMPARE(save.offered, QStringList{"Statistiche_visite_dal_05_02_2024_al_05_03_2024.png"});
+    QCOMPARE(save.offered, QStringList{"Statistiche_dal_05_02_2024_al_05_03_2024.png"});
     QCOMPARE(shown, QSize(946, 450));
     QVERIFY(env.readFile("grafici.png").startsWith("\x89PNG\r\n\x1a\n"));
     const QImage image(env.file("grafici.png"));
@@ -308,7 +318,7 @@ void TestStatistics::exportedCsv()
 {
     TestEnvironment env;
     writeFixture(env);
-    SaveAnswer save(env.file("giorni.csv"));
+    SaveAnswer save(env.savedAs("giorni.csv"));
     Menu menu;
     menu.inStatistics([](QDialog* dialog) {
         count(dialog, QDate(2024, 2, 9), QDate(2024, 2, 13));
@@ -323,12 +333,59 @@ void TestStatistics::exportedCsv()
     QVERIFY(env.takeBoxes().isEmpty());
 }
 
+void TestStatistics::saveDialogOfEachExport_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("image") << "btnEsportaImmagine"
+                           << " Accolix - Esporta immagine"
+                           << "Immagine PNG (*.png)"
+                           << "Statistiche_dal_05_02_2024_al_05_03_2024.png";
+    QTest::newRow("CSV") << "btnEsportaCsv"
+                         << " Accolix - Esporta CSV"
+                         << "File CSV (*.csv)"
+                         << "Statistiche_visite_dal_05_02_2024_al_05_03_2024.csv";
+}
+
+// Each export asks in the save dialog for its own type of file, and writes
+// the file chosen there.
+void TestStatistics::saveDialogOfEachExport()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    TestEnvironment env;
+    writeFixture(env);
+    const QString chosen = env.file("scelto." + QFileInfo(name).suffix());
+    Menu menu;
+    menu.inStatistics([&](QDialog* dialog) {
+        bool asked = false;
+        OnModal([&](QDialog* save) {
+            asked = true;
+            auto* files = qobject_cast<QFileDialog*>(save);
+            QVERIFY(files);
+            QCOMPARE(files->windowTitle(), caption);
+            QCOMPARE(files->nameFilters(), QStringList{filter});
+            QCOMPARE(QFileInfo(files->selectedFiles().value(0)).fileName(), name);
+            files->selectFile(chosen);
+            QVERIFY(QMetaObject::invokeMethod(files, "accept"));
+        });
+        QTest::mouseClick(Menu::button(dialog, qPrintable(button)), Qt::LeftButton);
+        QVERIFY(asked);
+    });
+    QVERIFY(QFileInfo(chosen).size() > 0);
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
 void TestStatistics::failedExportIsTold()
 {
     TestEnvironment env;
     writeFixture(env);
     QVERIFY(QDir().mkpath(env.file("giorni.csv")));
-    SaveAnswer save(env.file("giorni.csv"));
+    SaveAnswer save(env.savedAs("giorni.csv"));
     Menu menu;
     menu.inStatistics([](QDialog* dialog) {
         QTest::mouseClick(Menu::button(dialog, "btnEsportaCsv"), Qt::LeftButton);
@@ -371,6 +428,171 @@ void TestStatistics::checks()
     const QList<MsgBox::Shown> boxes = env.takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, warning);
+}
+
+// Enter in a date field counts the new period; until then the figures of the
+// old one are dimmed and say so.
+void TestStatistics::enterCountsAndOldFiguresAreDimmed()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    Menu menu;
+    menu.inStatistics([&](QDialog* dialog) {
+        auto* view = child<StatisticsView>(dialog, "icoGrafici");
+        auto* notice = child<QLabel>(dialog, "lblAvviso");
+        auto* from = child<QDateEdit>(dialog, "dtDal");
+        QVERIFY(!view->stale());
+        QVERIFY(!notice->isVisible());
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(from, "11022024");
+        QVERIFY(view->stale());
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), "Premere Aggiorna per i dati del nuovo periodo");
+        auto* first = child<QLabel>(dialog, "lblDato1");
+        QVERIFY(!first->isEnabled());
+        const QColor dimmed = first->palette().color(QPalette::WindowText);
+        QCOMPARE(view->summary().first, QDate(2024, 2, 5));
+
+        QTest::keyClick(from, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(Menu::button(dialog, "btnAggiorna")->isEnabled(), 60000);
+        QCOMPARE(view->summary().first, QDate(2024, 2, 11));
+        QCOMPARE(view->summary().visits, 7);
+        QVERIFY(!view->stale());
+        QVERIFY(!notice->isVisible());
+        QVERIFY(child<QLabel>(dialog, "lblDato1")->isEnabled());
+        // Lighter while dimmed than once counted.
+        QVERIFY(
+            dimmed.lightness() >
+            child<QLabel>(dialog, "lblDato1")->palette().color(QPalette::WindowText).lightness());
+
+        // Back to the dates counted, the figures are theirs again.
+        child<QDateEdit>(dialog, "dtAl")->setDate(QDate(2024, 3, 4));
+        QVERIFY(view->stale());
+        child<QDateEdit>(dialog, "dtAl")->setDate(QDate(2024, 3, 5));
+        QVERIFY(!view->stale());
+    });
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestStatistics::typedDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // invalid for a date that does not exist
+    QTest::newRow("eight digits") << "01032026" << QDate(2026, 3, 1);
+    QTest::newRow("six digits") << "010326" << QDate(2026, 3, 1);
+    QTest::newRow("slashes, short year") << "1/3/26" << QDate(2026, 3, 1);
+    QTest::newRow("slashes") << "15/02/2024" << QDate(2024, 2, 15);
+    QTest::newRow("no such day") << "31022026" << QDate();
+    QTest::newRow("no such month") << "011326" << QDate();
+}
+
+// A date typed is read when the field is left by Tab; a date that does not
+// exist is told, and the field keeps the focus and the text.
+void TestStatistics::typedDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    TestEnvironment env;
+    Menu menu;
+    menu.inStatistics([&](QDialog* dialog) {
+        auto* from = child<QDateEdit>(dialog, "dtDal");
+        auto* to = child<QDateEdit>(dialog, "dtAl");
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(from, typed);
+        QTest::keyClick(from, Qt::Key_Tab);
+        if (date.isValid()) {
+            QCOMPARE(from->date(), date);
+            QCOMPARE(QApplication::focusWidget(), to);
+            QCOMPARE(from->text(), date.toString("dd/MM/yyyy"));
+            return;
+        }
+        QList<MsgBox::Shown> boxes;
+        QTRY_VERIFY((boxes += env.takeBoxes()).size() == 1);
+        QCOMPARE(boxes[0].kind, MsgBox::Kind::Warning);
+        QCOMPARE(boxes[0].text, "Attenzione: la data indicata non esiste.");
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+        QCOMPARE(from->text(), typed);
+        QCOMPARE(from->date(), QDate(2024, 2, 5));
+    });
+    if (date.isValid())
+        QVERIFY(env.takeBoxes().isEmpty());
+}
+
+// Every figure is a text a screen reader reads; each chart names its figures,
+// and its values are a table the keyboard reaches.
+void TestStatistics::figuresReadByAScreenReader()
+{
+    TestEnvironment env;
+    writeFixture(env);
+    Menu menu;
+    menu.inStatistics([&](QDialog* dialog) {
+        auto* view = child<StatisticsView>(dialog, "icoGrafici");
+        const QStringList figures = VisitStatistics::FigureLines(view->summary());
+        QStringList read;
+        for (int n = 1; n <= figures.size(); ++n) {
+            auto* label = child<QLabel>(dialog, qPrintable(QStringLiteral("lblDato%1").arg(n)));
+            QVERIFY(label && label->isVisible());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(iface->role(), QAccessible::StaticText);
+            read.append(iface->text(QAccessible::Name));
+        }
+        QCOMPARE(read, figures);
+        QVERIFY(read.contains("Giorno con più visite: 12/02/2024 (4)"));
+
+        QStringList names;
+        QStringList descriptions;
+        for (QWidget* chart : view->charts()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(chart);
+            QCOMPARE(iface->role(), QAccessible::Chart);
+            names.append(iface->text(QAccessible::Name));
+            descriptions.append(iface->text(QAccessible::Description));
+        }
+        QCOMPARE(names, (QStringList{"Visite per giorno", "Ingressi per ora del giorno",
+                                     "Media delle visite per giorno della settimana",
+                                     "Durata della permanenza"}));
+        QVERIFY2(descriptions[0].startsWith("Visite per giorno. Valore più alto: 12/02 con 4. "
+                                            "Visite: 05/02: 0; "),
+                 qPrintable(descriptions[0]));
+        QVERIFY(descriptions[0].contains("; 09/02: 3; "));
+        QVERIFY2(descriptions[1].contains("Valore più alto: dalle 9 alle 10 con 7."),
+                 qPrintable(descriptions[1]));
+        QVERIFY(descriptions[1].contains("dalle 23 alle 24: 1."));
+        QVERIFY2(descriptions[2].contains("lunedì: "), qPrintable(descriptions[2]));
+        const QString noExit = QString::number(view->summary().stays[6]);
+        QVERIFY2(descriptions[3].endsWith("senza uscita: " + noExit + "."),
+                 qPrintable(descriptions[3]));
+
+        // By keyboard: from "Aggiorna" to the first chart, then the tables.
+        Menu::button(dialog, "btnAggiorna")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->charts().value(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->charts().value(1));
+        // A mnemonic presses its button as a click does, a moment later.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(view->showsTables());
+        QCOMPARE(Menu::button(dialog, "btnTabella")->text(), "Mostra g&rafici");
+        QTableWidget* hours = view->tables().value(1);
+        QVERIFY(hours->isVisible());
+        QCOMPARE(QApplication::focusWidget(), hours);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(hours);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), "Tabella: Ingressi per ora del giorno");
+        QAccessibleTableInterface* cells = table->tableInterface();
+        QVERIFY(cells);
+        QCOMPARE(cells->rowCount(), 24);
+        QCOMPARE(cells->columnDescription(0), "Ora");
+        QCOMPARE(cells->columnDescription(1), "Ingressi");
+        QCOMPARE(cells->cellAt(9, 0)->text(QAccessible::Name), "dalle 9 alle 10");
+        QCOMPARE(cells->cellAt(9, 1)->text(QAccessible::Name), "7");
+        QTest::keyClick(hours, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->tables().value(2));
+        QCOMPARE(view->tables().value(3)->item(6, 0)->text(), "senza uscita");
+        QCOMPARE(view->tables().value(3)->item(6, 1)->text(), noExit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(!view->showsTables());
+        QVERIFY(!hours->isVisible());
+    });
 }
 
 QTEST_MAIN(TestStatistics)

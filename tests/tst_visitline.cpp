@@ -291,24 +291,26 @@ void TestVisitLine::writeFailureKeepsOldFile()
     QVERIFY(QFileInfo(env.file("folder.acx")).isDir());
     QVERIFY(!DayFile::Write(env.file("no such folder/x.acx"), {"a"}));
 
-    env.writeFile("old.acx", "old\r\n");
+    const QString old = VisitLine::DayFileName(QDate(2024, 3, 5));
+    env.writeFile(old, "old\r\n");
     QVERIFY(QDir(env.folder()).mkdir("sub"));
-    QVERIFY(DayFile::Write(env.file("old.acx"), {"new"}));
-    QCOMPARE(env.readFile("old.acx"), QByteArray("new\r\n"));
+    QVERIFY(DayFile::Write(env.file(old), {"new"}));
+    QCOMPARE(env.readFile(old), QByteArray("new\r\n"));
     // Nothing but the day file is left behind in the folder.
-    QCOMPARE(QDir(env.folder()).entryList(QDir::Files), QStringList{"old.acx"});
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files), QStringList{old});
 }
 
 void TestVisitLine::moveAsideNeverOverwrites()
 {
     CoreEnvironment env;
-    env.writeFile("d.acx", "one");
-    QCOMPARE(DayFile::MoveAside(env.file("d.acx")), env.file("d.acx.illeggibile"));
-    env.writeFile("d.acx", "two");
-    QCOMPARE(DayFile::MoveAside(env.file("d.acx")), env.file("d.acx.illeggibile.2"));
-    QCOMPARE(env.readFile("d.acx.illeggibile"), QByteArray("one"));
-    QCOMPARE(env.readFile("d.acx.illeggibile.2"), QByteArray("two"));
-    QVERIFY(!DayFile::MoveAside(env.file("d.acx")));
+    const QString day = VisitLine::DayFileName(QDate(2024, 3, 5));
+    env.writeFile(day, "one");
+    QCOMPARE(DayFile::MoveAside(env.file(day)), env.file(day + ".illeggibile"));
+    env.writeFile(day, "two");
+    QCOMPARE(DayFile::MoveAside(env.file(day)), env.file(day + ".illeggibile.2"));
+    QCOMPARE(env.readFile(day + ".illeggibile"), QByteArray("one"));
+    QCOMPARE(env.readFile(day + ".illeggibile.2"), QByteArray("two"));
+    QVERIFY(!DayFile::MoveAside(env.file(day)));
 }
 
 void TestVisitLine::shortDateForm()

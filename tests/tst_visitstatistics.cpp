@@ -363,8 +363,8 @@ void TestVisitStatistics::csvBytes()
     QCOMPARE(csv, expected);
     QVERIFY(expected.startsWith(Bom + "Data;Visite;Ingressi ore 00;"));
 
-    QVERIFY(VisitStatistics::WriteCsv(env.file("export.csv"), QDate(2024, 3, 1), QDate(2024, 3, 5),
-                                      scan.days())
+    QVERIFY(VisitStatistics::WriteCsv(env.savedAs("export.csv"), QDate(2024, 3, 1),
+                                      QDate(2024, 3, 5), scan.days())
                 .ok());
     QCOMPARE(env.readFile("export.csv"), expected);
 }

@@ -198,11 +198,13 @@ void TfrmCambiaPassword::cmdOKClick()
     }
 
     ui->lblMemory->setText(Crypt::Encode(newPassword));
+    // The log's line is on the disk before the change.
+    const bool logged = ChangeRecord::Write(ChangeLog::Kind::PasswordChanged, {}, {}, {});
     if (!PasswordStore::WritePassword(PasswordStore::Path(), newPassword)) {
         MsgBox::Show(ModifyError);
         return;
     }
-    ChangeRecord::Write(ChangeLog::Kind::PasswordChanged, {}, {}, {});
+    ChangeRecord::Made(logged);
     MsgBox::Show(QStringLiteral("Modifica della password completata con successo."));
     close();
 }

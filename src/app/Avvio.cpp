@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Look.h"
 #include "platform/Navigation.h"
+#include "platform/WindowShortcut.h"
 #include "privacy/Conservazione.h"
 #include "privacy/Impostazioni.h"
 #include "statistics/Statistiche.h"
@@ -39,6 +40,11 @@ TfrmAvvio::TfrmAvvio(TNavigator& screens, QWidget* parent)
     connect(ui->imgCopyright, &TImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(ui->imgImpostazioni, &TImage::clicked, this, &TfrmAvvio::imgImpostazioniClick);
     connect(ui->imgStatistiche, &TImage::clicked, this, &TfrmAvvio::imgStatisticheClick);
+    // Pictures that take no focus, as every picture here; their mnemonics
+    // are underlined in them.
+    WindowShortcut::Add(this, QKeySequence(Qt::ALT | Qt::Key_I),
+                        [this] { imgImpostazioniClick(); });
+    WindowShortcut::Add(this, QKeySequence(Qt::ALT | Qt::Key_S), [this] { imgStatisticheClick(); });
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "app/Startup.h"
+#include "archive/DayScan.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/ProgramFonts.h"
 #include "platform/ProgramLock.h"
@@ -53,5 +54,8 @@ int main(int argc, char* argv[])
         return 0;
     TScreens screens;
     screens.Start([] { ProgramFonts::Load(ProgramFonts::Faces::Rest); });
-    return app.exec();
+    const int code = app.exec();
+    // No read of the archive runs on while the windows come apart.
+    DayScan::StopAll();
+    return code;
 }

@@ -62,17 +62,19 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
         {ui->titTesto, ui->txtTesto}, {ui->titDal, ui->dtDal}, {ui->titAl, ui->dtAl}};
     for (const auto& [caption, field] : captions) {
         caption->setBuddy(field);
-        field->setAccessibleName(caption->text().chopped(1));
+        field->setAccessibleName(caption->text().remove(QLatin1Char('&')).chopped(1));
     }
     ui->lstRisultati->setAccessibleName(QStringLiteral("Visite trovate"));
 
+    // The search, the visits found, then the commands under them.
     setTabOrder(ui->txtTesto, ui->dtDal);
     setTabOrder(ui->dtDal, ui->dtAl);
     setTabOrder(ui->dtAl, ui->btnCerca);
-    setTabOrder(ui->btnCerca, ui->btnStampa);
+    setTabOrder(ui->btnCerca, ui->btnAnnulla);
+    setTabOrder(ui->btnAnnulla, ui->lstRisultati);
+    setTabOrder(ui->lstRisultati, ui->btnStampa);
     setTabOrder(ui->btnStampa, ui->btnEsporta);
     setTabOrder(ui->btnEsporta, ui->btnChiudi);
-    setTabOrder(ui->btnChiudi, ui->lstRisultati);
 
     connect(ui->btnCerca, &QPushButton::clicked, this, &TfrmCerca_Storico::btnCercaClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCerca_Storico::btnAnnullaClick);

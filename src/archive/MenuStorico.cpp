@@ -128,6 +128,10 @@ TfrmMenuStorico::TfrmMenuStorico(TNavigator& screens, QWidget* parent)
     connect(ui->imgGuida, &TImage::clicked, this, &TfrmMenuStorico::imgGuidaClick);
     connect(ui->imgCerca, &TImage::clicked, this, &TfrmMenuStorico::imgCercaClick);
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { imgCercaClick(); });
+    // The search is reached by Tab after the lookup, and by its mnemonic.
+    ui->imgCerca->setTabStop(true);
+    setTabOrder(ui->btnRiepiloga, ui->imgCerca);
+    WindowShortcut::Add(this, QKeySequence(Qt::ALT | Qt::Key_C), [this] { imgCercaClick(); });
 
     FormCreate();
 }

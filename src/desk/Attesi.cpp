@@ -1,14 +1,18 @@
 #include "Attesi.h"
 #include "ui_Attesi.h"
 
+#include "access/PasswordStore.h"
 #include "desk/ExpectedList.h"
+#include "platform/Clock.h"
 #include "platform/CountLabel.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
 #include "platform/OpenDialog.h"
 #include "platform/TListBox.h"
 #include "platform/TText.h"
+#include "privacy/Settings.h"
 #include "register/ListLineLook.h"
+#include "report/BadgeReport.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -37,12 +41,19 @@ TfrmAttesi::TfrmAttesi(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui:
     ui->lblIntestazione->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
     Look::setTextColor(ui->lblIntestazione, Look::argb(0xFFFFFFFF));
     ui->lblNessuno->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    for (QPushButton* button : {ui->btnRegistra, ui->btnImporta, ui->btnRimuovi, ui->btnChiudi}) {
+    for (QPushButton* button :
+         {ui->btnRegistra, ui->btnBadge, ui->btnImporta, ui->btnRimuovi, ui->btnChiudi}) {
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
         button->setAutoDefault(false);
         button->setDefault(false);
     }
     ui->lstAttesi->setAccessibleName(QStringLiteral("Visitatori attesi"));
+    ui->lstAttesi->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ui->titCerca->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    ui->txtCerca->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    ui->txtCerca->setAccessibleName(QStringLiteral("Cerca"));
+    ui->txtCerca->installEventFilter(this);
+    connect(ui->txtCerca, &QLineEdit::textChanged, this, &TfrmAttesi::txtCercaChange);
     ListLineLook::Apply(ui->lstAttesi);
     ui->lstAttesi->setShowScrollBars(true);
     QFont heading = ui->lstAttesi->font();
@@ -52,6 +63,7 @@ TfrmAttesi::TfrmAttesi(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui:
     ui->lstAttesi->installEventFilter(this);
 
     connect(ui->btnRegistra, &QPushButton::clicked, this, &TfrmAttesi::btnRegistraClick);
+    connect(ui->btnBadge, &QPushButton::clicked, this, &TfrmAttesi::btnBadgeClick);
     connect(ui->btnImporta, &QPushButton::clicked, this, &TfrmAttesi::btnImportaClick);
     connect(ui->btnRimuovi, &QPushButton::clicked, this, &TfrmAttesi::btnRimuoviClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmAttesi::btnChiudiClick);
@@ -60,10 +72,11 @@ TfrmAttesi::TfrmAttesi(QWidget* owner) : TDialog(owner), ui(std::make_unique<Ui:
 
 TfrmAttesi::~TfrmAttesi() = default;
 
-void TfrmAttesi::Use(ExpectedList* list, CheckIn checkIn)
+void TfrmAttesi::Use(ExpectedList* list, CheckIn checkIn, CheckInAll checkInAll)
 {
     m_list = list;
     m_checkIn = std::move(checkIn);
+    m_checkInAll = std::move(checkInAll);
     connect(m_list, &ExpectedList::changed, this, &TfrmAttesi::Fill);
 }
 
@@ -81,18 +94,42 @@ void TfrmAttesi::FormShow()
 void TfrmAttesi::Fill()
 {
     const int selected = ui->lstAttesi->itemIndex();
-    m_rows = m_list->Waiting();
     const QList<ExpectedVisitors::Visitor>& visitors = m_list->visitors();
+    const QString sought = ui->txtCerca->text().trimmed();
+    m_rows.clear();
+    for (qsizetype row : m_list->Waiting())
+        if (sought.isEmpty() || visitors[row].name.contains(sought, Qt::CaseInsensitive) ||
+            visitors[row].note.contains(sought, Qt::CaseInsensitive))
+            m_rows.append(row);
     qsizetype width = QStringLiteral("Visitatore").size();
     for (qsizetype row : std::as_const(m_rows))
         width = std::max(width, std::min(visitors[row].name.size(), NameWidth));
     QStringList items;
+    QStringList tips;
+    QStringList spoken;
     items.reserve(m_rows.size());
-    for (qsizetype row : std::as_const(m_rows))
-        items.append(nameCell(visitors[row].name, width) + visitors[row].note);
+    for (qsizetype row : std::as_const(m_rows)) {
+        const ExpectedVisitors::Visitor& visitor = visitors[row];
+        items.append(nameCell(visitor.name, width) + visitor.note);
+        // A name cut in its column is whole in the tooltip and to a screen reader.
+        const bool cut = visitor.name.size() > width;
+        tips.append(cut ? visitor.name : QString());
+        spoken.append(!cut ? QString()
+                      : visitor.note.isEmpty()
+                          ? visitor.name
+                          : visitor.name + QStringLiteral(", ") + visitor.note);
+    }
     ui->lblColonne->setText(nameCell(QStringLiteral("Visitatore"), width) + QStringLiteral("Note"));
-    ui->lstAttesi->setItems(items);
-    ui->lblIntestazione->setText(QStringLiteral("Visitatori attesi oggi: %1").arg(m_rows.size()));
+    ui->lstAttesi->setItems(items, tips, spoken);
+    const qsizetype waiting = m_list->WaitingCount();
+    ui->lblIntestazione->setText(m_rows.size() == waiting
+                                     ? QStringLiteral("Visitatori attesi oggi: %1").arg(waiting)
+                                     : QStringLiteral("Visitatori attesi oggi: %1 (mostrati %2)")
+                                           .arg(waiting)
+                                           .arg(m_rows.size()));
+    ui->lblNessuno->setText(waiting > 0 ? QStringLiteral("Nessun visitatore atteso corrisponde "
+                                                         "alla ricerca.")
+                                        : QStringLiteral("Nessun visitatore atteso."));
     const bool anyone = !m_rows.isEmpty();
     ui->lstAttesi->setVisible(anyone);
     ui->lblColonne->setVisible(anyone);
@@ -102,27 +139,79 @@ void TfrmAttesi::Fill()
         ui->lstAttesi->setItemIndex(std::min(selected, int(m_rows.size()) - 1));
 }
 
-qsizetype TfrmAttesi::Selected()
+QList<qsizetype> TfrmAttesi::Selected()
 {
     if (m_rows.isEmpty()) {
         MsgBox::Warning(QStringLiteral("Attenzione: l'elenco non contiene nessuna voce."));
-        return -1;
+        return {};
     }
-    const int row = ui->lstAttesi->itemIndex();
-    if (row < 0) {
+    QList<qsizetype> chosen;
+    for (const int row : ui->lstAttesi->itemIndexes())
+        chosen.append(m_rows[row]);
+    if (chosen.isEmpty())
         MsgBox::Warning(QStringLiteral("Attenzione: selezionare il visitatore dall'elenco."));
-        return -1;
-    }
-    return m_rows[row];
+    return chosen;
 }
 
 void TfrmAttesi::btnRegistraClick()
 {
-    const qsizetype index = Selected();
-    if (index < 0)
+    const QList<qsizetype> chosen = Selected();
+    if (chosen.isEmpty())
         return;
-    m_checkIn(m_list->visitors()[index]);
+    if (chosen.size() == 1 || !m_checkInAll) {
+        m_checkIn(m_list->visitors()[chosen.first()]);
+        ui->lstAttesi->setFocus();
+        return;
+    }
+    if (!MsgBox::Confirm(
+            QStringLiteral("Registrare l'ingresso di %1 visitatori?").arg(chosen.size())))
+        return;
+    QList<ExpectedVisitors::Visitor> visitors;
+    for (const qsizetype index : chosen)
+        visitors.append(m_list->visitors()[index]);
+    m_checkInAll(visitors);
+    ui->lstAttesi->setItemIndex(0);
     ui->lstAttesi->setFocus();
+}
+
+void TfrmAttesi::btnBadgeClick()
+{
+    const QList<qsizetype> waiting = m_list->Waiting();
+    if (waiting.isEmpty()) {
+        MsgBox::Warning(QStringLiteral("Attenzione: l'elenco non contiene nessuna voce."));
+        return;
+    }
+    QList<qsizetype> chosen;
+    for (const int row : ui->lstAttesi->itemIndexes())
+        chosen.append(m_rows[row]);
+    if (!chosen.isEmpty() && chosen.size() < waiting.size()) {
+        enum { Chosen, All, Cancel };
+        const int which = MsgBox::Choose(
+            QStringLiteral("Stampare i badge dei visitatori selezionati (%1) o di tutti i "
+                           "visitatori attesi (%2)?")
+                .arg(chosen.size())
+                .arg(waiting.size()),
+            {QStringLiteral("Selezionati"), QStringLiteral("Tutti"), QStringLiteral("Annulla")});
+        if (which == Cancel)
+            return;
+        if (which == All)
+            chosen = waiting;
+    } else {
+        chosen = waiting;
+    }
+    const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
+    QList<BadgeReport::Content> badges;
+    for (const qsizetype index : std::as_const(chosen))
+        badges.append({m_list->visitors()[index].name, QString(), Clock::today(),
+                       settings ? settings->sede : QString()});
+    MsgBox::ShowFailure(BadgeReport::PrintAll(badges, this));
+}
+
+void TfrmAttesi::txtCercaChange()
+{
+    Fill();
+    if (ui->lstAttesi->count() > 0 && ui->lstAttesi->itemIndex() < 0)
+        ui->lstAttesi->setItemIndex(0);
 }
 
 void TfrmAttesi::btnImportaClick()
@@ -147,10 +236,14 @@ void TfrmAttesi::btnImportaClick()
 
 void TfrmAttesi::btnRimuoviClick()
 {
-    const qsizetype index = Selected();
-    if (index < 0)
+    const QList<qsizetype> chosen = Selected();
+    if (chosen.isEmpty())
         return;
-    if (!m_list->Remove(index))
+    if (chosen.size() > 1) {
+        MsgBox::Warning(QStringLiteral("Attenzione: selezionare un solo visitatore da rimuovere."));
+        return;
+    }
+    if (!m_list->Remove(chosen.first()))
         MsgBox::Show(QStringLiteral("Impossibile salvare l'elenco dei visitatori attesi."));
 }
 
@@ -161,6 +254,13 @@ void TfrmAttesi::btnChiudiClick()
 
 bool TfrmAttesi::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape empties the search; with nothing sought it closes the window.
+    if (watched == ui->txtCerca && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !ui->txtCerca->text().isEmpty()) {
+        ui->txtCerca->clear();
+        return true;
+    }
     if (watched == ui->lstAttesi && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -19,6 +19,7 @@ NameCompleter::NameCompleter(QLineEdit* name, QLineEdit* note, const ExpectedLis
     m_completer->setMaxVisibleItems(ExpectedList::MostSuggestions);
     m_completer->setWidget(name);
     m_completer->popup()->setFont(name->font());
+    m_completer->popup()->setAccessibleName(QStringLiteral("Visitatori attesi con questo nome"));
     connect(name, &QLineEdit::textEdited, this, &NameCompleter::Offer);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &NameCompleter::Chosen);

@@ -11,13 +11,17 @@ QString SettingsParagraph()
         "nuovo la password di accesso e permette di indicare il nome della sede, il titolare del "
         "trattamento dei dati e il contatto per la privacy, e di stabilire per quanti mesi "
         "conservare i registri. Quando il periodo è impostato, dopo l'accesso il programma elenca "
-        "una volta al giorno i registri che lo hanno superato: Elimina li cancella insieme alle "
-        "copie conservate a parte, dopo averne annotato i soli conteggi anonimi nel file "
-        "Statistiche.csv, mentre Rimanda ripropone la domanda all'avvio successivo. Il registro "
-        "del giorno non viene mai eliminato. Dalla stessa finestra si modifica e si stampa "
-        "l'informativa sulla privacy da esporre alla reception e si consulta il registro delle "
-        "modifiche, che annota ogni voce eliminata, ogni correzione dei dati di ingresso, ogni "
-        "cambio della password o delle impostazioni e ogni registro eliminato.");
+        "una volta al giorno, giorno per giorno, tutti i file dei giorni che lo hanno superato: il "
+        "registro, le copie conservate a parte, i visitatori attesi e gli appelli. Elimina chiede "
+        "conferma e li cancella tutti, dopo averne annotato i soli conteggi anonimi nel file "
+        "Statistiche.csv, quindi indica quanti registri giornalieri sono stati eliminati; Rimanda "
+        "ripropone la domanda all'avvio successivo. Il registro del giorno non viene mai "
+        "eliminato. Dalla stessa finestra si modifica e si stampa l'informativa sulla privacy da "
+        "esporre alla reception e si consulta il registro delle modifiche, che annota ogni voce "
+        "eliminata, ogni correzione dei dati di ingresso, ogni cambio della password o delle "
+        "impostazioni e ogni registro eliminato, prima che la modifica avvenga: una modifica non "
+        "portata a termine vi compare con la scritta esito non registrato. Le annotazioni di un "
+        "giorno eliminato per la conservazione vengono cancellate con esso.");
 }
 
 QString SharingParagraph()
@@ -45,9 +49,15 @@ QString StatisticsParagraph()
         "totale delle visite, i giorni con visite, la media per giorno, il giorno con più "
         "visite, la permanenza media, le visite senza uscita registrata e il confronto con il "
         "periodo precedente di uguale durata. Per i giorni già eliminati per la conservazione "
-        "valgono i conteggi anonimi del file Statistiche.csv. Stampa porta grafici e dati su un "
-        "foglio A4, Esporta immagine... li salva come immagine PNG ed Esporta CSV... salva i "
-        "conteggi giorno per giorno per un foglio di calcolo.");
+        "valgono i conteggi anonimi del file Statistiche.csv. Invio in uno dei due campi della "
+        "data equivale ad Aggiorna; finché non si aggiorna, i dati del periodo precedente "
+        "restano attenuati con l'avviso Premere Aggiorna per i dati del nuovo periodo. Una data "
+        "si può digitare anche senza barre (01032026 oppure 010326). Mostra tabella sostituisce "
+        "ogni grafico con la tabella dei suoi valori, che si percorre con la tastiera, e Mostra "
+        "grafici torna ai grafici; con il tasto Tab anche ogni grafico, letto da un programma "
+        "di sintesi vocale, ne annuncia i valori. Stampa porta grafici e dati su un foglio A4, "
+        "Esporta immagine... li salva come immagine PNG ed Esporta CSV... salva i conteggi "
+        "giorno per giorno per un foglio di calcolo.");
 }
 
 QStringList StartMenuParagraphs()
@@ -167,9 +177,10 @@ QString PresentParagraph()
         "registrata l'uscita, compare in alto a destra, nella fascia del titolo, e si aggiorna a "
         "ogni ingresso, uscita o eliminazione. Un clic su Presenti, oppure la combinazione di "
         "tasti Ctrl+E, apre l'elenco dei visitatori ancora presenti: un doppio clic su un "
-        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, mentre "
-        "il pulsante Stampa elenco porta su carta l'elenco da usare al punto di raccolta, con una "
-        "casella da spuntare accanto a ogni persona.");
+        "nominativo lo seleziona nel registro, così da poterne registrare subito l'uscita, e il "
+        "pulsante Registra uscita apre direttamente la registrazione dell'uscita del visitatore "
+        "selezionato, mentre il pulsante Stampa elenco porta su carta l'elenco da usare al punto "
+        "di raccolta, con una casella da spuntare accanto a ogni persona.");
 }
 
 QStringList DeskParagraphs()
@@ -188,19 +199,32 @@ QStringList DeskParagraphs()
             "pass. Anche digitando nel campo Visitatore compaiono i nominativi attesi che "
             "contengono il testo digitato."),
         QStringLiteral(
+            "Con molti visitatori attesi il campo Cerca, in cima all'elenco, mostra solo quelli "
+            "il cui nominativo o la cui nota contengono il testo digitato; il tasto Esc lo "
+            "svuota. Si possono selezionare più nominativi insieme, con il tasto Ctrl o Maiusc: "
+            "Registra ingresso chiede allora conferma, ad esempio Registrare l'ingresso di 3 "
+            "visitatori?, e registra in un colpo solo l'ingresso di tutti, all'ora attuale e "
+            "senza numero di pass. Stampa badge... stampa in una sola volta, in ordine "
+            "alfabetico, i badge dei visitatori selezionati o di tutti quelli attesi: le "
+            "tessere dieci per foglio A4, le etichette una per etichetta."),
+        QStringLiteral(
             "Durante un'evacuazione, nell'elenco dei presenti il pulsante Appello avvia l'appello "
-            "al punto di raccolta: dopo aver indicato se si tratta di un'esercitazione, si spunta "
-            "la casella di ogni persona rilevata; gli ingressi e le uscite registrati nel "
-            "frattempo aggiornano l'elenco. Termina appello stampa l'esito, con i rilevati e i "
-            "non rilevati, e lo conserva in un file di testo nella cartella del programma. Ogni "
-            "spunta viene salvata subito: dopo una chiusura improvvisa del programma l'appello "
-            "prosegue da dove era rimasto."),
+            "al punto di raccolta: il programma chiede se si tratta di un'esercitazione o di "
+            "un'emergenza, e Annulla, il tasto Esc o la chiusura della domanda non avviano "
+            "nulla. Si spunta poi la casella di ogni persona rilevata; gli ingressi e le uscite "
+            "registrati nel frattempo aggiornano l'elenco, che in alto indica se si tratta di "
+            "un'esercitazione o di un'emergenza. Termina appello chiede conferma, perché i "
+            "visitatori non spuntati restano segnati come non trovati, poi stampa l'esito, con i "
+            "rilevati e i non rilevati, e lo conserva in un file di testo nella cartella del "
+            "programma. Ogni spunta viene salvata subito: dopo una chiusura improvvisa del "
+            "programma l'appello prosegue da dove era rimasto."),
         QStringLiteral(
             "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
             "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "
-            "mouse. Nella finestra di stampa si sceglie il formato: etichetta da 89 × 36 mm o "
-            "tessera da 86 × 54 mm; il programma ricorda la stampante e il formato usati "
-            "l'ultima volta."),
+            "mouse. Nella finestra di stampa, sotto la stampante, si sceglie il formato: "
+            "etichetta da 89 × 36 mm o tessera da 86 × 54 mm; il programma ricorda la stampante "
+            "e il formato usati l'ultima volta. Un nominativo lungo si rimpicciolisce e, se "
+            "occorre, va su due righe."),
     };
 }
 

@@ -2,6 +2,9 @@
 
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 // A picture or a text used as a button: the left button pressed on it, and
 // released over it again, is a click. Other buttons pass on to the parent.
@@ -59,7 +62,22 @@ public:
     // A click that does not come from the mouse, as ClickState::click.
     void click() { ClickState::click(self()); }
 
+    // Reached by Tab, with the focus frame drawn round it while it has the
+    // focus; Enter and Space then click it (KeyboardFocus).
+    void setTabStop(bool on) { this->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus); }
+
 protected:
+    void paintFocusFrame()
+    {
+        if (!this->hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = this->rect();
+        this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+
     void mousePressEvent(QMouseEvent* event) override { m_click.pressed(self(), event); }
     void mouseReleaseEvent(QMouseEvent* event) override { m_click.released(self(), event); }
 

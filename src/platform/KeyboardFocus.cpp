@@ -26,6 +26,10 @@ protected:
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
                 return press(watched, key->isAutoRepeat());
+            // A button takes Space itself; a picture or a text does as a button.
+            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+                !qobject_cast<QAbstractButton*>(watched))
+                return press(watched, key->isAutoRepeat());
         }
         return false;
     }

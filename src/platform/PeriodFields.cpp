@@ -22,7 +22,7 @@ Fault Check(TDateEdit* first, TDateEdit* last)
 {
     for (TDateEdit* field : {first, last})
         if (!field->hasValidDate())
-            return {field, QStringLiteral("Attenzione: la data indicata non esiste.")};
+            return {field, TDateEdit::NoSuchDate};
     if (first->date() > last->date())
         return {first,
                 QStringLiteral("Attenzione: la data iniziale è successiva alla data finale.")};

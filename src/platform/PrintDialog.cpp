@@ -1,8 +1,10 @@
 #include "PrintDialog.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -41,8 +43,8 @@ bool Exec(QPrinter* printer, QWidget* parent, const QList<QPageSize>& offered)
             file->setText(OfferedFile(printer->docName()));
     QComboBox* sizes = nullptr;
     if (!offered.isEmpty()) {
-        auto* page = new QWidget;
-        page->setWindowTitle(QStringLiteral("Formato"));
+        auto* page = new QGroupBox(QStringLiteral("Formato"));
+        page->setObjectName(QStringLiteral("grpFormato"));
         auto* form = new QFormLayout(page);
         sizes = new QComboBox(page);
         sizes->setObjectName(QStringLiteral("cboFormato"));
@@ -51,8 +53,14 @@ bool Exec(QPrinter* printer, QWidget* parent, const QList<QPageSize>& offered)
             if (size.isEquivalentTo(printer->pageLayout().pageSize()))
                 sizes->setCurrentIndex(sizes->count() - 1);
         }
-        form->addRow(QStringLiteral("Formato della pagina:"), sizes);
-        dialog.setOptionTabs({page});
+        form->addRow(QStringLiteral("&Formato della pagina:"), sizes);
+        // In sight with the printer, not behind the dialog's options; a
+        // dialog of the system's own has only its options for it.
+        if (auto* column = qobject_cast<QBoxLayout*>(dialog.layout());
+            column && column->count() > 1)
+            column->insertWidget(1, page);
+        else
+            dialog.setOptionTabs({page});
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;

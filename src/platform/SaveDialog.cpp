@@ -21,7 +21,7 @@ QString Folder()
     return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-QString Exec(QWidget* parent, const QString& name)
+QString Exec(QWidget* parent, const QString& name, Kind kind)
 {
     const QString folder = Folder();
     const QString offered = QDir(folder).filePath(name);
@@ -30,12 +30,26 @@ QString Exec(QWidget* parent, const QString& name)
 
     // Qt's own dialog rather than the system's, so that it speaks the
     // program's Italian.
-    QFileDialog dialog(parent, QStringLiteral(" Accolix - Esporta CSV"), folder,
-                       QStringLiteral("File CSV (*.csv)"));
+    struct Type
+    {
+        QString caption;
+        QString filter;
+        QString suffix;
+    };
+    const Type type =
+        kind == Kind::Png ? Type{QStringLiteral(" Accolix - Esporta immagine"),
+                                 QStringLiteral("Immagine PNG (*.png)"), QStringLiteral("png")}
+        : kind == Kind::Register
+            ? Type{QStringLiteral(" Accolix - Salva una copia del registro"),
+                   QStringLiteral("Registro delle visite (*.acx)"), QStringLiteral("acx")}
+            : Type{QStringLiteral(" Accolix - Esporta CSV"), QStringLiteral("File CSV (*.csv)"),
+                   QStringLiteral("csv")};
+    QFileDialog dialog(parent, type.caption, folder, type.filter);
+    dialog.setObjectName(QStringLiteral("dlgSalva"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setDefaultSuffix(type.suffix);
     dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -1,10 +1,12 @@
 #include "TDateEdit.h"
 
 #include "platform/FormatSettings.h"
+#include "platform/MsgBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -23,8 +25,10 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     // A date chosen in the calendar or stepped with the arrows ends any typing.
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (!signalsBlocked())
-            m_typed.clear();
+        if (signalsBlocked())
+            return;
+        m_typed.clear();
+        emit edited();
     });
 }
 
@@ -43,10 +47,12 @@ void TDateEdit::keyPressEvent(QKeyEvent* event)
         switch (event->key()) {
         case Qt::Key_Backspace:
             m_typed.chop(1);
-            if (m_typed.isEmpty())
+            if (m_typed.isEmpty()) {
                 setDate(date());
-            else
+                emit edited();
+            } else {
                 showTyped();
+            }
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -57,6 +63,16 @@ void TDateEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QDateEdit::keyPressEvent(event);
+}
+
+void TDateEdit::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    // Back in the field, the text typed is there to be corrected.
+    if (!m_typed.isEmpty()) {
+        showTyped();
+        lineEdit()->selectAll();
+    }
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event)
@@ -70,6 +86,26 @@ void TDateEdit::focusOutEvent(QFocusEvent* event)
     // handling would put the last date back without a word.
     QWidget::focusOutEvent(event);
     showTyped();
+    // Only when the operator moved on: not for a message box or a menu.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason)
+        // Once the focus has arrived where it was going.
+        QTimer::singleShot(0, this, &TDateEdit::Refuse);
+}
+
+bool TDateEdit::focusNextPrevChild(bool next)
+{
+    return QAbstractSpinBox::focusNextPrevChild(next);
+}
+
+void TDateEdit::Refuse()
+{
+    // A command pressed meanwhile may have told it and brought the focus back.
+    if (hasValidDate() || hasFocus() || !isVisible())
+        return;
+    MsgBox::Warning(NoSuchDate);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TDateEdit::takeTyped()
@@ -87,8 +123,11 @@ void TDateEdit::takeTyped()
 
 void TDateEdit::showTyped()
 {
-    // Shown as typed, without the field reading it as a date part by part.
-    const QSignalBlocker blocker(lineEdit());
-    lineEdit()->setText(m_typed);
-    lineEdit()->setCursorPosition(int(m_typed.size()));
+    {
+        // Shown as typed, without the field reading it as a date part by part.
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(m_typed);
+        lineEdit()->setCursorPosition(int(m_typed.size()));
+    }
+    emit edited();
 }

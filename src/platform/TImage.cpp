@@ -20,6 +20,12 @@ TImage::TImage(QWidget* parent) : TClickable(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void TImage::paintEvent(QPaintEvent*)
+{
+    paintPicture();
+    paintFocusFrame();
+}
+
 #ifdef Q_OS_WIN
 
 QIcon TImage::Icon(const QString& resource)
@@ -37,7 +43,7 @@ void TImage::setPicture(const QString& resource)
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::paintPicture()
 {
     QPainter painter(this);
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
@@ -113,7 +119,7 @@ void TImage::setPicture(const QString& resource)
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImage::paintPicture()
 {
     if (!m_renderer || !m_renderer->isValid())
         return;

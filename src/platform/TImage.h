@@ -40,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintPicture();
+
     QString m_picture;
     bool m_link = false;
 #ifndef Q_OS_WIN

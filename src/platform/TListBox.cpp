@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QShowEvent>
+#include <algorithm>
 
 int TListModel::rowCount(const QModelIndex& parent) const
 {
@@ -17,6 +18,14 @@ QVariant TListModel::data(const QModelIndex& index, int role) const
         return lines().at(index.row());
     case Qt::SizeHintRole:
         return m_itemSize;
+    case Qt::ToolTipRole:
+        if (const QString text = tip(index.row()); !text.isEmpty())
+            return text;
+        return {};
+    case Qt::AccessibleTextRole:
+        if (const QString text = spoken(index.row()); !text.isEmpty())
+            return text;
+        return {};
     default:
         return {};
     }
@@ -59,9 +68,11 @@ bool TListModel::setItemSize(const QSize& size)
     return true;
 }
 
-void TStringListModel::setLines(QStringList lines)
+void TStringListModel::setLines(QStringList lines, QStringList tips, QStringList spoken)
 {
     m_lines = std::move(lines);
+    m_tips = std::move(tips);
+    m_spoken = std::move(spoken);
     LinesReset();
 }
 
@@ -89,6 +100,20 @@ void TListBox::clear()
 void TListBox::setItems(QStringList items)
 {
     m_ownLines->setLines(std::move(items));
+}
+
+void TListBox::setItems(QStringList items, QStringList tips, QStringList spoken)
+{
+    m_ownLines->setLines(std::move(items), std::move(tips), std::move(spoken));
+}
+
+QList<int> TListBox::itemIndexes() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void TListBox::setListModel(TListModel* model)
@@ -180,6 +205,9 @@ void TListBox::showEvent(QShowEvent* event)
 
 void TListBox::makeSelectedCurrent()
 {
+    // Where several can be selected, the keys move on from the current row.
+    if (selectionMode() != QAbstractItemView::SingleSelection && currentIndex().isValid())
+        return;
     const int selected = itemIndex();
     if (selected >= 0)
         selectionModel()->setCurrentIndex(m_model->index(selected), QItemSelectionModel::NoUpdate);

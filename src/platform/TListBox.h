@@ -15,6 +15,10 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     virtual const QStringList& lines() const = 0;
+    // A row's text in full where its line shows it cut: the tooltip, and what
+    // a screen reader reads of the row. Empty for a line shown whole.
+    virtual QString tip(int) const { return {}; }
+    virtual QString spoken(int) const { return {}; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -42,10 +46,14 @@ public:
     using TListModel::TListModel;
 
     const QStringList& lines() const override { return m_lines; }
-    void setLines(QStringList lines);
+    QString tip(int row) const override { return m_tips.value(row); }
+    QString spoken(int row) const override { return m_spoken.value(row); }
+    void setLines(QStringList lines, QStringList tips = {}, QStringList spoken = {});
 
 private:
     QStringList m_lines;
+    QStringList m_tips;
+    QStringList m_spoken;
 };
 
 // A list of text items with one selected index (-1 for none).
@@ -63,6 +71,11 @@ public:
     // The list's own lines.
     void clear();
     void setItems(QStringList items);
+    // Items some of which are shown cut: for each, its tooltip and what a
+    // screen reader reads of it, empty where the item is shown whole.
+    void setItems(QStringList items, QStringList tips, QStringList spoken);
+    // The rows selected, in list order, where several can be.
+    QList<int> itemIndexes() const;
     // From now on, lines held elsewhere; the list does not own the model.
     void setListModel(TListModel* model);
 

@@ -11,6 +11,12 @@ TText::TText(QWidget* parent) : TClickable(parent)
     setTextFormat(Qt::PlainText);
 }
 
+void TText::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    paintFocusFrame();
+}
+
 QColor TText::color() const
 {
     return palette().color(QPalette::WindowText);

@@ -26,4 +26,7 @@ signals:
     void clicked();
     void mouseDown();
     void mouseUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -11,15 +11,12 @@ bool warned = false;
 
 bool Write(ChangeLog::Kind kind, const QDate& day, const QString& before, const QString& after)
 {
-    const bool written = ChangeLog::Append({Clock::now(), kind, day, before, after}).ok();
-    Told(written);
-    return written;
+    return ChangeLog::Append({Clock::now(), kind, day, before, after}).ok();
 }
 
-void EntryChanged(const QString& before, const QString& after)
+void Made(bool logged)
 {
-    if (ChangeLog::EntryDataDiffers(before, after))
-        Write(ChangeLog::Kind::EntryChanged, Clock::today(), before, after);
+    Told(logged && ChangeLog::Done(Clock::now()).ok());
 }
 
 void Told(bool written)

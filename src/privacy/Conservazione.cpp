@@ -16,21 +16,22 @@
 
 namespace {
 
+// Each day with its visits, then every file of it that goes.
 QStringList Items(const QList<Retention::Day>& days)
 {
     QStringList items;
     for (const Retention::Day& day : days) {
-        const QString date = FormatSettings::DateToStr(day.date);
-        if (!day.dayFile.isEmpty()) {
-            if (day.visits < 0)
-                items << date + QStringLiteral(" - registro non leggibile");
-            else
-                items << date + (day.visits == 1 ? QStringLiteral(" - 1 visita")
-                                                 : QStringLiteral(" - %1 visite").arg(day.visits));
-        }
-        for (const QString& kept : day.kept)
-            items << date + QStringLiteral(" - copia conservata a parte: ") +
-                         QFileInfo(kept).fileName();
+        QString heading = FormatSettings::DateToStr(day.date);
+        if (day.dayFile.isEmpty())
+            heading += QStringLiteral(" - nessun registro");
+        else if (day.visits < 0)
+            heading += QStringLiteral(" - registro non leggibile");
+        else
+            heading += day.visits == 1 ? QStringLiteral(" - 1 visita")
+                                       : QStringLiteral(" - %1 visite").arg(day.visits);
+        items << heading;
+        for (const QString& file : day.files)
+            items << QStringLiteral("    ") + QFileInfo(file).fileName();
     }
     return items;
 }
@@ -43,6 +44,7 @@ TfrmConservazione::TfrmConservazione(QWidget* owner)
     ui->setupUi(this);
     DialogLook::Dress(this, QSize(600, 440));
     ui->lstRegistri->setFont(Look::font(QStringLiteral("Verdana"), 12));
+    ui->lstRegistri->setAccessibleName(QStringLiteral("Registri da eliminare"));
     connect(ui->btnElimina, &QPushButton::clicked, this, &TfrmConservazione::btnEliminaClick);
     connect(ui->btnRimanda, &QPushButton::clicked, this, &TfrmConservazione::btnRimandaClick);
 }
@@ -78,6 +80,16 @@ void TfrmConservazione::CheckAfterLogin(QWidget* owner)
 
 void TfrmConservazione::btnEliminaClick()
 {
+    const qsizetype days = m_days.size();
+    if (!MsgBox::Confirm(days == 1 ? QStringLiteral("Eliminare definitivamente 1 registro "
+                                                    "giornaliero? I conteggi anonimi restano "
+                                                    "nelle statistiche.")
+                                   : QStringLiteral("Eliminare definitivamente %1 registri "
+                                                    "giornalieri? I conteggi anonimi restano "
+                                                    "nelle statistiche.")
+                                         .arg(days),
+                         MsgBox::Default::No))
+        return;
     const Retention::Outcome outcome =
         Retention::Delete(m_days, Retention::Limit(Clock::today(), m_months), Clock::now());
     if (!outcome.countError.isEmpty()) {
@@ -89,6 +101,10 @@ void TfrmConservazione::btnEliminaClick()
     for (const QString& name : outcome.notRemoved)
         MsgBox::Show(QStringLiteral("Attenzione: impossibile eliminare il file %1.").arg(name));
     ChangeRecord::Told(outcome.logged);
+    MsgBox::Show(
+        outcome.daysRemoved == 1
+            ? QStringLiteral("Eliminato 1 registro giornaliero.")
+            : QStringLiteral("Eliminati %1 registri giornalieri.").arg(outcome.daysRemoved));
     accept();
 }
 

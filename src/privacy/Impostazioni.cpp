@@ -112,23 +112,27 @@ void TfrmImpostazioni::cmdSalvaClick()
     const Settings::Sharing sharing = TypedSharing();
     // Only what changed is written: a desk that never shares keeps its store
     // byte for byte.
+    // Each log line is on the disk before the change it records.
     if (typed != m_stored) {
+        const bool logged =
+            ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {}, Settings::Describe(m_stored),
+                                Settings::Describe(typed));
         if (!Settings::Write(PasswordStore::Path(), typed)) {
             MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare le impostazioni."));
             return;
         }
-        ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {}, Settings::Describe(m_stored),
-                            Settings::Describe(typed));
+        ChangeRecord::Made(logged);
         m_stored = typed;
     }
     if (sharing != m_storedSharing) {
+        const bool logged = ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {},
+                                                Settings::DescribeSharing(m_storedSharing),
+                                                Settings::DescribeSharing(sharing));
         if (!Settings::WriteSharing(PasswordStore::Path(), sharing)) {
             MsgBox::Show(QStringLiteral("Attenzione: impossibile salvare le impostazioni."));
             return;
         }
-        ChangeRecord::Write(ChangeLog::Kind::SettingsChanged, {},
-                            Settings::DescribeSharing(m_storedSharing),
-                            Settings::DescribeSharing(sharing));
+        ChangeRecord::Made(logged);
         m_storedSharing = sharing;
     }
     accept();

@@ -18,6 +18,7 @@ TfrmInformativa::TfrmInformativa(QWidget* owner)
     ui->lblCaratteri->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->txtInformativa->setFont(Look::font(QStringLiteral("Verdana"), 13));
     ui->txtInformativa->setTabChangesFocus(true);
+    ui->txtInformativa->setAccessibleName(QStringLiteral("Testo dell'informativa sulla privacy"));
 
     const Result<QString> stored = Notice::Read();
     if (!stored)

@@ -41,8 +41,18 @@ QString cell(const QString& text, qsizetype width)
     return text.leftJustified(width + Gap, QLatin1Char(' '));
 }
 
+struct Rows
+{
+    QString heading;
+    QStringList rows;
+    // A name cut in its column whole, and the row as a screen reader reads
+    // it, for the rows whose name is cut.
+    QStringList tips;
+    QStringList spoken;
+};
+
 // The heading and the rows of the open visit lines in columns.
-QStringList columns(const QStringList& lines)
+Rows columns(const QStringList& lines)
 {
     QList<VisitFields> visits;
     qsizetype name = QStringLiteral("Visitatore").size();
@@ -56,10 +66,18 @@ QStringList columns(const QStringList& lines)
     const auto row = [&](const QString& a, const QString& b, const QString& c, const QString& d) {
         return cell(a, entry) + cell(b, name) + cell(c, pass) + d;
     };
-    QStringList rows{row(QStringLiteral("Ingresso"), QStringLiteral("Visitatore"),
-                         QStringLiteral("Pass n."), QStringLiteral("Note"))};
-    for (const VisitFields& visit : std::as_const(visits))
-        rows.append(row(visit.entryTime, visit.visitor, visit.pass, visit.note));
+    Rows rows;
+    rows.heading = row(QStringLiteral("Ingresso"), QStringLiteral("Visitatore"),
+                       QStringLiteral("Pass n."), QStringLiteral("Note"));
+    for (const VisitFields& visit : std::as_const(visits)) {
+        rows.rows.append(row(visit.entryTime, visit.visitor, visit.pass, visit.note));
+        const bool cut = visit.visitor.size() > name;
+        rows.tips.append(cut ? visit.visitor : QString());
+        QStringList cells{visit.entryTime, visit.visitor, visit.pass};
+        if (!visit.note.isEmpty())
+            cells.append(visit.note);
+        rows.spoken.append(cut ? cells.join(QStringLiteral(", ")) : QString());
+    }
     return rows;
 }
 
@@ -76,7 +94,7 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     ui->lblIntestazione->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
     Look::setTextColor(ui->lblIntestazione, Look::argb(0xFFFFFFFF));
     ui->lblNessuno->setFont(Look::font(QStringLiteral("Verdana"), 12));
-    for (QPushButton* button : {ui->btnAppello, ui->btnStampa, ui->btnChiudi}) {
+    for (QPushButton* button : {ui->btnUscita, ui->btnAppello, ui->btnStampa, ui->btnChiudi}) {
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -109,6 +127,8 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setWordWrap(false);
+    // Tab leaves the table for the commands; the arrows move in it.
+    table->setTabKeyNavigation(false);
     for (const auto& [column, width] : {std::pair{0, 160}, {1, 90}, {2, 220}, {3, 100}})
         table->setColumnWidth(column, width);
     connect(table, &QTableWidget::cellChanged, this, &TfrmPresenti::tblAppelloItemChanged);
@@ -123,6 +143,7 @@ TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
             FillRollCall();
     });
 
+    connect(ui->btnUscita, &QPushButton::clicked, this, &TfrmPresenti::btnUscitaClick);
     connect(ui->btnAppello, &QPushButton::clicked, this, &TfrmPresenti::btnAppelloClick);
     connect(ui->btnStampa, &QPushButton::clicked, this, &TfrmPresenti::btnStampaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmPresenti::btnChiudiClick);
@@ -144,7 +165,7 @@ void TfrmPresenti::Fill()
         return;
     }
     ui->tblAppello->hide();
-    ui->btnAppello->setText(QStringLiteral("Appello"));
+    ui->btnAppello->setText(QStringLiteral("&Appello"));
     const QDateTime now = Clock::now();
     const QStringList& all = m_register.lines();
     m_rows = m_register.openRows();
@@ -156,14 +177,16 @@ void TfrmPresenti::Fill()
         QStringLiteral("Visitatori presenti alle %1 del %2: %3")
             .arg(FormatSettings::TimeToStr(now.time()), FormatSettings::DateToStr(now.date()))
             .arg(m_lines.size()));
-    QStringList rows = columns(m_lines);
-    ui->lblColonne->setText(rows.takeFirst());
-    ui->lstPresenti->setItems(rows);
+    Rows rows = columns(m_lines);
+    ui->lblColonne->setText(rows.heading);
+    ui->lstPresenti->setItems(rows.rows, rows.tips, rows.spoken);
     const bool anyone = !m_lines.isEmpty();
     ui->lstPresenti->setVisible(anyone);
     ui->lblColonne->setVisible(anyone);
     ui->lblNessuno->setVisible(!anyone);
     ui->btnStampa->setEnabled(anyone);
+    ui->btnUscita->setEnabled(anyone);
+    ui->btnUscita->show();
     if (anyone) {
         ui->lstPresenti->setItemIndex(0);
         ui->lstPresenti->setFocus();
@@ -195,6 +218,9 @@ void TfrmPresenti::FillRollCall()
         for (int column = 1; column <= 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column - 1]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // A name or a note cut at the column's edge is whole here.
+            if (column == 2 || column == 4)
+                item->setToolTip(cells[column - 1]);
             table->setItem(row, column, item);
         }
     }
@@ -203,7 +229,9 @@ void TfrmPresenti::FillRollCall()
     ui->lblColonne->hide();
     ui->lblNessuno->hide();
     table->show();
-    ui->btnAppello->setText(QStringLiteral("Termina appello"));
+    ui->btnAppello->setText(QStringLiteral("&Termina appello"));
+    // The register's exit waits until the call ends.
+    ui->btnUscita->hide();
     if (table->rowCount() > 0)
         table->setCurrentCell(std::clamp(selected, 0, table->rowCount() - 1), 0);
 }
@@ -220,16 +248,23 @@ void TfrmPresenti::tblAppelloItemChanged(int row, int column)
 void TfrmPresenti::btnAppelloClick()
 {
     if (!m_call.running()) {
-        const bool drill = MsgBox::Confirm(QStringLiteral("Si tratta di un'esercitazione?"));
+        enum { Drill, Emergency, Cancel };
+        const int kind = MsgBox::Choose(KindQuestion(), KindAnswers());
+        if (kind != Drill && kind != Emergency)
+            return;
         QStringList inside;
         for (qsizetype row : m_register.openRows())
             inside.append(m_register.lines()[row]);
-        m_call.Start(inside, Clock::now(), drill);
+        m_call.Start(inside, Clock::now(), kind == Drill);
         FillRollCall();
         ui->tblAppello->setFocus();
         TellUnsaved(m_call);
         return;
     }
+    if (!MsgBox::Confirm(QStringLiteral("Terminare l'appello? I visitatori non spuntati restano "
+                                        "segnati come non trovati."),
+                         MsgBox::Default::No))
+        return;
     const Result<Settings::Values> settings = Settings::Read(PasswordStore::Path());
     const RollCall::Outcome outcome =
         m_call.End(Clock::now(), settings ? settings->sede : QString());
@@ -240,6 +275,18 @@ void TfrmPresenti::btnAppelloClick()
                          .arg(RollCall::FileName(outcome.started)));
     MsgBox::ShowFailure(AppelloReport::Print(outcome, this));
     Fill();
+}
+
+QString TfrmPresenti::KindQuestion()
+{
+    return QStringLiteral("Appello dei visitatori presenti: si tratta di un'esercitazione o di "
+                          "un'emergenza?");
+}
+
+QStringList TfrmPresenti::KindAnswers()
+{
+    return {QStringLiteral("Esercitazione"), QStringLiteral("Emergenza"),
+            QStringLiteral("Annulla")};
 }
 
 void TfrmPresenti::TellUnsaved(RollCall& call)
@@ -258,6 +305,17 @@ void TfrmPresenti::btnStampaClick()
 void TfrmPresenti::btnChiudiClick()
 {
     reject();
+}
+
+void TfrmPresenti::btnUscitaClick()
+{
+    if (ui->lstPresenti->itemIndex() < 0) {
+        MsgBox::Warning(QStringLiteral("Attenzione: per registrare l'uscita bisogna prima "
+                                       "selezionare il visitatore dall'elenco."));
+        return;
+    }
+    m_exitChosen = true;
+    lstPresentiDblClick();
 }
 
 // The chosen visitor's line is the one today's register selects.

@@ -31,15 +31,21 @@ public:
     static void ShowCount(TText* label, const QLabel* title, const TodayRegister& lines);
     // Tells the user, once, that the roll call under way could not be written.
     static void TellUnsaved(RollCall& call);
+    // What "Appello" asks, and its answers: a drill, an emergency, or none.
+    static QString KindQuestion();
+    static QStringList KindAnswers();
 
-    // The row of today's list whose visitor was chosen, once accepted.
+    // The row of today's list whose visitor was chosen, once accepted, and
+    // whether it was chosen for "Registra uscita".
     int ChosenRow() const { return m_chosenRow; }
+    bool ExitChosen() const { return m_exitChosen; }
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void btnUscitaClick();
     void btnAppelloClick();
     void btnStampaClick();
     void btnChiudiClick();
@@ -53,6 +59,7 @@ private:
     const TodayRegister& m_register;
     RollCall& m_call;
     int m_chosenRow = -1;
+    bool m_exitChosen = false;
     // The open lines shown, and where each stands in today's list.
     QStringList m_lines;
     QList<qsizetype> m_rows;

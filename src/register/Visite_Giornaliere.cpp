@@ -64,6 +64,7 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     // so does a roll call under way.
     connect(&m_register, &TodayRegister::reset, this,
             [this] { m_expected.SetRegister(&m_register.lines()); });
+    connect(&m_register, &TodayRegister::unrecorded, this, &TfrmVisite_Giornaliere::RecoveryFailed);
     connect(&m_register, &TodayRegister::lineTexts, &m_expected, &ExpectedList::Follow);
     connect(&m_register, &TodayRegister::lineTexts, this,
             [this](const QString& before, const QString& after) {
@@ -73,6 +74,11 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(TNavigator& screens, QWidget* par
     TfrmAttesi::ShowCount(ui->lblAttesi, ui->lblTitolo, m_expected);
     connect(ui->lblAttesi, &TText::clicked, this, &TfrmVisite_Giornaliere::lblAttesiClick);
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { lblAttesiClick(); });
+    // After the list, Tab reaches the two counts, as they stand from the left.
+    for (TText* count : {ui->lblAttesi, ui->lblPresenti})
+        count->setTabStop(true);
+    setTabOrder(ui->lstRecords, ui->lblAttesi);
+    setTabOrder(ui->lblAttesi, ui->lblPresenti);
     WindowShortcut::Add(this, QKeySequence(Qt::CTRL | Qt::Key_B), [this] { StampaBadgeClick(); });
     auto* menu = new QMenu(ui->lstRecords);
     menu->setObjectName(QStringLiteral("mnuRecords"));
@@ -181,8 +187,8 @@ bool TfrmVisite_Giornaliere::SaveList()
     if (!MsgBox::Confirm(QStringLiteral("Il registro non può essere salvato nella cartella del "
                                         "programma. Salvarne una copia in un'altra cartella?")))
         return false;
-    const QString copy =
-        SaveDialog::Exec(this, QFileInfo(Text::Trim(ui->lblFile->text())).fileName());
+    const QString copy = SaveDialog::Exec(
+        this, QFileInfo(Text::Trim(ui->lblFile->text())).fileName(), SaveDialog::Kind::Register);
     if (copy.isEmpty())
         return false;
     if (!DayFile::Write(copy, m_register.lines())) {
@@ -206,13 +212,10 @@ void TfrmVisite_Giornaliere::TellKept(const TodayRegister::Kept& kept, const QSt
                          .arg(name));
 }
 
-// Every change reaches the recovery file before the operator goes on.
-void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
+// Every change reaches the recovery file before the operator goes on; one
+// that cannot is told before the list shows it.
+void TfrmVisite_Giornaliere::RecoveryFailed()
 {
-    if (written) {
-        m_recoveryWarned = false;
-        return;
-    }
     if (m_recoveryWarned)
         return;
     m_recoveryWarned = true;
@@ -220,6 +223,12 @@ void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
         QStringLiteral("Attenzione: impossibile aggiornare la copia di sicurezza del "
                        "registro. Se il programma si interrompe prima della chiusura di "
                        "questa schermata, le voci inserite da ora in poi andranno perse."));
+}
+
+void TfrmVisite_Giornaliere::RecoveryWritten(const Result<>& written)
+{
+    if (written)
+        m_recoveryWarned = false;
 }
 
 void TfrmVisite_Giornaliere::cmdAggiungiClick()
@@ -243,6 +252,16 @@ bool TfrmVisite_Giornaliere::RegisterEntry(const ExpectedVisitors::Visitor* expe
                }) == QDialog::Accepted;
 }
 
+// Entered together, at this minute, each without a pass yet.
+void TfrmVisite_Giornaliere::RegisterEntries(const QList<ExpectedVisitors::Visitor>& visitors)
+{
+    const QString now = FormatSettings::TimeToStr(Clock::time());
+    for (const ExpectedVisitors::Visitor& visitor : visitors)
+        RecoveryWritten(
+            m_register.Add(VisitLine::Compose({now, visitor.name, {}, {}, visitor.note})));
+    ListLineLook::ShowWide(ui->lstRecords);
+}
+
 void TfrmVisite_Giornaliere::cmdModificaClick()
 {
     TListBox* list = ui->lstRecords;
@@ -264,8 +283,16 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
         },
         [&](const TfrmModifica_Voce& exit) {
             const QString after = VisitLine::Compose(exit.Visit());
-            RecoveryWritten(m_register.SetLine(selected, after));
-            ChangeRecord::EntryChanged(before, after);
+            // The log's line is on the disk before the change.
+            const bool entryChanged = ChangeLog::EntryDataDiffers(before, after);
+            const bool logged = entryChanged && ChangeRecord::Write(ChangeLog::Kind::EntryChanged,
+                                                                    Clock::today(), before, after);
+            const Result<> changed = m_register.SetLine(selected, after);
+            RecoveryWritten(changed);
+            // Made only in the list when its record failed: it is on the disk
+            // once the list is saved, and its completion is not logged.
+            if (entryChanged && (changed || !logged))
+                ChangeRecord::Made(logged);
             list->setItemIndex(-1);
         });
 }
@@ -289,8 +316,12 @@ void TfrmVisite_Giornaliere::cmdEliminaClick()
     const int selected = list->itemIndex();
     if (selected >= 0) {
         const QString line = list->item(selected);
-        RecoveryWritten(m_register.Remove(selected));
-        ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
+        const bool logged =
+            ChangeRecord::Write(ChangeLog::Kind::LineDeleted, Clock::today(), line, {});
+        const Result<> removed = m_register.Remove(selected);
+        RecoveryWritten(removed);
+        if (removed || !logged)
+            ChangeRecord::Made(logged);
     }
     list->setItemIndex(-1);
 }
@@ -328,15 +359,20 @@ void TfrmVisite_Giornaliere::lblPresentiClick()
         [this](const TfrmPresenti& inside) {
             ui->lstRecords->setItemIndex(inside.ChosenRow());
             ui->lstRecords->setFocus();
+            if (inside.ExitChosen())
+                cmdModificaClick();
         });
 }
 
 void TfrmVisite_Giornaliere::lblAttesiClick()
 {
     Nav::OpenDialog<TfrmAttesi>(this, [this](TfrmAttesi& expected) {
-        expected.Use(&m_expected, [this](const ExpectedVisitors::Visitor& visitor) {
-            return RegisterEntry(&visitor);
-        });
+        expected.Use(
+            &m_expected,
+            [this](const ExpectedVisitors::Visitor& visitor) { return RegisterEntry(&visitor); },
+            [this](const QList<ExpectedVisitors::Visitor>& visitors) {
+                RegisterEntries(visitors);
+            });
     });
 }
 

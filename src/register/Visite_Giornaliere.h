@@ -49,8 +49,10 @@ private:
     // Opens the entry window, with an expected visitor's data when given;
     // true when the entry was registered.
     bool RegisterEntry(const ExpectedVisitors::Visitor* expected);
+    void RegisterEntries(const QList<ExpectedVisitors::Visitor>& visitors);
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
+    void RecoveryFailed();
     void RecoveryWritten(const Result<>& written);
     // Takes up a roll call that the program left under way.
     void ResumeRollCall(const QDate& today);

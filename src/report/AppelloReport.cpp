@@ -61,16 +61,32 @@ void addSection(TReport& report, const QString& key, const QString& heading,
     for (qsizetype n = 0; n < visits.size(); ++n) {
         const VisitFields& visit = visits[n];
         const QString id = key + QString::number(n + 1);
-        Band& row =
-            report.addBand(QStringLiteral("Riga") + id, BandKind::MasterData, mm(RowHeight));
         const QString cells[] = {visit.entryTime, visit.visitor, visit.pass, visit.note};
-        for (int c = 0; c < 4; ++c)
-            row.memos.push_back(
+        // A long name or note takes a second line, and its row grows to hold it.
+        QList<QStringList> texts;
+        double height = mm(RowHeight);
+        for (int c = 0; c < 4; ++c) {
+            const QFont& font = c == 3 ? noteFont : rowFont;
+            texts.append(TwoLines(cells[c], font, mm(Columns[c].width) - 2));
+            height = std::max(
+                height, QFontMetricsF(font).lineSpacing() * double(texts.last().size()) + mm(1.5));
+        }
+        Band& row = report.addBand(QStringLiteral("Riga") + id, BandKind::MasterData, height);
+        for (int c = 0; c < 4; ++c) {
+            const QFont& font = c == 3 ? noteFont : rowFont;
+            const double spacing = QFontMetricsF(font).lineSpacing();
+            const double block = spacing * double(texts[c].size());
+            MemoView cell =
                 line(QStringLiteral("txt") + QString::fromLatin1(Columns[c].caption) + id,
-                     QRectF(mm(Columns[c].left), 0, mm(Columns[c].width), mm(RowHeight)),
-                     c == 3 ? noteFont : rowFont, cells[c]));
+                     QRectF(mm(Columns[c].left), (height - block) / 2, mm(Columns[c].width), block),
+                     font, {});
+            cell.lines = texts[c];
+            cell.lineHeight = spacing;
+            cell.alignment = Qt::AlignLeft | Qt::AlignTop;
+            row.memos.push_back(cell);
+        }
         MemoView rowRule = line(QStringLiteral("shpRiga") + id,
-                                QRectF(0, mm(RowHeight - 0.2), width, mm(0.2)), {}, {});
+                                QRectF(0, height - mm(0.2), width, mm(0.2)), {}, {});
         rowRule.background = Look::argb(0xFFB0C4DE);
         row.memos.push_back(rowRule);
     }
@@ -109,8 +125,8 @@ std::unique_ptr<TReport> Create(const RollCall::Outcome& outcome)
     titolo.color = Qt::white;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     title.memos.push_back(titolo);
-    MemoView kind = line(QStringLiteral("txtTipo"), QRectF(0, mm(11), width, mm(8)),
-                         Verdana(16, true), outcome.KindText().toUpper());
+    MemoView kind = line(QStringLiteral("txtGiorno"), QRectF(0, mm(11), width, mm(8)),
+                         Verdana(16, true), outcome.Day());
     kind.color = colour;
     kind.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     title.memos.push_back(kind);

@@ -10,9 +10,11 @@
 #include "report/ReportPrinting.h"
 #include "report/TextReport.h"
 
+#include <QCollator>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <new>
 
 namespace BadgeReport {
@@ -54,11 +56,11 @@ MemoView memo(const QString& name, const QRectF& rect, const QFont& font, const 
     return view;
 }
 
-// The name's lines and font: one line as large as it goes, or else two;
-// what does not fit at the smallest size is cut at the edge.
+// The name's lines and font: one line as large as it goes down to a little
+// over half the largest size, or else two lines as large as they go; what
+// does not fit even at the smallest size ends in "…".
 MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
 {
-    // One line down to a little over half the largest size, then two lines.
     const double least = most / 4;
     for (int lines = 1; lines <= 2; ++lines) {
         for (double pixels = most; pixels >= (lines == 1 ? most * 0.55 : least); pixels -= 1) {
@@ -66,7 +68,10 @@ MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
             const QStringList wrapped = TextReport::Wrap(visitor, font, room.width());
             const double height = QFontMetricsF(font).lineSpacing() * wrapped.size();
             if (wrapped.size() <= lines && height <= room.height()) {
-                MemoView view = memo(QStringLiteral("txtVisitatore"), room, font, wrapped);
+                // Each line from the top of its own step: a memo centres every
+                // line in its whole height, which would push the second down.
+                MemoView view = memo(QStringLiteral("txtVisitatore"), room, font, wrapped,
+                                     Qt::AlignHCenter | Qt::AlignTop);
                 view.lineHeight = QFontMetricsF(font).lineSpacing();
                 // The lines' block in the middle of the room.
                 view.rect.setTop(room.top() + (room.height() - height) / 2);
@@ -77,8 +82,11 @@ MemoView nameMemo(const QString& visitor, const QRectF& room, double most)
     }
     const QFont font = Verdana(least, true);
     MemoView view = memo(QStringLiteral("txtVisitatore"), room, font,
-                         TextReport::Wrap(visitor, font, room.width()).mid(0, 2));
+                         TwoLines(visitor, font, room.width()), Qt::AlignHCenter | Qt::AlignTop);
     view.lineHeight = QFontMetricsF(font).lineSpacing();
+    const double height = view.lineHeight * double(view.lines.size());
+    view.rect.setTop(room.top() + (room.height() - height) / 2);
+    view.rect.setHeight(height);
     return view;
 }
 
@@ -120,17 +128,15 @@ std::optional<Format> FormatOf(const QPageSize& size)
     return std::nullopt;
 }
 
-std::unique_ptr<TReport> Create(const Content& content, Format format)
+namespace {
+
+// One badge's memo views in band, its top left corner at left.
+void addBadge(Band& badge, const Content& content, Format format, double left)
 {
     const Measures& m = measuresOf(format);
-    auto report = std::make_unique<TReport>();
-    report->setObjectName(QStringLiteral("frxBadge"));
-    report->setPageLayout(
-        QPageLayout(PageSize(format), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
     const double width = mm(m.size.width());
-    Band& badge =
-        report->addBand(QStringLiteral("Badge"), BandKind::MasterData, mm(m.size.height()));
     const QColor steelBlue = Look::argb(0xFF4682B4);
+    const auto first = qsizetype(badge.memos.size());
 
     // The border, as four thin bars.
     const QRectF frame(mm(m.inset), mm(m.inset), width - 2 * mm(m.inset),
@@ -178,28 +184,100 @@ std::unique_ptr<TReport> Create(const Content& content, Format format)
         sede.color = steelBlue;
         badge.memos.push_back(sede);
     }
+    for (auto i = size_t(first); i < badge.memos.size(); ++i)
+        badge.memos[i].rect.translate(left, 0);
+}
+
+// Cards on an A4 sheet, two across and five down, a little apart for cutting.
+constexpr int CardsAcross = 2;
+constexpr double CardGap = 2;
+
+} // namespace
+
+std::unique_ptr<TReport> Create(const Content& content, Format format)
+{
+    const Measures& m = measuresOf(format);
+    auto report = std::make_unique<TReport>();
+    report->setObjectName(QStringLiteral("frxBadge"));
+    report->setPageLayout(
+        QPageLayout(PageSize(format), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    addBadge(report->addBand(QStringLiteral("Badge"), BandKind::MasterData, mm(m.size.height())),
+             content, format, 0);
     return report;
 }
 
-Result<> Print(const Content& content, QWidget* window)
+std::unique_ptr<TReport> CreateAll(QList<Content> contents, Format format)
+{
+    const Measures& m = measuresOf(format);
+    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(contents.begin(), contents.end(), [&](const Content& a, const Content& b) {
+        return collator.compare(a.visitor, b.visitor) < 0;
+    });
+    auto report = std::make_unique<TReport>();
+    report->setObjectName(QStringLiteral("frxBadge"));
+    report->setNumbered(false);
+    if (format == Format::Label) {
+        report->setPageLayout(QPageLayout(PageSize(format), QPageLayout::Portrait, QMarginsF(),
+                                          QPageLayout::Millimeter));
+        for (qsizetype i = 0; i < contents.size(); ++i)
+            addBadge(report->addBand(QStringLiteral("Badge%1").arg(i + 1), BandKind::MasterData,
+                                     mm(m.size.height())),
+                     contents[i], format, 0);
+        return report;
+    }
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    const double rowHeight = m.size.height() + CardGap;
+    const int rows = int((a4.height() - 2) / rowHeight);
+    const double side = (a4.width() - CardsAcross * m.size.width() - CardGap) / 2;
+    const double top = (a4.height() - rows * rowHeight) / 2;
+    report->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(side, top, side, top - 0.1),
+                                      QPageLayout::Millimeter));
+    for (qsizetype i = 0; i < contents.size(); i += CardsAcross) {
+        Band& row = report->addBand(QStringLiteral("Badge%1").arg(i + 1), BandKind::MasterData,
+                                    mm(rowHeight));
+        for (qsizetype k = 0; k < CardsAcross && i + k < contents.size(); ++k)
+            addBadge(row, contents[i + k], format, double(k) * mm(m.size.width() + CardGap));
+    }
+    return report;
+}
+
+namespace {
+
+// The badges printed through the print dialog, which offers both formats and
+// starts from the printer and the format last used; those chosen are
+// remembered in the password store. The sheet of several cards is A4.
+Result<> PrintBadges(const QList<Content>& contents, QWidget* window)
 {
     try {
         const QString store = PasswordStore::Path();
         Result<Settings::Badge> last = Settings::ReadBadge(store);
         const Format remembered =
             last ? FromKey(last->format).value_or(Format::Label) : Format::Label;
+        const bool several = contents.size() > 1;
+        const QList<QPageSize> offered = {PageSize(Format::Label),
+                                          several ? CardSheet() : PageSize(Format::Card)};
 
         QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(DocumentName(QStringLiteral("Badge ") + content.visitor));
+        printer.setDocName(
+            DocumentName(several ? QStringLiteral("Badge visitatori attesi")
+                                 : QStringLiteral("Badge ") + contents.value(0).visitor));
         if (last && !last->printer.isEmpty() &&
             QPrinterInfo::availablePrinterNames().contains(last->printer))
             printer.setPrinterName(last->printer);
-        printer.setPageLayout(QPageLayout(PageSize(remembered), QPageLayout::Portrait, QMarginsF(),
+        printer.setPageLayout(QPageLayout(offered[remembered == Format::Card ? 1 : 0],
+                                          QPageLayout::Portrait, QMarginsF(),
                                           QPageLayout::Millimeter));
-        if (!PrintDialog::Exec(&printer, window, {PageSize(Format::Label), PageSize(Format::Card)}))
+        if (!PrintDialog::Exec(&printer, window, offered))
             return {};
-        const Format format = FormatOf(printer.pageLayout().pageSize()).value_or(remembered);
-        const std::unique_ptr<TReport> report = Create(content, format);
+        const QPageSize chosenSize = printer.pageLayout().pageSize();
+        const Format format = chosenSize.isEquivalentTo(offered[1]) ? Format::Card
+                              : chosenSize.isEquivalentTo(offered[0])
+                                  ? Format::Label
+                                  : FormatOf(chosenSize).value_or(remembered);
+        const std::unique_ptr<TReport> report =
+            several ? CreateAll(contents, format) : Create(contents.value(0), format);
         if (Result<> printed = report->Prepare(); !printed)
             return printed;
         if (Result<> printed = PrintOn(printer, *report, printer.docName()); !printed)
@@ -216,6 +294,27 @@ Result<> Print(const Content& content, QWidget* window)
     } catch (const std::bad_alloc&) {
         return Failure{QStringLiteral("Memoria insufficiente per preparare la stampa.")};
     }
+}
+
+} // namespace
+
+QPageSize CardSheet()
+{
+    return QPageSize(QPageSize(QPageSize::A4).size(QPageSize::Millimeter), QPageSize::Millimeter,
+                     QStringLiteral("Badge tessera 86 × 54 mm, 10 per foglio A4"),
+                     QPageSize::ExactMatch);
+}
+
+Result<> Print(const Content& content, QWidget* window)
+{
+    return PrintBadges({content}, window);
+}
+
+Result<> PrintAll(const QList<Content>& contents, QWidget* window)
+{
+    if (contents.isEmpty())
+        return {};
+    return PrintBadges(contents, window);
 }
 
 } // namespace BadgeReport

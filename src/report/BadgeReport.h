@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <QDate>
+#include <QList>
 #include <QPageSize>
 #include <QString>
 #include <memory>
@@ -37,10 +38,17 @@ std::optional<Format> FromKey(const QString& key);
 std::optional<Format> FormatOf(const QPageSize& size);
 
 std::unique_ptr<Report::TReport> Create(const Content& content, Format format);
+// Several badges in alphabetical order of the names: each label on a label of
+// its own, the cards ten to an A4 sheet, two across and five down.
+std::unique_ptr<Report::TReport> CreateAll(QList<Content> contents, Format format);
+// The page the print dialog offers for several cards: an A4 sheet.
+QPageSize CardSheet();
 
 // Prints the badge through the print dialog, which offers both sizes and
 // starts from the printer and the size last used; those chosen are
 // remembered in the password store.
 Result<> Print(const Content& content, QWidget* window);
+// The same for several badges in one print.
+Result<> PrintAll(const QList<Content>& contents, QWidget* window);
 
 } // namespace BadgeReport

@@ -3,7 +3,6 @@
 #include "platform/FormatSettings.h"
 #include "platform/Look.h"
 #include "platform/MsgBox.h"
-#include "platform/Text.h"
 #include "register/VisitLine.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
@@ -34,22 +33,6 @@ constexpr Column Note{"Note", 108, 64};
 constexpr double SquareLeft = 178;
 // The tick column's heading, centred over the squares.
 constexpr Column Verificato{"Verificato", SquareLeft + 3 - 9, 18};
-
-// A name or a note too long for its column goes on a second line, broken
-// between words where it can be; what does not fit there is cut at the edge.
-QStringList wrapped(const QString& text, const QFont& font, double width)
-{
-    const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(text) <= width)
-        return {text};
-    qsizetype cut = text.size();
-    while (cut > 1 && metrics.horizontalAdvance(text.left(cut)) > width)
-        --cut;
-    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut);
-    if (blank > 0 && text.at(cut) != QLatin1Char(' '))
-        cut = blank;
-    return {Text::Trim(QStringView(text).left(cut)), Text::Trim(QStringView(text).mid(cut))};
-}
 
 MemoView text(const QString& name, const Column& column, const QStringList& lines,
               const QFont& font, double bandHeight)
@@ -127,12 +110,12 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
         row.memos.push_back(text(QStringLiteral("txtIngresso") + number, Ingresso,
                                  {visit.entryTime}, rowFont, rowHeight));
         row.memos.push_back(text(QStringLiteral("txtVisitatore") + number, Visitatore,
-                                 wrapped(visit.visitor, rowFont, mm(Visitatore.width)), rowFont,
+                                 TwoLines(visit.visitor, rowFont, mm(Visitatore.width)), rowFont,
                                  rowHeight));
         row.memos.push_back(
             text(QStringLiteral("txtPass") + number, Pass, {visit.pass}, rowFont, rowHeight));
         row.memos.push_back(text(QStringLiteral("txtNote") + number, Note,
-                                 wrapped(visit.note, noteFont, mm(Note.width)), noteFont,
+                                 TwoLines(visit.note, noteFont, mm(Note.width)), noteFont,
                                  rowHeight));
         // The square: a black one with a white one inside.
         const QRectF square(mm(SquareLeft), (rowHeight - mm(SquareSize)) / 2, mm(SquareSize),

@@ -1,5 +1,7 @@
 #include "Report.h"
 
+#include "platform/Text.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -15,6 +17,22 @@ QFont Verdana(double pixels, bool bold)
     font.setPixelSize(qMax(1, qRound(pixels)));
     font.setBold(bold);
     return font;
+}
+
+QStringList TwoLines(const QString& text, const QFont& font, double width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    qsizetype cut = text.size();
+    while (cut > 1 && metrics.horizontalAdvance(text.left(cut)) > width)
+        --cut;
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), cut);
+    if (blank > 0 && text.at(cut) != QLatin1Char(' '))
+        cut = blank;
+    const QString first = Text::Trim(QStringView(text).left(cut));
+    const QString rest = Text::Trim(QStringView(text).mid(cut));
+    return {first, metrics.elidedText(rest, Qt::ElideRight, width)};
 }
 
 namespace {
@@ -142,7 +160,7 @@ constexpr double PageNumberRoom = 7;
 Result<> TReport::Prepare()
 {
     Result<> laid = Layout(bandArea().height());
-    if (laid && m_pages.size() > 1)
+    if (laid && m_numbered && m_pages.size() > 1)
         laid = Layout(bandArea().height() - mm(PageNumberRoom));
     return laid;
 }
@@ -273,7 +291,7 @@ void TReport::paintPage(QPainter& painter, const Page& page) const
             paintMemo(painter, memo, placement);
     }
     const auto number = &page - m_pages.data();
-    if (m_pages.size() > 1 && number >= 0 && number < qsizetype(m_pages.size()))
+    if (m_numbered && m_pages.size() > 1 && number >= 0 && number < qsizetype(m_pages.size()))
         paintPageNumber(painter, int(number) + 1);
 }
 

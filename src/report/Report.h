@@ -29,6 +29,10 @@ inline double mm(double millimetres)
 // The reports' face at a size in pixels, rounded to a whole pixel.
 QFont Verdana(double pixels, bool bold = false);
 
+// A text as wide as width at most: one line, or two broken between words
+// where it can be, the second ending in "…" when the rest does not fit.
+QStringList TwoLines(const QString& text, const QFont& font, double width);
+
 // A box of text. Its lines are drawn as they are, one under the other, never
 // wrapped and cut at the box's right edge; a tab or any other control character
 // prints as one blank. The font's size is exact at any resolution, whether it
@@ -118,6 +122,8 @@ public:
 
     // The value of [DATE] in a memo's text.
     void setDateText(const QString& date) { m_date = date; }
+    // Pages that are no pages of a document (badges) go unnumbered.
+    void setNumbered(bool numbered) { m_numbered = numbered; }
 
 private:
     void paintMemo(QPainter& painter, const MemoView& memo, const Placement& where) const;
@@ -128,6 +134,7 @@ private:
     std::vector<std::unique_ptr<Band>> m_bands;
     std::vector<Page> m_pages;
     QString m_date;
+    bool m_numbered = true;
 };
 
 } // namespace Report

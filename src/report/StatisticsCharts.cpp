@@ -48,15 +48,6 @@ QString whole(double value)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(qRound64(value));
 }
 
-struct Chart
-{
-    QString title;
-    QList<VisitStatistics::Bar> bars;
-    int marked = -1;     // the bar drawn in the marking colour, with its value
-    bool values = false; // every bar's value over it, when every one fits
-    bool decimals = false;
-};
-
 // The top of the scale, at least the value: 1, 2, 4, 6 or 8 times a power of
 // ten, so that its half, the middle line, is as round; at least 2 for whole
 // numbers, whose half must be whole too.
@@ -138,9 +129,7 @@ void paintChart(QPainter& painter, const QRectF& box, const Chart& chart)
     const double barWidth = std::max(1.0, slot * 0.7);
     // Labels under the bars, one every so many so that none overlaps.
     const qsizetype every = std::max<qsizetype>(1, qsizetype(std::ceil((widest + 4) / slot)));
-    const auto valueText = [&chart](double value) {
-        return chart.decimals ? decimal(value) : whole(value);
-    };
+    const auto valueText = [&chart](double value) { return ValueText(chart, value); };
     bool valuesFit = chart.values;
     for (const auto& bar : chart.bars)
         valuesFit = valuesFit && smallMetrics.horizontalAdvance(valueText(bar.value)) + 2 <= slot;
@@ -175,54 +164,16 @@ void paintChart(QPainter& painter, const QRectF& box, const Chart& chart)
     painter.restore();
 }
 
-QList<Chart> charts(const Summary& s)
-{
-    using VisitStatistics::Step;
-    QList<Chart> charts;
-
-    Chart periods;
-    periods.title = s.step == Step::Month  ? QStringLiteral("Visite per mese")
-                    : s.step == Step::Week ? QStringLiteral("Visite per settimana")
-                                           : QStringLiteral("Visite per giorno");
-    periods.bars = s.periods;
-    periods.values = true;
-    charts.append(periods);
-
-    Chart hours;
-    hours.title = QStringLiteral("Ingressi per ora del giorno");
-    for (int hour = 0; hour < 24; ++hour)
-        hours.bars.append({QString::number(hour), double(s.hours[size_t(hour)])});
-    hours.marked = s.busiestHour;
-    charts.append(hours);
-
-    Chart weekdays;
-    weekdays.title = QStringLiteral("Media delle visite per giorno della settimana");
-    const char* names[] = {"lun", "mar", "mer", "gio", "ven", "sab", "dom"};
-    for (size_t day = 0; day < 7; ++day)
-        weekdays.bars.append({QString::fromLatin1(names[day]), s.weekdays[day]});
-    weekdays.values = true;
-    weekdays.decimals = true;
-    charts.append(weekdays);
-
-    Chart stays;
-    stays.title = QStringLiteral("Durata della permanenza");
-    const QStringList labels = {QStringLiteral("<15\nmin"),     QStringLiteral("15-30\nmin"),
-                                QStringLiteral("30-60\nmin"),   QStringLiteral("1-2 h"),
-                                QStringLiteral("2-4 h"),        QStringLiteral(">4 h"),
-                                QStringLiteral("senza\nuscita")};
-    for (size_t stay = 0; stay < VisitStatistics::StayClasses; ++stay)
-        stays.bars.append({labels[qsizetype(stay)], double(s.stays[stay])});
-    stays.values = true;
-    charts.append(stays);
-    return charts;
-}
-
-void paintFigures(QPainter& painter, const QRectF& box, const Summary& s)
+void paintFigures(QPainter& painter, const QRectF& box, const Summary& s, bool texts)
 {
     painter.save();
-    const QFont font = verdana(11);
+    const QFont font = FiguresFont();
     const double width = box.width() - 2 * Pad;
-    double y = paintBox(painter, box, QStringLiteral("Dati del periodo")).bottom() + 6;
+    double y = paintBox(painter, box, FiguresTitle()).bottom() + 6;
+    if (!texts) {
+        painter.restore();
+        return;
+    }
     painter.setFont(font);
     const double line = QFontMetricsF(font).lineSpacing();
     for (const QString& figure : VisitStatistics::FigureLines(s)) {
@@ -240,21 +191,124 @@ void paintFigures(QPainter& painter, const QRectF& box, const Summary& s)
 
 } // namespace
 
-void Paint(QPainter& painter, const QRectF& area, const Summary& summary)
+QList<Chart> Charts(const Summary& s)
 {
+    using VisitStatistics::Step;
+    QList<Chart> charts;
+
+    Chart periods;
+    periods.title = s.step == Step::Month  ? QStringLiteral("Visite per mese")
+                    : s.step == Step::Week ? QStringLiteral("Visite per settimana")
+                                           : QStringLiteral("Visite per giorno");
+    periods.category = s.step == Step::Month  ? QStringLiteral("Mese")
+                       : s.step == Step::Week ? QStringLiteral("Settimana")
+                                              : QStringLiteral("Giorno");
+    periods.quantity = QStringLiteral("Visite");
+    periods.bars = s.periods;
+    for (const VisitStatistics::Bar& bar : s.periods)
+        periods.names.append(s.step == Step::Week ? QStringLiteral("dal ") + bar.label : bar.label);
+    periods.values = true;
+    charts.append(periods);
+
+    Chart hours;
+    hours.title = QStringLiteral("Ingressi per ora del giorno");
+    hours.category = QStringLiteral("Ora");
+    hours.quantity = QStringLiteral("Ingressi");
+    for (int hour = 0; hour < 24; ++hour) {
+        hours.bars.append({QString::number(hour), double(s.hours[size_t(hour)])});
+        hours.names.append(QStringLiteral("dalle %1 alle %2").arg(hour).arg(hour + 1));
+    }
+    hours.marked = s.busiestHour;
+    charts.append(hours);
+
+    Chart weekdays;
+    weekdays.title = QStringLiteral("Media delle visite per giorno della settimana");
+    weekdays.category = QStringLiteral("Giorno della settimana");
+    weekdays.quantity = QStringLiteral("Media delle visite");
+    const char* names[] = {"lunedì",  "martedì", "mercoledì", "giovedì",
+                           "venerdì", "sabato",  "domenica"};
+    for (size_t day = 0; day < 7; ++day) {
+        const QString name = QString::fromUtf8(names[day]);
+        weekdays.bars.append({name.left(3), s.weekdays[day]});
+        weekdays.names.append(name);
+    }
+    weekdays.values = true;
+    weekdays.decimals = true;
+    charts.append(weekdays);
+
+    Chart stays;
+    stays.title = QStringLiteral("Durata della permanenza");
+    stays.category = QStringLiteral("Durata");
+    stays.quantity = QStringLiteral("Visite");
+    stays.names = VisitStatistics::StayLabels();
+    const QStringList labels = {QStringLiteral("<15\nmin"),     QStringLiteral("15-30\nmin"),
+                                QStringLiteral("30-60\nmin"),   QStringLiteral("1-2 h"),
+                                QStringLiteral("2-4 h"),        QStringLiteral(">4 h"),
+                                QStringLiteral("senza\nuscita")};
+    for (size_t stay = 0; stay < VisitStatistics::StayClasses; ++stay)
+        stays.bars.append({labels[qsizetype(stay)], double(s.stays[stay])});
+    stays.values = true;
+    charts.append(stays);
+    return charts;
+}
+
+QString ValueText(const Chart& chart, double value)
+{
+    return chart.decimals ? decimal(value) : whole(value);
+}
+
+QString Description(const Chart& chart)
+{
+    qsizetype highest = -1;
+    QStringList values;
+    for (qsizetype i = 0; i < chart.bars.size(); ++i) {
+        if (chart.bars[i].value > 0 &&
+            (highest < 0 || chart.bars[i].value > chart.bars[highest].value))
+            highest = i;
+        values.append(chart.names.value(i) + QStringLiteral(": ") +
+                      ValueText(chart, chart.bars[i].value));
+    }
+    const QString top = highest < 0 ? QStringLiteral("nessuno")
+                                    : chart.names.value(highest) + QStringLiteral(" con ") +
+                                          ValueText(chart, chart.bars[highest].value);
+    return QStringLiteral("%1. Valore più alto: %2. %3: %4.")
+        .arg(chart.title, top, chart.quantity, values.join(QStringLiteral("; ")));
+}
+
+Layout LayOut(const QRectF& area)
+{
+    Layout layout;
     const double figuresWidth = std::max(230.0, area.width() * 0.27);
     const QRectF chartsArea(area.left(), area.top(), area.width() - figuresWidth - Gap,
                             area.height());
     const double w = (chartsArea.width() - Gap) / 2;
     const double h = (chartsArea.height() - Gap) / 2;
-    const QList<Chart> all = charts(summary);
+    for (size_t i = 0; i < layout.charts.size(); ++i)
+        layout.charts[i] = QRectF(chartsArea.left() + double(i % 2) * (w + Gap),
+                                  chartsArea.top() + double(i / 2) * (h + Gap), w, h);
+    layout.figures = QRectF(chartsArea.right() + Gap, area.top(), figuresWidth, area.height());
+    const double title = 4 + QFontMetricsF(verdana(12, true)).height() + 6;
+    layout.figureTexts = layout.figures.adjusted(Pad, title, -Pad, -2);
+    return layout;
+}
+
+QString FiguresTitle()
+{
+    return QStringLiteral("Dati del periodo");
+}
+
+QFont FiguresFont()
+{
+    return verdana(11);
+}
+
+void Paint(QPainter& painter, const QRectF& area, const Summary& summary, bool figureTexts)
+{
+    const Layout layout = LayOut(area);
+    const QList<Chart> all = Charts(summary);
     for (int i = 0; i < int(all.size()); ++i)
-        paintChart(painter,
-                   QRectF(chartsArea.left() + (i % 2) * (w + Gap),
-                          chartsArea.top() + (i / 2) * (h + Gap), w, h),
-                   all[i]);
-    paintFigures(painter, QRectF(chartsArea.right() + Gap, area.top(), figuresWidth, area.height()),
-                 summary);
+        paintChart(painter, layout.charts[size_t(i)], all[i]);
+    paintFigures(painter, layout.figures, summary, figureTexts);
 }
 
 QImage Image(const Summary& summary, const QSize& size, qreal scale)

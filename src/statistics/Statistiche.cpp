@@ -15,6 +15,7 @@
 #include "statistics/StatisticsScan.h"
 
 #include <QKeyEvent>
+#include <QTableWidget>
 
 namespace {
 
@@ -45,7 +46,8 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
     PeriodFields::Setup(ui->dtDal, ui->dtAl, field, this);
     const QList<QPushButton*> buttons = {ui->btnAggiorna,        ui->btnAnnulla,    ui->btnStampa,
-                                         ui->btnEsportaImmagine, ui->btnEsportaCsv, ui->btnChiudi};
+                                         ui->btnEsportaImmagine, ui->btnEsportaCsv, ui->btnTabella,
+                                         ui->btnChiudi};
     for (QPushButton* button : buttons) {
         button->setFont(Look::font(QStringLiteral("Verdana"), 12));
         button->setDefault(false);
@@ -59,15 +61,21 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
                                                      {ui->titAl, ui->dtAl}};
     for (const auto& [caption, field] : captions) {
         caption->setBuddy(field);
-        field->setAccessibleName(caption->text().chopped(1));
+        field->setAccessibleName(caption->text().remove(QLatin1Char('&')).chopped(1));
     }
 
-    setTabOrder(ui->dtDal, ui->dtAl);
-    setTabOrder(ui->dtAl, ui->btnAggiorna);
-    setTabOrder(ui->btnAggiorna, ui->btnStampa);
-    setTabOrder(ui->btnStampa, ui->btnEsportaImmagine);
-    setTabOrder(ui->btnEsportaImmagine, ui->btnEsportaCsv);
-    setTabOrder(ui->btnEsportaCsv, ui->btnChiudi);
+    // The period, its count, the charts or their tables, then the commands
+    // under them from left to right.
+    QList<QWidget*> order = {ui->dtDal, ui->dtAl, ui->btnAggiorna, ui->btnAnnulla};
+    order += ui->icoGrafici->charts();
+    for (QWidget* table : ui->icoGrafici->tables())
+        order.append(table);
+    order +=
+        {ui->btnStampa, ui->btnEsportaImmagine, ui->btnEsportaCsv, ui->btnTabella, ui->btnChiudi};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (TDateEdit* field : {ui->dtDal, ui->dtAl})
+        connect(field, &TDateEdit::edited, this, &TfrmStatistiche::ShowWhetherStale);
 
     connect(ui->btnAggiorna, &QPushButton::clicked, this, &TfrmStatistiche::btnAggiornaClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmStatistiche::btnAnnullaClick);
@@ -75,6 +83,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     connect(ui->btnEsportaImmagine, &QPushButton::clicked, this,
             &TfrmStatistiche::btnEsportaImmagineClick);
     connect(ui->btnEsportaCsv, &QPushButton::clicked, this, &TfrmStatistiche::btnEsportaCsvClick);
+    connect(ui->btnTabella, &QPushButton::clicked, this, &TfrmStatistiche::btnTabellaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmStatistiche::btnChiudiClick);
     m_progress = new ProgressWatch(ui->prgCalcolo, ui->btnAnnulla, this);
 
@@ -87,6 +96,8 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
         {ui->btnEsportaCsv,
          QStringLiteral("Salva i conteggi giorno per giorno in un file da aprire con un foglio "
                         "di calcolo.")},
+        {ui->btnTabella,
+         QStringLiteral("Mostra i valori di ogni grafico in una tabella, o di nuovo i grafici.")},
         {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
     };
     for (const auto& [widget, hint] : hints)
@@ -156,6 +167,7 @@ void TfrmStatistiche::EndScan(bool stopped)
     VisitStatistics::Summary summary = m_scan->summary();
     ui->icoGrafici->setSummary(summary);
     m_counted = true;
+    ShowWhetherStale();
     QString status;
     if (stopped)
         status = QStringLiteral("Calcolo interrotto al %1: i giorni successivi non sono contati.")
@@ -186,11 +198,11 @@ bool TfrmStatistiche::HasFigures() const
     return false;
 }
 
-QString TfrmStatistiche::FileName(const QString& extension) const
+QString TfrmStatistiche::FileName(const QString& stem, const QString& extension) const
 {
     const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
-    return QStringLiteral("Statistiche_visite_dal_%1_al_%2.%3")
-        .arg(periodDate(summary.first, QLatin1Char('_')),
+    return QStringLiteral("%1_dal_%2_al_%3.%4")
+        .arg(stem, periodDate(summary.first, QLatin1Char('_')),
              periodDate(summary.last, QLatin1Char('_')), extension);
 }
 
@@ -205,35 +217,53 @@ void TfrmStatistiche::btnStampaClick()
 
 void TfrmStatistiche::btnEsportaImmagineClick()
 {
-    Export(QStringLiteral("png"), [this](const QString& path) {
-        return StatisticsCharts::WritePng(path, ui->icoGrafici->summary(), ui->icoGrafici->size(),
-                                          ImageScale);
-    });
+    Export(FileName(QStringLiteral("Statistiche"), QStringLiteral("png")), SaveDialog::Kind::Png,
+           [this](const QString& path) {
+               return StatisticsCharts::WritePng(path, ui->icoGrafici->summary(),
+                                                 ui->icoGrafici->size(), ImageScale);
+           });
 }
 
 void TfrmStatistiche::btnEsportaCsvClick()
 {
-    Export(QStringLiteral("csv"), [this](const QString& path) {
-        const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
-        return VisitStatistics::WriteCsv(path, summary.first, summary.last, m_scan->days());
-    });
+    Export(FileName(QStringLiteral("Statistiche_visite"), QStringLiteral("csv")),
+           SaveDialog::Kind::Csv, [this](const QString& path) {
+               const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
+               return VisitStatistics::WriteCsv(path, summary.first, summary.last, m_scan->days());
+           });
 }
 
-void TfrmStatistiche::Export(const QString& extension,
+void TfrmStatistiche::Export(const QString& name, SaveDialog::Kind kind,
                              const std::function<Result<void>(const QString&)>& write)
 {
     if (!HasFigures())
         return;
-    const QString path = SaveDialog::Exec(this, FileName(extension));
+    const QString path = SaveDialog::Exec(this, name, kind);
     if (path.isEmpty())
         return;
     if (!write(path))
         MsgBox::Warning(QStringLiteral("Attenzione: impossibile salvare il file."));
 }
 
+void TfrmStatistiche::btnTabellaClick()
+{
+    const bool tables = !ui->icoGrafici->showsTables();
+    ui->icoGrafici->setShowTables(tables);
+    ui->btnTabella->setText(tables ? QStringLiteral("Mostra g&rafici")
+                                   : QStringLiteral("Mostra &tabella"));
+}
+
 void TfrmStatistiche::btnChiudiClick()
 {
     close();
+}
+
+void TfrmStatistiche::ShowWhetherStale()
+{
+    const VisitStatistics::Summary& shown = ui->icoGrafici->summary();
+    ui->icoGrafici->setStale(m_counted &&
+                             (!ui->dtDal->hasValidDate() || !ui->dtAl->hasValidDate() ||
+                              ui->dtDal->date() != shown.first || ui->dtAl->date() != shown.last));
 }
 
 void TfrmStatistiche::setStatus(const QString& text)
@@ -246,17 +276,17 @@ bool TfrmStatistiche::KeyDown(QObject* watched, const QKeyEvent* key)
 {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    // Enter moves on through the fields to "Aggiorna" and presses a button
-    // only when the button holds the focus.
+    // Enter in a date counts the period; on a button it presses the button.
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
         button->click();
         return true;
     }
-    if (watched == ui->dtDal)
-        ui->dtAl->setFocus(Qt::TabFocusReason);
-    else if (watched == ui->dtAl)
-        ui->btnAggiorna->setFocus(Qt::TabFocusReason);
-    return true;
+    if (auto* field = qobject_cast<TDateEdit*>(watched)) {
+        field->takeTyped();
+        btnAggiornaClick();
+        return true;
+    }
+    return false;
 }
 
 bool TfrmStatistiche::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "platform/SaveDialog.h"
 #include "platform/TDialog.h"
 
 #include <functional>
@@ -37,19 +38,23 @@ private:
     void btnStampaClick();
     void btnEsportaImmagineClick();
     void btnEsportaCsvClick();
+    void btnTabellaClick();
     void btnChiudiClick();
+    // Figures of another period than the one in the fields are dimmed.
+    void ShowWhetherStale();
     bool KeyDown(QObject* watched, const QKeyEvent* key);
 
     void EndScan(bool stopped);
     void SetCounting(bool counting);
     void setStatus(const QString& text);
-    // The name a file of the period is offered under, with its extension.
-    QString FileName(const QString& extension) const;
+    // The name a file of the period is offered under: "stem_dal_..._al_....extension".
+    QString FileName(const QString& stem, const QString& extension) const;
     // True when a period was counted; otherwise the user is told.
     bool HasFigures() const;
     // Offers a file of the period and writes it; the user is told when the
     // write fails.
-    void Export(const QString& extension, const std::function<Result<void>(const QString&)>& write);
+    void Export(const QString& name, SaveDialog::Kind kind,
+                const std::function<Result<void>(const QString&)>& write);
 
     std::unique_ptr<Ui::TfrmStatistiche> ui;
     std::unique_ptr<StatisticsScan> m_scan;

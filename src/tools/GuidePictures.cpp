@@ -22,6 +22,7 @@
 #include "privacy/Conservazione.h"
 #include "privacy/Impostazioni.h"
 #include "register/DayFile.h"
+#include "register/Presenti.h"
 #include "register/VisitLine.h"
 #include "register/Visite_Giornaliere.h"
 #include "report/BadgeReport.h"
@@ -33,6 +34,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -308,11 +310,15 @@ bool WriteExampleSettings(QString* error)
          VisitLine::Compose(
              {"09:05", "Anna Verdi", "7", "10:15", "Colloquio con l'ufficio del personale"})},
     };
-    for (const ChangeLog::Event& event : events)
-        if (const Result<> written = ChangeLog::Append(event); !written) {
+    for (const ChangeLog::Event& event : events) {
+        Result<> written = ChangeLog::Append(event);
+        if (written)
+            written = ChangeLog::Done(event.at);
+        if (!written) {
             *error = written.reason();
             return false;
         }
+    }
     return true;
 }
 
@@ -432,8 +438,15 @@ void DriveProgram(Driver& d)
     d.InDialog(
         "Appello", [&] { d.Click<TText>(today, "lblPresenti"); },
         [&](QDialog* inside) {
+            // The question before the roll call, as its box draws itself.
+            const std::unique_ptr<QMessageBox> question =
+                MsgBox::Box(MsgBox::Kind::Choice, TfrmPresenti::KindQuestion(),
+                            TfrmPresenti::KindAnswers(), false, inside);
+            question->show();
+            d.Shoot("DomandaAppello", question.get());
+            question->hide();
             // A drill, the visitor inside found at the assembly point.
-            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
+            MsgBox::setNextChoiceForTests(0);
             d.Click<QPushButton>(inside, "btnAppello");
             MsgBox::takeShownForTests();
             auto* table = d.Find<QTableWidget>(inside, "tblAppello");
@@ -446,14 +459,20 @@ void DriveProgram(Driver& d)
             d.Shoot("Appello", inside);
             // Ended without a printout; the outcome stays in the example folder.
             PrintDialog::setAnswerForTests([](QPrinter*) { return false; });
+            MsgBox::setNextAnswerForTests(QMessageBox::Yes);
             d.Click<QPushButton>(inside, "btnAppello");
+            MsgBox::takeShownForTests();
             PrintDialog::setAnswerForTests({});
         });
     d.InDialog(
         "Attesi", [&] { d.Click<TText>(today, "lblAttesi"); },
         [&](QDialog* expected) {
-            if (auto* list = d.Find<TListBox>(expected, "lstAttesi"))
+            // Two of the group chosen together, for their entry or their badges.
+            if (auto* list = d.Find<TListBox>(expected, "lstAttesi")) {
                 list->setItemIndex(1);
+                list->selectionModel()->select(list->model()->index(3, 0),
+                                               QItemSelectionModel::Select);
+            }
             d.Shoot("Attesi", expected);
         });
     const BadgeReport::Content badge{QStringLiteral("Luca Bianchi"), QStringLiteral("12"),
@@ -513,6 +532,8 @@ void DriveProgram(Driver& d)
             if (!WaitUntil(counted))
                 return d.Fail(QStringLiteral("the statistics were not counted"));
             d.ShootScreen("Statistiche", statistics);
+            d.Click<QPushButton>(statistics, "btnTabella");
+            d.ShootScreen("StatisticheTabella", statistics);
         });
 
     const QList<MsgBox::Shown> boxes = MsgBox::takeShownForTests();

@@ -133,7 +133,9 @@ QTextBlock CutPicture(const QTextDocument& document, QPagedPaintDevice& device)
     const std::unique_ptr<QTextDocument> pages(document.clone());
     pages->documentLayout()->setPaintDevice(&device);
     QTextFrameFormat frame = pages->rootFrame()->frameFormat();
-    frame.setMargin(int((2 / 2.54) * device.logicalDpiY()));
+    // The 2 cm that print gives the page, in the document's own pixels (96 to
+    // the inch), which the layout scales to the device as print's does.
+    frame.setMargin(int((2 / 2.54) * 96));
     pages->rootFrame()->setFrameFormat(frame);
     pages->setPageSize(QSizeF(device.width(), device.height()));
     const double height = pages->pageSize().height();
@@ -189,8 +191,10 @@ int main(int argc, char* argv[])
         QPdfWriter pdf(partial);
         pdf.setTitle(QStringLiteral("Accolix - Guida all'utilizzo del software"));
         pdf.setCreator(QStringLiteral("Accolix"));
+        // Margins of the device's own, which print leaves as they are: the
+        // pages measured for the pictures are then the pages printed.
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+                                      QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter));
         pdf.setResolution(300);
 
         QTextDocument document;

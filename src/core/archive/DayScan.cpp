@@ -4,6 +4,9 @@
 #include "register/VisitLine.h"
 
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,21 @@ struct DayScan::State
             (*keep)();
         return true;
     }
+
+    void RunToTheEnd()
+    {
+        while (Next()) {
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        threadDone = true;
+    }
+
+    bool Done()
+    {
+        const std::lock_guard lock(mutex);
+        return threadDone;
+    }
 };
 
 DayScan::DayScan(const QDate& first, const QDate& last, Look look)
@@ -76,22 +94,67 @@ DayScan::DayScan(const QDate& first, const QDate& last, Look look)
     m_state->read = readerForTests() ? readerForTests() : DayReader(readDayFile);
 }
 
+namespace {
+
+// The threads scans run on, each with the state it shares, until joined: a
+// finished one when the next scan starts, any other when the program ends.
+class Threads
+{
+public:
+    ~Threads() { StopAll(); }
+
+    void Start(const std::shared_ptr<DayScan::State>& state)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_running, [](Running& r) {
+            if (!r.state->Done())
+                return false;
+            r.thread.join();
+            return true;
+        });
+        m_running.push_back({state, std::thread([state] { state->RunToTheEnd(); })});
+    }
+
+    void StopAll()
+    {
+        std::vector<Running> running;
+        {
+            const std::lock_guard lock(m_mutex);
+            running.swap(m_running);
+        }
+        for (Running& r : running)
+            r.state->stop = true;
+        for (Running& r : running)
+            r.thread.join();
+    }
+
+    int Left()
+    {
+        const std::lock_guard lock(m_mutex);
+        return int(m_running.size());
+    }
+
+private:
+    struct Running
+    {
+        std::shared_ptr<DayScan::State> state;
+        std::thread thread;
+    };
+    std::mutex m_mutex;
+    std::vector<Running> m_running;
+};
+
+Threads& threads()
+{
+    static Threads all;
+    return all;
+}
+
+} // namespace
+
 DayScan::~DayScan()
 {
     Stop();
-    if (!m_thread.joinable())
-        return;
-    bool done;
-    {
-        const std::lock_guard lock(m_state->mutex);
-        done = m_state->threadDone;
-    }
-    // A thread still in a read goes on alone to its end, holding the state it
-    // shares; nothing waits for it.
-    if (done)
-        m_thread.join();
-    else
-        m_thread.detach();
 }
 
 bool DayScan::Next()
@@ -107,15 +170,19 @@ void DayScan::Run()
 
 void DayScan::Start()
 {
-    if (m_thread.joinable())
+    if (std::exchange(m_started, true))
         return;
-    m_thread = std::thread([state = m_state] {
-        while (state->Next()) {
-        }
-        const std::lock_guard lock(state->mutex);
-        state->finished = true;
-        state->threadDone = true;
-    });
+    threads().Start(m_state);
+}
+
+void DayScan::StopAll()
+{
+    threads().StopAll();
+}
+
+int DayScan::ThreadsLeft()
+{
+    return threads().Left();
 }
 
 void DayScan::Stop()

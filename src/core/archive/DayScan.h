@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 // The day files of a period read one day at a time, in calendar order, and
 // each looked at by its owner: where it is called, or on a thread of its own
 // (Start), which a window asks for its progress and may stop at any moment.
-// Stopping never waits for a read in progress, whose day is then left out.
+// Stopping never waits for a read in progress, whose day is then left out;
+// the threads are kept, and joined before the program ends (StopAll).
 // Day files are only read.
 class DayScan
 {
@@ -43,7 +43,8 @@ public:
     };
 
     DayScan(const QDate& first, const QDate& last, Look look);
-    // Stops a scan running on its thread without waiting for it.
+    // Stops a scan running on its thread without waiting for it; the thread
+    // is joined later.
     ~DayScan();
     DayScan(const DayScan&) = delete;
     DayScan& operator=(const DayScan&) = delete;
@@ -74,11 +75,17 @@ public:
     // How each day's file is read; the day file reader when empty.
     static void setDayReaderForTests(DayReader reader);
 
-private:
+    // Stops every scan and waits for the end of every thread that scans
+    // ran on, a read in progress included: when the program ends.
+    static void StopAll();
+    // The threads of scans that are not joined yet.
+    static int ThreadsLeft();
+
     struct State;
 
+private:
     std::shared_ptr<State> m_state;
     QDate m_first;
     QDate m_last;
-    std::thread m_thread;
+    bool m_started = false;
 };

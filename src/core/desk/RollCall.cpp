@@ -6,7 +6,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
 #include "privacy/TextAppend.h"
-#include "register/DayFile.h"
 #include "register/OpenVisits.h"
 
 #include <QStringDecoder>
@@ -30,6 +29,11 @@ QString row(const VisitFields& visit)
 QString kindText(bool drill)
 {
     return drill ? QStringLiteral("Esercitazione") : QStringLiteral("Emergenza");
+}
+
+QString titleOf(bool drill)
+{
+    return QStringLiteral("Appello - ") + kindText(drill);
 }
 
 const QString HeadingStart = QStringLiteral("Appello iniziato il ");
@@ -105,10 +109,19 @@ Result<RollCall::Resumed> RollCall::Resume(const QDate& day)
     if (file.ok() && !read.running())
         Log::Failure(QStringLiteral("Cannot read"), path, QStringLiteral("not a roll call"));
     // Not read whole, or a roll call of another day: kept, out of the way of
-    // the next one.
-    Result<QString> kept = read.running()
-                               ? FileAccess::MoveAside(path, QStringLiteral(".non_terminato"))
-                               : DayFile::MoveAside(path);
+    // the next one, under a name that gives its day (for one not read, the
+    // day it was last written), so that it goes with that day.
+    QString aside;
+    if (read.running()) {
+        aside = FileName(read.m_started) + QStringLiteral(".non_terminato");
+    } else {
+        const qint64 writtenNs = FileAccess::StampOf(path).modifiedNs;
+        const QDate written =
+            writtenNs > 0 ? QDateTime::fromMSecsSinceEpoch(writtenNs / 1000000).date() : day;
+        aside = QStringLiteral("Appello_in_corso_del_%1.txt.illeggibile")
+                    .arg(FormatSettings::DateInFileName(written));
+    }
+    Result<QString> kept = FileAccess::MoveAsideAs(path, ProgramFolder::path() + aside);
     if (!kept)
         return Failure{kept.reason()};
     return Resumed{false, std::move(*kept), read.running() ? read.m_started.date() : QDate()};
@@ -150,8 +163,8 @@ qsizetype RollCall::FoundCount() const
 
 QString RollCall::Heading() const
 {
-    return QStringLiteral("Appello iniziato alle %1 - presenti %2 di %3")
-        .arg(hhmm(m_started))
+    return QStringLiteral("%1 - iniziato alle %2 - presenti %3 di %4")
+        .arg(titleOf(m_drill), hhmm(m_started))
         .arg(FoundCount())
         .arg(m_people.size());
 }
@@ -235,7 +248,12 @@ RollCall::Outcome RollCall::End(const QDateTime& at, const QString& sede)
 
 QString RollCall::Outcome::Title() const
 {
-    return QStringLiteral("Appello del ") + FormatSettings::DateToStr(started.date());
+    return titleOf(drill);
+}
+
+QString RollCall::Outcome::Day() const
+{
+    return QStringLiteral("del ") + FormatSettings::DateToStr(started.date());
 }
 
 QString RollCall::Outcome::KindText() const
@@ -258,7 +276,8 @@ QString RollCall::Outcome::Counts() const
 
 QStringList RollCall::Outcome::Lines() const
 {
-    QStringList lines{Title() + QStringLiteral(" - ") + KindText(), Times()};
+    QStringList lines{QStringLiteral("Appello ") + Day() + QStringLiteral(" - ") + KindText(),
+                      Times()};
     if (!sede.isEmpty())
         lines.append(QStringLiteral("Sede: ") + sede);
     lines.append(Counts());

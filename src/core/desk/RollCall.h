@@ -33,8 +33,11 @@ public:
         QList<VisitFields> missing;
         QList<VisitFields> left; // left through the desk during the call
 
-        // "Appello del 05/03/2024", "Esercitazione" or "Emergenza".
+        // "Appello - Esercitazione" or "Appello - Emergenza".
         QString Title() const;
+        // "del 05/03/2024"
+        QString Day() const;
+        // "Esercitazione" or "Emergenza".
         QString KindText() const;
         // "Iniziato alle 10:42, terminato alle 10:58"
         QString Times() const;
@@ -68,7 +71,7 @@ public:
     const QList<Person>& people() const { return m_people; }
     void SetFound(qsizetype index, bool found);
     qsizetype FoundCount() const;
-    // "Appello iniziato alle 10:42 - presenti 3 di 5"
+    // "Appello - Esercitazione - iniziato alle 10:42 - presenti 3 di 5"
     QString Heading() const;
 
     // The changes of today's register while the call runs; true when the

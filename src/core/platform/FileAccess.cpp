@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,11 +40,53 @@ FileAccess::Stamp stampOf(const struct stat& st)
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return stamp;
 }
+
+// Gives path the name target unless something stands there: then taken is
+// set. A link moves as a link, and nothing is ever followed.
+bool renameNoReplace(const QString& path, const QString& target, bool* taken, QString* reason)
+{
+    const QByteArray from = native(path);
+    const QByteArray to = native(target);
+    const auto failed = [&](int error) {
+        *taken = error == EEXIST;
+        *reason = Log::SystemReason(error);
+        return false;
+    };
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return failed(errno);
+#endif
+    // A file system without such a rename: a second name, which is never
+    // given over an existing one, then the first name removed.
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return true;
+        const int error = errno;
+        ::unlink(to.constData());
+        return failed(error);
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return failed(errno);
+    // Nor hard links (FAT, or a folder in the file's place): the name was
+    // free a moment ago, which is the most such a file system can tell.
+    if (FileAccess::KindOf(target) != FileAccess::Kind::Missing)
+        return failed(EEXIST);
+    if (::rename(from.constData(), to.constData()) != 0)
+        return failed(errno);
+    return true;
+}
 #endif
 
 } // namespace
 
 namespace FileAccess {
+
+namespace {
+// More copies of one file kept aside than anyone would keep.
+constexpr int MostCopiesAside = 10000;
+} // namespace
 
 #ifdef Q_OS_UNIX
 
@@ -150,6 +193,14 @@ Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, const QString&
         if (at >= 0)
             at += n;
     }
+    // A file that held more past the offset (the bytes of a write that failed
+    // before this one) ends where this one does.
+    if (at >= 0) {
+        if (const int fault = FileFault::Check(FileFault::Call::Truncate, path))
+            return Failure{Log::SystemReason(fault)};
+        if (::ftruncate(fd, off_t(at)) != 0)
+            return Failure{Log::SystemReason(errno)};
+    }
     if (const int fault = FileFault::Check(FileFault::Call::Sync, path))
         return Failure{Log::SystemReason(fault)};
     if (::fdatasync(fd) != 0)
@@ -188,9 +239,8 @@ FileAccess::Stamp stampOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
                      ? FileAccess::Kind::Other
                      : FileAccess::Kind::Regular;
     stamp.size = (qint64(data.nFileSizeHigh) << 32) | qint64(data.nFileSizeLow);
-    stamp.modifiedNs =
-        ((qint64(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime) *
-        100;
+    stamp.modifiedNs = Windows::NsSince1970(data.ftLastWriteTime.dwHighDateTime,
+                                            data.ftLastWriteTime.dwLowDateTime);
     return stamp;
 }
 
@@ -207,6 +257,13 @@ FileAccess::Stamp attributesOf(const QString& path)
         return stamp;
     }
     return stampOf(data);
+}
+
+// MoveFileExW without MOVEFILE_REPLACE_EXISTING never gives a name that is
+// taken, and moves a reparse point as itself.
+bool renameNoReplace(const QString& path, const QString& target, bool* taken, QString* reason)
+{
+    return Windows::Rename(path, target, reason, taken);
 }
 
 } // namespace
@@ -277,28 +334,33 @@ Result<QByteArray> ReadIfThere(const QString& path, qint64 maxSize)
 
 Result<QString> MoveAside(const QString& path, const QString& suffix)
 {
-    const QString base = path + suffix;
-    QString target = base;
-    for (int n = 2; KindOf(target) != Kind::Missing; ++n)
-        target = base + QLatin1Char('.') + QString::number(n);
-    if (const int fault = FileFault::Check(FileFault::Call::Rename, path))
-        return Failure{
-            Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(fault))};
-#ifdef Q_OS_UNIX
-    // rename() moves a link as a link and never follows it.
-    if (::rename(native(path).constData(), native(target).constData()) != 0)
-        return Failure{
-            Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(errno))};
-#else
-    // MoveFileExW moves a reparse point as itself and never follows it.
-    QString reason;
-    if (!Windows::Rename(path, target, &reason))
-        return Failure{Log::Failure(QStringLiteral("Cannot move aside"), path, reason)};
-#endif
+    return MoveAsideAs(path, path + suffix);
+}
+
+Result<QString> MoveAsideAs(const QString& path, const QString& target)
+{
+    QString moved;
+    for (int n = 1; moved.isEmpty(); ++n) {
+        const QString name = n == 1 ? target : target + QLatin1Char('.') + QString::number(n);
+        if (n > MostCopiesAside)
+            return Failure{Log::Failure(QStringLiteral("Cannot move aside"), path,
+                                        QStringLiteral("every name up to %1 is taken").arg(name))};
+        if (KindOf(name) != Kind::Missing)
+            continue;
+        if (const int fault = FileFault::Check(FileFault::Call::Rename, name))
+            return Failure{
+                Log::Failure(QStringLiteral("Cannot move aside"), path, Log::SystemReason(fault))};
+        bool taken = false;
+        QString reason;
+        if (renameNoReplace(path, name, &taken, &reason))
+            moved = name;
+        else if (!taken)
+            return Failure{Log::Failure(QStringLiteral("Cannot move aside"), path, reason)};
+    }
     // The move stands; a folder that cannot be synced is in the log.
     (void)SyncFolderOf(path);
-    qCInfo(lcAccolix).noquote() << "Kept aside" << path << "as" << target;
-    return target;
+    qCInfo(lcAccolix).noquote() << "Kept aside" << path << "as" << moved;
+    return moved;
 }
 
 Result<> Remove(const QString& path)

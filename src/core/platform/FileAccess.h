@@ -52,14 +52,18 @@ Result<QByteArray> ReadIfThere(const QString& path, qint64 maxSize = MaxReadSize
 
 // Moves whatever stands at path (a link as a link) to path + suffix, or
 // path + suffix + ".2", ".3", … when that name is taken. Returns the new path.
+// Nothing that stands at a name, or appears there meanwhile, is replaced.
 Result<QString> MoveAside(const QString& path, const QString& suffix);
+// The same to the name target, or target + ".2", ".3", …
+Result<QString> MoveAsideAs(const QString& path, const QString& target);
 
 // Removes a file; a missing file is no failure.
 Result<> Remove(const QString& path);
 
 #ifdef Q_OS_UNIX
 // Writes every byte to an open file, at offset `at` or, when at is negative,
-// where the file stands; then syncs the data to the disk. The system's reason,
+// where the file stands; a file written at an offset is cut where the bytes
+// end. Then syncs the data to the disk. The system's reason,
 // not logged, when any byte or the sync did not go through. path names the
 // file for the fault seam.
 Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, const QString& path);

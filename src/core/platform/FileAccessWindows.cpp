@@ -4,6 +4,7 @@
 #include "Log.h"
 
 #include <QDir>
+#include <limits>
 #include <qt_windows.h>
 
 namespace {
@@ -27,6 +28,18 @@ qint64 combined(DWORD high, DWORD low)
 } // namespace
 
 namespace FileAccess::Windows {
+
+qint64 NsSince1970(quint32 high, quint32 low)
+{
+    // Ticks are taken to 1970 before they are scaled: scaled from 1601, every
+    // date after 1893 would overflow.
+    constexpr quint64 TicksTo1970 = 116444736000000000;
+    constexpr quint64 MostTicks = quint64(std::numeric_limits<qint64>::max()) / 100;
+    const quint64 ticks = (quint64(high) << 32) | low;
+    if (ticks >= TicksTo1970)
+        return qint64(qMin(ticks - TicksTo1970, MostTicks) * 100);
+    return -qint64(qMin(TicksTo1970 - ticks, MostTicks) * 100);
+}
 
 QString LastReason()
 {
@@ -93,7 +106,7 @@ bool File::Measure(qint64* size, qint64* modifiedNs, QString* reason) const
     }
     *size = combined(info.nFileSizeHigh, info.nFileSizeLow);
     *modifiedNs =
-        combined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) * 100;
+        NsSince1970(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
     return true;
 }
 
@@ -138,10 +151,17 @@ bool File::WriteAllAndFlush(QByteArrayView bytes, qint64 at, QString* reason)
         data += written;
         left -= written;
     }
-    // A file cut short by an earlier failed append ends where this one does.
-    if (at >= 0 && !SetEndOfFile(m_handle)) {
-        setReason(reason, LastReason());
-        return false;
+    // A file that held more past the offset (the bytes of a write that failed
+    // before this one) ends where this one does.
+    if (at >= 0) {
+        if (const int fault = FileFault::Check(FileFault::Call::Truncate, m_path)) {
+            setReason(reason, Log::SystemReason(fault));
+            return false;
+        }
+        if (!SetEndOfFile(m_handle)) {
+            setReason(reason, LastReason());
+            return false;
+        }
     }
     if (const int fault = FileFault::Check(FileFault::Call::Sync, m_path)) {
         setReason(reason, Log::SystemReason(fault));
@@ -168,9 +188,12 @@ bool ReplaceWith(const QString& temporary, const QString& path, QString* reason)
     return true;
 }
 
-bool Rename(const QString& path, const QString& target, QString* reason)
+bool Rename(const QString& path, const QString& target, QString* reason, bool* taken)
 {
     if (!MoveFileExW(native(path).c_str(), native(target).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        if (taken)
+            *taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
         setReason(reason, LastReason());
         return false;
     }

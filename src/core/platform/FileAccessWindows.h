@@ -27,7 +27,7 @@ public:
     bool Close(QString* reason = nullptr);
     bool missing() const { return m_missing; }
 
-    // The size and last-write time (nanoseconds since 1601) of the open file.
+    // The size and last-write time (nanoseconds since 1970) of the open file.
     bool Measure(qint64* size, qint64* modifiedNs, QString* reason) const;
     // Reads up to room bytes; the count read (0 at the end), or -1.
     qint64 Read(char* into, qint64 room, QString* reason);
@@ -44,9 +44,14 @@ private:
 // Gives temporary the name path, replacing what stood there, written
 // through to the disk.
 bool ReplaceWith(const QString& temporary, const QString& path, QString* reason);
-// Renames path to target, which must not exist; a link moves as a link.
-bool Rename(const QString& path, const QString& target, QString* reason);
+// Renames path to target, which must not exist (taken tells when it did); a
+// link moves as a link.
+bool Rename(const QString& path, const QString& target, QString* reason, bool* taken = nullptr);
 bool Delete(const QString& path);
+
+// A FILETIME (100-nanosecond ticks since 1601, in two halves) as
+// nanoseconds since 1970, as the modification times of POSIX systems read.
+qint64 NsSince1970(quint32 high, quint32 low);
 
 // The system's text for the calling thread's last error.
 QString LastReason();

@@ -9,7 +9,10 @@
 // its choosing, or stop there. The program never sets one.
 namespace FileFault {
 
-enum class Call { Write, Sync, Rename, FolderSync, Remove };
+// A write's path is the file written (a save's temporary file); a rename's is
+// the name the file takes; a truncation cuts a file written at an offset
+// where the new bytes end.
+enum class Call { Write, Sync, Rename, FolderSync, Remove, Truncate };
 
 // The error number the call is to fail with, or 0 to let it run.
 using Hook = std::function<int(Call call, const QString& path)>;

@@ -53,12 +53,17 @@ QString FormatSettings::DateInFileName(const QDate& date)
 QDate FormatSettings::TypedDate(const QString& text)
 {
     static const QRegularExpression separated(
-        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})\\s*$"));
-    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{2})(\\d{2})(\\d{4})\\s*$"));
+        QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4}|\\d{2})\\s*$"));
+    static const QRegularExpression digits(
+        QStringLiteral("^\\s*(\\d{2})(\\d{2})(\\d{4}|\\d{2})\\s*$"));
     QRegularExpressionMatch match = separated.match(text);
     if (!match.hasMatch())
         match = digits.match(text);
     if (!match.hasMatch())
         return {};
-    return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    // A year of two digits is of this century, as the desk's dates are.
+    int year = match.captured(3).toInt();
+    if (match.capturedLength(3) == 2)
+        year += 2000;
+    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
 }

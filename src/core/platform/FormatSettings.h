@@ -24,9 +24,9 @@ public:
     static QDateTime StrToDateTime(const QString& text);
     // A date as the program's file names carry it: DD_MM_YYYY.
     static QString DateInFileName(const QDate& date);
-    // A date as an operator types it: day, month and four-digit year with a
-    // separator ("/", "." or "-") between them ("1/11/2026") or as eight
-    // digits ("16112026"); an invalid date for anything else and for a date
-    // that does not exist.
+    // A date as an operator types it: day, month and year with a separator
+    // ("/", "." or "-") between them ("1/11/2026", "1/11/26") or as eight or
+    // six digits ("16112026", "161126"); a year of two digits is 20YY. An
+    // invalid date for anything else and for a date that does not exist.
     static QDate TypedDate(const QString& text);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
@@ -23,11 +24,13 @@ public:
     bool has_value() const { return ok(); }
     explicit operator bool() const { return ok(); }
 
-    const T& operator*() const& { return *m_value; }
-    T& operator*() & { return *m_value; }
-    T&& operator*() && { return std::move(*m_value); }
-    const T* operator->() const { return &*m_value; }
-    T* operator->() { return &*m_value; }
+    // Only of a result that holds its value: reading a failed one is a fault
+    // of the caller, which a debug build stops at.
+    const T& operator*() const& { return *checked(); }
+    T& operator*() & { return *checked(); }
+    T&& operator*() && { return std::move(*checked()); }
+    const T* operator->() const { return &*checked(); }
+    T* operator->() { return &*checked(); }
 
     T value_or(T fallback) const& { return ok() ? *m_value : std::move(fallback); }
     const QString& reason() const { return m_reason; }
@@ -45,6 +48,17 @@ public:
     friend bool operator==(const Result& a, const Result& b) { return a.m_value == b.m_value; }
 
 private:
+    const std::optional<T>& checked() const
+    {
+        Q_ASSERT_X(ok(), "Result", "the value of a failed result was read");
+        return m_value;
+    }
+    std::optional<T>& checked()
+    {
+        Q_ASSERT_X(ok(), "Result", "the value of a failed result was read");
+        return m_value;
+    }
+
     std::optional<T> m_value;
     QString m_reason;
 };

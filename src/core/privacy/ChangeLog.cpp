@@ -26,6 +26,28 @@ constexpr KindName Names[] = {
     {Kind::SettingsChanged, "Modifica impostazioni"},
 };
 
+const QString DoneText = QStringLiteral("Completata");
+
+bool IsDone(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    return fields.size() == 5 && fields[1] == DoneText;
+}
+
+// The day a line concerns, read from its third field even when the line is
+// torn: such a line may hold the start of a visit line. Invalid when none.
+QDate DayOf(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    return fields.size() >= 3 ? FormatSettings::StrToDate(fields[2]) : QDate();
+}
+
+bool IsRetention(const QString& line)
+{
+    const std::optional<Event> event = Parse(line);
+    return event && event->kind == Kind::RetentionDeleted;
+}
+
 // A field never holds the separators of the file.
 QString Field(const QString& text)
 {
@@ -82,6 +104,12 @@ std::optional<Event> Parse(const QString& line)
     return event;
 }
 
+QByteArray DoneLine(const QDateTime& at)
+{
+    const QStringList fields = {FormatSettings::DateTimeToStr(at), DoneText, {}, {}, {}};
+    return fields.join(QLatin1Char('\t')).toUtf8() + "\r\n";
+}
+
 bool EntryDataDiffers(const QString& before, const QString& after)
 {
     VisitFields old = VisitLine::Split(before);
@@ -96,15 +124,32 @@ Result<> Append(const Event& event)
     return TextAppend::Lines(Path(), {}, Line(event));
 }
 
+Result<> Done(const QDateTime& at)
+{
+    return TextAppend::Lines(Path(), {}, DoneLine(at));
+}
+
 Result<QList<Event>> Read()
 {
     const Result<QByteArray> bytes = FileAccess::ReadIfThere(Path());
     if (!bytes)
         return Failure{bytes.reason()};
     QList<Event> events;
-    for (const QString& line : TextAppend::Split(*bytes))
-        if (const std::optional<Event> event = Parse(line))
+    bool eventBefore = false;
+    for (const QString& line : TextAppend::Split(*bytes)) {
+        if (IsDone(line)) {
+            if (eventBefore)
+                events.last().done = true;
+            eventBefore = false;
+            continue;
+        }
+        std::optional<Event> event = Parse(line);
+        eventBefore = event.has_value();
+        if (event) {
+            event->done = false;
             events.append(*event);
+        }
+    }
     return events;
 }
 
@@ -117,13 +162,15 @@ Result<> ForgetBefore(const QDate& limit)
         return {};
     QByteArray kept = TextAppend::Bom;
     bool changed = false;
+    bool dropped = false;
     for (const QString& line : TextAppend::Split(*bytes)) {
-        const std::optional<Event> event = Parse(line);
-        if (event && event->day.isValid() && event->day < limit &&
-            event->kind != Kind::RetentionDeleted) {
-            changed = true;
+        // A completion goes with its event.
+        const QDate day = DayOf(line);
+        if (IsDone(line) ? dropped : day.isValid() && day < limit && !IsRetention(line)) {
+            changed = dropped = true;
             continue;
         }
+        dropped = false;
         kept += line.toUtf8() + "\r\n";
     }
     if (!changed)

@@ -9,9 +9,10 @@
 #include <optional>
 
 // The log of changes, "Registro_Modifiche.txt": one line per event, written
-// and synced before the operator goes on. A line holds, separated by tabs,
-// the date and time, the event, the day concerned, the line before and the
-// line after.
+// and synced before the change it records is made, so that no change is ever
+// on the disk without its line; once the change is on the disk, a line
+// "Completata" follows. A line holds, separated by tabs, the date and time,
+// the event, the day concerned, the line before and the line after.
 namespace ChangeLog {
 
 QString Path();
@@ -25,6 +26,9 @@ struct Event
     QDate day; // none for the events that concern no day
     QString before;
     QString after;
+    // The line that the change was completed follows; without it, the change
+    // may not have been made (the program stopped, or the change failed).
+    bool done = true;
 
     bool operator==(const Event&) const = default;
 };
@@ -39,15 +43,22 @@ std::optional<Event> Parse(const QString& line);
 // between the two lines; the exit time is not entry data.
 bool EntryDataDiffers(const QString& before, const QString& after);
 
+// The line of a change's completion, which belongs to the line before it.
+QByteArray DoneLine(const QDateTime& at);
+
+// Appends the event, before the change it records is made.
 Result<> Append(const Event& event);
+// Appends the completion of the event appended last, once its change is on
+// the disk.
+Result<> Done(const QDateTime& at);
 
 // The events in the file, oldest first; none when there is no file yet;
 // the reason (logged) when it cannot be read.
 Result<QList<Event>> Read();
 
-// Removes the events about days before limit, except the records of the
-// deletions themselves, and rewrites the file with the safe write. Lines it
-// cannot read are kept as they are.
+// Removes the events about days before limit, with their completions,
+// except the records of the deletions themselves, and rewrites the file with
+// the safe write. A line it cannot read is kept, unless it gives such a day.
 Result<> ForgetBefore(const QDate& limit);
 
 } // namespace ChangeLog

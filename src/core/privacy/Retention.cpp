@@ -1,6 +1,7 @@
 #include "Retention.h"
 
 #include "platform/FileAccess.h"
+#include "platform/FileKinds.h"
 #include "platform/ProgramFolder.h"
 #include "privacy/ChangeLog.h"
 #include "privacy/Statistics.h"
@@ -9,18 +10,8 @@
 
 #include <QDir>
 #include <QMap>
-#include <QRegularExpression>
 
 namespace Retention {
-
-namespace {
-
-// A day file, or a copy of one kept aside: each may be followed by .2, .3, …
-const QRegularExpression
-    DayName(QStringLiteral("^Registro_Visite_del_(\\d{2})_(\\d{2})_(\\d{4})\\.acx"
-                           "((\\.illeggibile|\\.esterno|\\.recovery\\.danneggiato)(\\.\\d+)?)?$"));
-
-} // namespace
 
 QDate Limit(const QDate& today, int months)
 {
@@ -36,26 +27,27 @@ QList<Day> Due(const QDate& today, int months)
         return {};
     const QString folder = ProgramFolder::path();
     QMap<QDate, Day> days;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    // Whatever stands under such a name, a folder or a link too: it is listed,
+    // and what cannot be deleted is told.
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System |
+                                                     QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = DayName.match(name);
-        if (!match.hasMatch())
+        const FileKinds::Found found = FileKinds::Of(name);
+        if (!found.kind || !found.kind->personal || !found.day.isValid() || found.day >= limit ||
+            found.day >= today)
             continue;
-        const QDate date(match.captured(3).toInt(), match.captured(2).toInt(),
-                         match.captured(1).toInt());
-        if (!date.isValid() || date >= limit || date >= today)
-            continue;
-        Day& day = days[date];
-        day.date = date;
-        if (match.captured(4).isEmpty())
+        Day& day = days[found.day];
+        day.date = found.day;
+        if (found.kind->id == FileKinds::Id::DayFile)
             day.dayFile = folder + name;
         else
-            day.kept.append(folder + name);
+            day.files.append(folder + name);
     }
     for (Day& day : days) {
-        day.kept.sort();
+        day.files.sort();
         if (day.dayFile.isEmpty())
             continue;
+        day.files.prepend(day.dayFile);
         if (const Result<QStringList> lines = DayFile::Read(day.dayFile)) {
             day.lines = *lines;
             day.lines.removeAll(QString());
@@ -79,24 +71,27 @@ Outcome Delete(const QList<Day>& days, const QDate& limit, const QDateTime& now)
 
     QString folder;
     for (const Day& day : days) {
-        QStringList files = day.kept;
-        if (!day.dayFile.isEmpty())
-            files.prepend(day.dayFile);
-        for (const QString& path : std::as_const(files)) {
+        bool whole = true;
+        for (const QString& path : day.files) {
             const QString name = QFileInfo(path).fileName();
-            if (!FileAccess::Remove(path)) {
-                outcome.notRemoved.append(name);
-                continue;
-            }
-            folder = path;
             QString what = name;
             if (path == day.dayFile && day.visits >= 0)
                 what += day.visits == 1 ? QStringLiteral(" (1 visita)")
                                         : QStringLiteral(" (%1 visite)").arg(day.visits);
-            outcome.logged &= ChangeLog::Append({now, ChangeLog::Kind::RetentionDeleted, day.date,
-                                                 what, QString()})
-                                  .ok();
+            // The log's line is on the disk before the file goes.
+            const bool logged =
+                ChangeLog::Append({now, ChangeLog::Kind::RetentionDeleted, day.date, what, {}})
+                    .ok();
+            if (!FileAccess::Remove(path)) {
+                outcome.notRemoved.append(name);
+                outcome.logged &= logged;
+                whole = false;
+                continue;
+            }
+            folder = path;
+            outcome.logged &= logged && ChangeLog::Done(now).ok();
         }
+        outcome.daysRemoved += whole;
     }
     // The files are gone whether or not the folder could be synced: the log
     // has the reason.

@@ -1,6 +1,7 @@
 #include "TodayRegister.h"
 
 #include "platform/Checksum.h"
+#include "platform/FileKinds.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeWrite.h"
@@ -9,7 +10,6 @@
 #include "register/VisitLine.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -30,9 +30,6 @@ QString suffixFor(TodayRegister::Kept::Why why)
                                                : QStringLiteral(".illeggibile");
 }
 
-const QString DayFilePattern =
-    QStringLiteral("Registro_Visite_del_(\\d\\d)_(\\d\\d)_(\\d\\d\\d\\d)\\.acx");
-
 } // namespace
 
 // A file that could not be moved is remembered and moved before anything
@@ -51,15 +48,14 @@ Result<> TodayRegister::KeepAside(Kept::Why why, QList<Kept>* kept)
     return {};
 }
 
-// A damaged journal is moved out of the way unchanged; until that succeeds,
-// nothing may be written in its place.
-Result<> TodayRegister::KeepDamagedJournal(QString* kept)
+// A damaged or unreadable journal is moved out of the way unchanged; until
+// that succeeds, nothing may be written in its place.
+Result<> TodayRegister::KeepJournalAside(const QString& suffix, QString* kept)
 {
-    const Result<QString> moved =
-        FileAccess::MoveAside(m_journal.path(), QStringLiteral(".danneggiato"));
-    m_journalToKeep = !moved;
+    const Result<QString> moved = FileAccess::MoveAside(m_journal.path(), suffix);
+    m_journalToKeep = moved ? QString() : suffix;
     if (kept)
-        *kept = m_journalToKeep ? m_journal.path() : *moved;
+        *kept = moved ? *moved : m_journal.path();
     if (!moved)
         return Failure{moved.reason()};
     return {};
@@ -71,7 +67,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     m_journal.setPath(Journal::PathFor(dayFilePath));
     m_mustKeep = false;
     m_journalBehind = false;
-    m_journalToKeep = false;
+    m_journalToKeep.clear();
     m_changed = false;
     Loaded out;
 
@@ -79,7 +75,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     if (journal.status == Journal::Content::Unusable) {
         // Not ours to read, and maybe someone's data: kept, never removed,
         // and nothing written in its place until it is moved.
-        m_journalToKeep = !FileAccess::MoveAside(m_journal.path(), QStringLiteral(".illeggibile"));
+        (void)KeepJournalAside(QStringLiteral(".illeggibile"), nullptr);
         journal = {};
     } else if (journal.status == Journal::Content::Empty) {
         // Nothing was ever recorded in it; one left there is replaced.
@@ -91,7 +87,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
     const bool dayWhole = day.read() && day.whole;
 
     if (journal.damaged) {
-        (void)KeepDamagedJournal(&out.damagedJournal);
+        (void)KeepJournalAside(QStringLiteral(".danneggiato"), &out.damagedJournal);
         // Without its header, the journal is taken to go with the day file
         // that stands there, if that can be read.
         if (journal.changes.isEmpty() && !journal.hasSnapshot)
@@ -124,7 +120,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
         }
         m_stamp = FileAccess::StampOf(dayFilePath);
         if (journal.damaged || !sameDay) {
-            if (m_journalToKeep || !m_journal.Compact(m_base, m_lines))
+            if (!m_journalToKeep.isEmpty() || !m_journal.Compact(m_base, m_lines))
                 m_journalBehind = true;
         } else {
             m_journal.Continue(journal.validSize);
@@ -163,58 +159,70 @@ QList<qsizetype> TodayRegister::openRows() const
     return OpenVisits::Rows(m_lines);
 }
 
+// The record first, then the lines and the windows: what they show as done
+// is on the disk, or the operator has been told that it is not.
 Result<> TodayRegister::Add(const QString& line)
 {
+    const Result<> recorded = Record({Journal::Change::Append, -1, line, {}});
     m_lines.append(line);
     m_open += OpenVisits::IsOpen(line);
     emit lineAdded(int(m_lines.size()) - 1);
     emit lineTexts({}, line);
-    return Record({Journal::Change::Append, -1, line, {}});
+    return recorded;
 }
 
 Result<> TodayRegister::SetLine(int index, const QString& line)
 {
+    const Result<> recorded = Record({Journal::Change::Replace, index, line, m_lines[index]});
     const QString old = std::exchange(m_lines[index], line);
     m_open += OpenVisits::IsOpen(line) - OpenVisits::IsOpen(old);
     emit lineChanged(index);
     emit lineTexts(old, line);
-    return Record({Journal::Change::Replace, index, line, old});
+    return recorded;
 }
 
 Result<> TodayRegister::Remove(int index)
 {
+    const Result<> recorded = Record({Journal::Change::Remove, index, {}, m_lines[index]});
     const QString old = m_lines.takeAt(index);
     m_open -= OpenVisits::IsOpen(old);
     emit lineRemoved(index);
     emit lineTexts(old, {});
-    return Record({Journal::Change::Remove, index, {}, old});
+    return recorded;
 }
 
 Result<> TodayRegister::Record(const Journal::Change& change)
 {
     m_changed = true;
-    if (m_journalToKeep)
-        if (Result<> kept = KeepDamagedJournal(nullptr); !kept)
+    const Result<> written = WriteRecord(change);
+    if (!written) {
+        // Whatever failed, the next record is a whole copy, so that this
+        // change is in it.
+        m_journalBehind = true;
+        emit unrecorded();
+    }
+    return written;
+}
+
+Result<> TodayRegister::WriteRecord(const Journal::Change& change)
+{
+    if (!m_journalToKeep.isEmpty())
+        if (Result<> kept = KeepJournalAside(m_journalToKeep, nullptr); !kept)
             return kept;
     if (m_journalBehind || (m_journal.started() && m_journal.size() > m_compactAt)) {
-        if (Result<> compacted = m_journal.Compact(m_base, m_lines); !compacted)
+        if (Result<> compacted = m_journal.Compact(m_base, Journal::Apply(m_lines, {change}));
+            !compacted)
             return compacted;
         m_journalBehind = false;
         m_compactAt = m_journal.size() * 2 + SmallestCompaction;
         return {};
     }
     if (!m_journal.started()) {
-        if (Result<> started = m_journal.Start(m_base); !started) {
-            m_journalBehind = true;
+        if (Result<> started = m_journal.Start(m_base); !started)
             return started;
-        }
         m_compactAt += m_journal.size();
     }
-    if (Result<> recorded = m_journal.Record(change); !recorded) {
-        m_journalBehind = true;
-        return recorded;
-    }
-    return {};
+    return m_journal.Record(change);
 }
 
 Result<> TodayRegister::Save(QList<Kept>* kept)
@@ -239,7 +247,7 @@ Result<> TodayRegister::Save(QList<Kept>* kept)
     if (Result<> written = SafeWrite::Replace(m_path, bytes); !written)
         return written;
     // Committed: a journal that stays is never applied again.
-    if (!m_journalToKeep)
+    if (m_journalToKeep.isEmpty())
         (void)m_journal.Remove();
     m_base = saved;
     m_stamp = FileAccess::StampOf(m_path);
@@ -256,40 +264,20 @@ QList<TodayRegister::Damaged> TodayRegister::StartUp(const QDate& today)
 
 void TodayRegister::RemoveStrayTemporaries()
 {
-    // Only the names this program's saves give their temporary files: the
-    // file's own name and a fixed ending that nothing else uses. (Six random
-    // letters, as earlier versions left, cannot be told from a copy someone
-    // named by hand, such as ".backup": those stay.)
-    static const QRegularExpression temporary(
-        QStringLiteral("^(?:%1(?:\\.recovery)?|unins000\\.dll)\\.accolix-tmp$")
-            .arg(DayFilePattern));
-    const QDir folder(ProgramFolder::path());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!temporary.match(name).hasMatch())
-            continue;
-        const QString path = folder.filePath(name);
-        if (FileAccess::KindOf(path) == FileAccess::Kind::Regular && FileAccess::Remove(path))
-            qCInfo(lcAccolix).noquote()
-                << "Removed the temporary file of an interrupted save:" << path;
-    }
+    FileKinds::RemoveStrayTemporaries(ProgramFolder::path());
 }
 
 QList<TodayRegister::Damaged> TodayRegister::RestoreOtherDays(const QDate& today)
 {
-    static const QRegularExpression name(QStringLiteral("^%1\\.recovery$").arg(DayFilePattern));
     const QDir folder(ProgramFolder::path());
     const QStringList found =
         folder.entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::System);
     QList<Damaged> damaged;
     for (const QString& file : found) {
-        const QRegularExpressionMatch match = name.match(file);
-        if (!match.hasMatch())
+        const FileKinds::Found journal = FileKinds::Of(file);
+        if (!journal.kind || journal.kind->id != FileKinds::Id::Journal || journal.day == today)
             continue;
-        const QDate day(match.captured(3).toInt(), match.captured(2).toInt(),
-                        match.captured(1).toInt());
-        if (!day.isValid() || day == today)
-            continue;
+        const QDate day = journal.day;
         TodayRegister other;
         const Loaded loaded = other.Load(VisitLine::DayFilePath(day));
         for (const Kept& kept : loaded.kept)

@@ -57,8 +57,10 @@ public:
     qsizetype openCount() const { return m_open; }
     QList<qsizetype> openRows() const;
 
-    // The changes of the lines. Each is made whatever becomes of its record;
-    // the result tells whether the recovery journal holds it.
+    // The changes of the lines. Each is recorded in the recovery journal
+    // before the lines change and the windows are told; one whose record
+    // cannot be written is made all the same, once unrecorded() has been
+    // emitted, and its result tells the failure.
     Result<> Add(const QString& line);
     Result<> SetLine(int index, const QString& line);
     Result<> Remove(int index);
@@ -81,6 +83,8 @@ public:
 signals:
     // The lines were loaded or let go.
     void reset();
+    // The change about to be made could not be recorded in the journal.
+    void unrecorded();
     void lineAdded(int index);
     void lineChanged(int index);
     void lineRemoved(int index);
@@ -90,9 +94,10 @@ signals:
 
 private:
     Result<> Record(const Journal::Change& change);
+    Result<> WriteRecord(const Journal::Change& change);
     void SetLines(QStringList lines);
     Result<> KeepAside(Kept::Why why, QList<Kept>* kept);
-    Result<> KeepDamagedJournal(QString* kept);
+    Result<> KeepJournalAside(const QString& suffix, QString* kept);
 
     QStringList m_lines;
     qsizetype m_open = 0;
@@ -106,8 +111,9 @@ private:
     Kept::Why m_mustKeepWhy = Kept::Unread;
     // A change could not be recorded: the next record is a whole copy.
     bool m_journalBehind = false;
-    // A damaged journal could not be moved aside: nothing replaces it.
-    bool m_journalToKeep = false;
+    // The suffix of a damaged or unreadable journal that could not be moved
+    // aside: nothing replaces it until it is.
+    QString m_journalToKeep;
     bool m_changed = false;
     qint64 m_compactAt = 0;
 };
