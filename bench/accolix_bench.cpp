@@ -4,18 +4,18 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/accolix_bench
 #include "RegisterFixture.h"
 
-#include "archive/ArchiveSearch.h"
-#include "platform/AnsiCodec.h"
-#include "platform/SafeWrite.h"
-#include "register/DayFile.h"
-#include "register/ListFind.h"
-#include "register/ListSearch.h"
-#include "register/TodayRegister.h"
-#include "register/VisitLine.h"
+#include "core/archive/ArchiveSearch.h"
+#include "core/io/SafeWrite.h"
+#include "core/register/DayFile.h"
+#include "core/register/ListSearch.h"
+#include "core/register/TodayRegister.h"
+#include "core/register/VisitLine.h"
+#include "core/statistics/StatisticsScan.h"
+#include "core/text/AnsiCodec.h"
 #include "report/DaySummary.h"
 #include "report/Report.h"
 #include "report/StatisticsCharts.h"
-#include "statistics/StatisticsScan.h"
+#include "widgets/ListSearchCommand.h"
 
 #include <QDialog>
 #include <QDir>
@@ -331,13 +331,13 @@ int main(int argc, char* argv[])
     // One press of "Trova" that has to go through every line, against a scan
     // of the file's bytes that folds A to Z.
     const QString wanted = QStringLiteral("visitatore numero 99999 ");
-    TListSearch search;
+    ListSearch search;
     const QByteArray raw = readAll(path);
     const QByteArray needle = wanted.toLatin1();
     qsizetype foundAt = -1;
     const auto press = [&] {
-        search = TListSearch();
-        ListFind::Press(search, reg.list, wanted);
+        search = ListSearch();
+        ListSearchCommand::Press(search, reg.list, wanted);
     };
     const auto [find, findFloor] = byTurns(press, [&] {
         const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; };

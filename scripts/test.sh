@@ -44,6 +44,7 @@ format_and_lint() {
         xargs -P2 -I{} clang-tidy -p build --quiet "src/{}" 2>/dev/null
 }
 stage "format and lint" format_and_lint
+stage "layers" bash scripts/check-layers.sh
 stage "tests" ctest --test-dir build --output-on-failure -j2
 
 # The windowless library stays so: its tests load no Gui or Widgets.
@@ -66,7 +67,7 @@ rebuild_keeps_the_store() {
     printf '; changed in the program folder\r\n' >>"$store"
     changed=$(mktemp)
     cp "$store" "$changed"
-    touch src/core/platform/Log.cpp
+    touch src/core/io/Log.cpp
     cmake --build build --target accolix_store >/dev/null
     if ! cmp -s "$store" "$changed"; then
         echo "A rebuild replaced the password store of the program folder." >&2

@@ -22,7 +22,7 @@ accolix_c_string(ACCOLIX_WEBSITE_HOST_C "${ACCOLIX_WEBSITE_HOST}")
 accolix_c_string(ACCOLIX_CREDIT_LINE_C "${ACCOLIX_CREDIT_LINE}")
 accolix_c_string(ACCOLIX_CONTACT_EMAIL_C "${ACCOLIX_CONTACT_EMAIL}")
 accolix_c_string(ACCOLIX_INITIAL_PASSWORD_C "${ACCOLIX_INITIAL_PASSWORD}")
-configure_file(app/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/app/BuildSettings.h @ONLY)
+configure_file(core/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/core/BuildSettings.h @ONLY)
 
 function(accolix_add_pictures target)
     set(images_dir "${PROJECT_SOURCE_DIR}/resources/images")
@@ -45,7 +45,7 @@ function(accolix_add_pictures target)
 
     if(WIN32)
         # Without Qt Svg, each picture as PNG at the scalings of
-        # platform/PictureScales.h, drawn by the native build's renderer.
+        # widgets/PictureScales.h, drawn by the native build's renderer.
         set(pngs)
         foreach(picture IN LISTS pictures)
             get_filename_component(stem "${picture}" NAME_WE)

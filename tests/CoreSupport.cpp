@@ -1,8 +1,8 @@
 #include "CoreSupport.h"
 
-#include "platform/Clock.h"
-#include "platform/FileKinds.h"
-#include "platform/ProgramFolder.h"
+#include "core/io/Clock.h"
+#include "core/io/FileKinds.h"
+#include "core/io/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileFault.h"
+#include "core/io/FileFault.h"
 
 #include <QByteArray>
 #include <QDateTime>

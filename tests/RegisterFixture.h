@@ -2,13 +2,13 @@
 
 #include "TestSupport.h"
 
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "register/Visite_Giornaliere.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +20,7 @@
 struct Register
 {
     TestEnvironment& env;
-    TScreens screens;
+    Screens screens;
     TfrmVisite_Giornaliere* frm = nullptr;
     TListBox* list = nullptr;
 
@@ -53,13 +53,13 @@ struct Register
 };
 
 // The date selection window, reached from the start menu.
-inline void OpenArchive(TScreens& screens)
+inline void OpenArchive(Screens& screens)
 {
     QTest::mouseClick(child<TImage>(screens.frmAvvio(), "btnStorico"), Qt::LeftButton);
 }
 
 // A day typed into the open date selection window and looked up.
-inline void LookUpDay(TScreens& screens, const char* day, const char* month, const char* year)
+inline void LookUpDay(Screens& screens, const char* day, const char* month, const char* year)
 {
     TfrmMenuStorico* menu = screens.frmMenuStorico();
     child<QComboBox>(menu, "txtGiornoInizio")->lineEdit()->setText(QString::fromUtf8(day));
@@ -69,7 +69,7 @@ inline void LookUpDay(TScreens& screens, const char* day, const char* month, con
 }
 
 // The archive viewer showing a day, reached from the start menu.
-inline void ViewDay(TScreens& screens, const char* day, const char* month, const char* year)
+inline void ViewDay(Screens& screens, const char* day, const char* month, const char* year)
 {
     OpenArchive(screens);
     LookUpDay(screens, day, month, year);

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "app/OpenURL.h"
-#include "platform/Clock.h"
-#include "platform/KeyboardFocus.h"
-#include "platform/Navigation.h"
-#include "platform/PrintDialog.h"
-#include "platform/ProgramFolder.h"
+#include "core/io/Clock.h"
+#include "core/io/ProgramFolder.h"
+#include "report/PrintDialog.h"
+#include "widgets/KeyboardFocus.h"
+#include "widgets/Navigation.h"
+#include "widgets/OpenURL.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreSupport.h"
-#include "platform/MsgBox.h"
+#include "widgets/MsgBox.h"
 
 #include <QDateTime>
 #include <QList>

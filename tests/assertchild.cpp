@@ -2,7 +2,7 @@
 // its assertions. A build that checks stops here instead of going on with
 // whatever the value's room held.
 //   assertchild      prints the value read and ends normally, if it can
-#include "platform/Result.h"
+#include "core/text/Result.h"
 
 #include <cstdio>
 

@@ -14,9 +14,9 @@
 // under way) and waits there to be killed.
 #include "VisitSteps.h"
 
-#include "platform/FileFault.h"
-#include "register/DayFile.h"
-#include "register/TodayRegister.h"
+#include "core/io/FileFault.h"
+#include "core/register/DayFile.h"
+#include "core/register/TodayRegister.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "access/CambiaPassword.h"
-#include "access/Crypt.h"
-#include "access/Password.h"
-#include "access/PasswordStore.h"
-#include "app/Avvio.h"
-#include "app/BuildSettings.h"
 #include "app/Screens.h"
+#include "core/BuildSettings.h"
+#include "core/access/Crypt.h"
+#include "core/access/PasswordStore.h"
+#include "gui/access/CambiaPassword.h"
+#include "gui/access/Password.h"
+#include "gui/start/Avvio.h"
 
 #include <QDir>
 #include <QLabel>
@@ -58,7 +58,7 @@ struct FailingWrites
 struct Access
 {
     TestEnvironment& env;
-    TScreens screens;
+    Screens screens;
     TfrmPassword* login = nullptr;
     TfrmCambiaPassword* change = nullptr;
 

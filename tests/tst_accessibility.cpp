@@ -1,18 +1,18 @@
 #include "RegisterFixture.h"
 
-#include "access/CambiaPassword.h"
-#include "access/Crypt.h"
-#include "access/Password.h"
-#include "access/PasswordStore.h"
-#include "app/BuildSettings.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "help/HelpTopics.h"
-#include "platform/TText.h"
-#include "privacy/Conservazione.h"
-#include "privacy/Informativa.h"
-#include "privacy/Settings.h"
-#include "register/Aggiungi_Voce.h"
+#include "core/BuildSettings.h"
+#include "core/access/Crypt.h"
+#include "core/access/PasswordStore.h"
+#include "core/privacy/Settings.h"
+#include "gui/access/CambiaPassword.h"
+#include "gui/access/Password.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/help/HelpTopics.h"
+#include "gui/privacy/Conservazione.h"
+#include "gui/privacy/Informativa.h"
+#include "gui/register/Aggiungi_Voce.h"
+#include "widgets/TText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -227,7 +227,7 @@ QList<Expected> expectedControls(const QString& window)
 struct Program
 {
     TestEnvironment& env;
-    TScreens screens;
+    Screens screens;
 
     explicit Program(TestEnvironment& e) : env(e)
     {

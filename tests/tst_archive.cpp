@@ -1,13 +1,13 @@
 #include "RegisterFixture.h"
 
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "register/VisitLine.h"
-#include "register/Visite_Giornaliere.h"
+#include "core/register/VisitLine.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,7 +38,7 @@ QString noSuchDate(const QString& date)
 struct Archive
 {
     TestEnvironment& env;
-    TScreens screens;
+    Screens screens;
     TfrmMenuStorico* menu = nullptr;
     TfrmStorico_Visite* viewer = nullptr;
 

@@ -1,13 +1,13 @@
 #include "CoreSupport.h"
 
-#include "archive/ArchiveSearch.h"
-#include "archive/CsvExport.h"
-#include "platform/AnsiCodec.h"
-#include "platform/FileAccess.h"
-#include "platform/ProgramFolder.h"
-#include "register/DayFile.h"
-#include "register/LineMatch.h"
-#include "register/VisitLine.h"
+#include "core/archive/ArchiveSearch.h"
+#include "core/archive/CsvExport.h"
+#include "core/io/FileAccess.h"
+#include "core/io/ProgramFolder.h"
+#include "core/register/DayFile.h"
+#include "core/register/LineMatch.h"
+#include "core/register/VisitLine.h"
+#include "core/text/AnsiCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "CoreSupport.h"
 
-#include "access/Crypt.h"
-#include "access/PasswordStore.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
+#include "core/access/Crypt.h"
+#include "core/access/PasswordStore.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,20 +1,20 @@
 #include "PdfText.h"
 #include "RegisterFixture.h"
 
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "archive/ArchiveSearch.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "platform/FileAccess.h"
-#include "platform/PrintDialog.h"
-#include "platform/SaveDialog.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "platform/Text.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
+#include "core/archive/ArchiveSearch.h"
+#include "core/io/FileAccess.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
+#include "core/text/Text.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/start/Avvio.h"
+#include "report/PrintDialog.h"
 #include "report/SearchReport.h"
+#include "widgets/SaveDialog.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,7 +82,7 @@ QStringList pdfRows(const QString& pdf)
 struct Archive
 {
     TestEnvironment& env;
-    TScreens screens;
+    Screens screens;
 
     explicit Archive(TestEnvironment& e) : env(e)
     {

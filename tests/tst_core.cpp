@@ -2,18 +2,18 @@
 // journal, the program lock.
 #include "CoreSupport.h"
 
-#include "access/PasswordStore.h"
-#include "platform/AnsiCodec.h"
-#include "platform/Checksum.h"
-#include "platform/FileAccess.h"
-#include "platform/ProgramLock.h"
-#include "platform/SafeWrite.h"
-#include "platform/Text.h"
-#include "register/DayFile.h"
-#include "register/Journal.h"
-#include "register/LineMatch.h"
-#include "register/TodayRegister.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/io/FileAccess.h"
+#include "core/io/ProgramLock.h"
+#include "core/io/SafeWrite.h"
+#include "core/register/DayFile.h"
+#include "core/register/Journal.h"
+#include "core/register/LineMatch.h"
+#include "core/register/TodayRegister.h"
+#include "core/register/VisitLine.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/Checksum.h"
+#include "core/text/Text.h"
 
 #include <QDir>
 #include <QFile>

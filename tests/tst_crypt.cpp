@@ -1,4 +1,4 @@
-#include "access/Crypt.h"
+#include "core/access/Crypt.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "CoreSupport.h"
 
-#include "desk/ExpectedList.h"
-#include "desk/ExpectedVisitors.h"
-#include "desk/RollCall.h"
-#include "register/VisitLine.h"
+#include "core/desk/ExpectedList.h"
+#include "core/desk/ExpectedVisitors.h"
+#include "core/desk/RollCall.h"
+#include "core/register/VisitLine.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #include "CoreSupport.h"
 #include "VisitSteps.h"
 
-#include "platform/SafeWrite.h"
-#include "register/DayFile.h"
-#include "register/TodayRegister.h"
+#include "core/io/SafeWrite.h"
+#include "core/register/DayFile.h"
+#include "core/register/TodayRegister.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "platform/Look.h"
-#include "platform/ProgramFonts.h"
+#include "widgets/Look.h"
+#include "widgets/ProgramFonts.h"
 
 #include <QDir>
 #include <QFontDatabase>

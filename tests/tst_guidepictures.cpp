@@ -1,6 +1,6 @@
-#include "GuidePictures.h"
-#include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
+#include "core/io/Clock.h"
+#include "core/io/ProgramFolder.h"
+#include "tools/GuidePictures.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,19 +1,19 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 
-#include "app/Avvio.h"
-#include "app/BuildSettings.h"
-#include "app/Info.h"
 #include "app/Screens.h"
-#include "app/Splash.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "help/Guida.h"
-#include "help/HelpTopics.h"
-#include "platform/Look.h"
-#include "platform/TImage.h"
-#include "platform/TText.h"
-#include "register/Visite_Giornaliere.h"
+#include "core/BuildSettings.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/help/Guida.h"
+#include "gui/help/HelpTopics.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "gui/start/Info.h"
+#include "gui/start/Splash.h"
+#include "widgets/Look.h"
+#include "widgets/TImage.h"
+#include "widgets/TText.h"
 
 #include <QDialog>
 #include <QFile>
@@ -57,7 +57,7 @@ HelpTopics::Topic topicOf(Screen screen)
 // only at the windows' designed size.
 struct Program
 {
-    TScreens screens;
+    Screens screens;
 
     Program()
     {

@@ -1,8 +1,8 @@
 #include "RegisterFixture.h"
 
-#include "access/PasswordStore.h"
-#include "privacy/ChangeLog.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/privacy/ChangeLog.h"
+#include "core/register/VisitLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -267,7 +267,7 @@ void TestKeyboard::startMenuMnemonics()
     QFETCH(int, key);
     QFETCH(QString, opens);
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     QWidget* menu = screens.frmAvvio();
     menu->show();

@@ -1,14 +1,14 @@
 #include "RegisterFixture.h"
 
-#include "access/Password.h"
-#include "access/PasswordStore.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "help/Guida.h"
-#include "help/HelpTopics.h"
-#include "platform/PrintDialog.h"
-#include "platform/Translations.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/register/VisitLine.h"
+#include "gui/access/Password.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/help/Guida.h"
+#include "gui/help/HelpTopics.h"
+#include "report/PrintDialog.h"
+#include "widgets/Translations.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -90,7 +90,7 @@ void TestManners::enterPressesTheFocusedButton()
                   (visit("08:00", "Luca Bianchi") + "\r\n" + visit("08:30", "Anna Verdi") + "\r\n")
                       .toLatin1());
     QVERIFY(PasswordStore::WritePassword(env.file("unins000.dll"), u"segreta"));
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
 
     if (window == "login") {
@@ -255,7 +255,7 @@ void TestManners::programmaticFocusShowsTheTabFrame()
 void TestManners::centredAtEveryShowing()
 {
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     TfrmPassword* login = screens.frmPassword();
     const QPoint centre = login->screen()->availableGeometry().center();
@@ -368,7 +368,7 @@ void TestManners::prefilledFieldsShowTheirBeginning()
 void TestManners::minimisedFixedWindowComesBack()
 {
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     TfrmPassword* login = screens.frmPassword();
     login->show();

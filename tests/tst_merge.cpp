@@ -1,7 +1,7 @@
-#include "register/VisitLine.h"
-#include "shared/Change.h"
-#include "shared/Hlc.h"
-#include "shared/Merge.h"
+#include "core/register/VisitLine.h"
+#include "core/shared/Change.h"
+#include "core/shared/Hlc.h"
+#include "core/shared/Merge.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "register/OpenVisits.h"
-#include "register/VisitLine.h"
+#include "core/register/OpenVisits.h"
+#include "core/register/VisitLine.h"
 
 #include <QtTest>
 

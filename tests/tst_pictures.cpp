@@ -1,6 +1,6 @@
 // The pictures as a build without Qt Svg (Windows) carries them: drawn by the
 // renderer into PNG at every scaling, and the scaling chosen for a display.
-#include "platform/PictureScales.h"
+#include "widgets/PictureScales.h"
 
 #include <QDir>
 #include <QImage>

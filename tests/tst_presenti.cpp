@@ -1,12 +1,12 @@
 #include "PdfText.h"
 #include "RegisterFixture.h"
 
-#include "platform/Look.h"
-#include "platform/PrintDialog.h"
-#include "platform/TText.h"
-#include "register/OpenVisits.h"
-#include "register/Presenti.h"
-#include "register/VisitLine.h"
+#include "core/register/OpenVisits.h"
+#include "core/register/VisitLine.h"
+#include "gui/register/Presenti.h"
+#include "report/PrintDialog.h"
+#include "widgets/Look.h"
+#include "widgets/TText.h"
 
 #include <QDialog>
 #include <QPrinter>

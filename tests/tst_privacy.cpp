@@ -1,23 +1,23 @@
 #include "CoreSupport.h"
 
-#include "access/PasswordStore.h"
-#include "desk/ExpectedVisitors.h"
-#include "desk/RollCall.h"
-#include "platform/FileAccess.h"
-#include "platform/ProgramFolder.h"
-#include "platform/FileKinds.h"
-#include "platform/FormatSettings.h"
-#include "platform/ProgramLock.h"
-#include "platform/SafeWrite.h"
-#include "privacy/ChangeLog.h"
-#include "privacy/Notice.h"
-#include "privacy/Retention.h"
-#include "privacy/Settings.h"
-#include "privacy/Statistics.h"
-#include "privacy/TextAppend.h"
-#include "register/DayFile.h"
-#include "register/Journal.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/desk/ExpectedVisitors.h"
+#include "core/desk/RollCall.h"
+#include "core/io/FileAccess.h"
+#include "core/io/FileKinds.h"
+#include "core/io/ProgramFolder.h"
+#include "core/io/ProgramLock.h"
+#include "core/io/SafeWrite.h"
+#include "core/privacy/AnonymousCounts.h"
+#include "core/privacy/ChangeLog.h"
+#include "core/privacy/Notice.h"
+#include "core/privacy/Retention.h"
+#include "core/privacy/Settings.h"
+#include "core/privacy/TextAppend.h"
+#include "core/register/DayFile.h"
+#include "core/register/Journal.h"
+#include "core/register/VisitLine.h"
+#include "core/text/FormatSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,7 +261,7 @@ void TestPrivacy::fileKindsOfTheNamesTheProgramGives_data()
     row("Appello_in_corso_del_05_03_2024.txt.illeggibile.3", int(Id::UnreadRollCall), day);
     row(PasswordStore::Path(), int(Id::PasswordStore), QDate());
     row(SafeWrite::TemporaryFor(PasswordStore::Path()), int(Id::Temporary), QDate());
-    row(Statistics::Path(), int(Id::Counts), QDate());
+    row(AnonymousCounts::Path(), int(Id::Counts), QDate());
     row(Notice::Path(), int(Id::Notice), QDate());
     row(ChangeLog::Path(), int(Id::ChangeLog), QDate());
     row(SafeWrite::TemporaryFor(ChangeLog::Path()), int(Id::Temporary), QDate());
@@ -508,14 +508,14 @@ void TestPrivacy::statisticsBytesAndNoDoubleCounting()
         VisitLine::Compose({"09:30", "Luca Bianchi", "12", "", "auto"}),
         VisitLine::Compose({"??", "Senza ora", "1", "", ""}),
     };
-    const Statistics::DayCounts counts = Statistics::Count(QDate(2024, 3, 5), lines);
+    const AnonymousCounts::DayCounts counts = AnonymousCounts::Count(QDate(2024, 3, 5), lines);
     QCOMPARE(counts.visits, 4);
     QCOMPARE(counts.withExit, 2);
     QCOMPARE(counts.minutesOfStay, 53 + 70);
-    QVERIFY(Statistics::Append({counts}));
-    QVERIFY(Statistics::Append({counts, Statistics::Count(QDate(2024, 3, 6), {})}));
+    QVERIFY(AnonymousCounts::Append({counts}));
+    QVERIFY(AnonymousCounts::Append({counts, AnonymousCounts::Count(QDate(2024, 3, 6), {})}));
 
-    QByteArray expected = Bom + Statistics::Heading();
+    QByteArray expected = Bom + AnonymousCounts::Heading();
     expected += "05/03/2024;4;0;0;0;0;0;0;0;0;1;2;0;0;0;0;0;0;0;0;0;0;0;0;0;0;2;123\r\n";
     expected += "06/03/2024;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0\r\n";
     QCOMPARE(env.readFile(QStringLiteral("Statistiche.csv")), expected);
@@ -525,7 +525,7 @@ void TestPrivacy::statisticsBytesAndNoDoubleCounting()
 
     // A line torn by a crash is ended before the next day's line.
     env.writeFile(QStringLiteral("Statistiche.csv"), expected + "07/03/20");
-    QVERIFY(Statistics::Append({Statistics::Count(QDate(2024, 3, 8), {})}));
+    QVERIFY(AnonymousCounts::Append({AnonymousCounts::Count(QDate(2024, 3, 8), {})}));
     QVERIFY(env.readFile(QStringLiteral("Statistiche.csv"))
                 .endsWith("07/03/20\r\n08/03/"
                           "2024;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0\r\n"));

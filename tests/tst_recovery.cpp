@@ -2,15 +2,15 @@
 // crash, a full disk, a file that cannot be read, another program.
 #include "RegisterFixture.h"
 
-#include "access/Password.h"
-#include "access/PasswordStore.h"
-#include "app/Startup.h"
-#include "platform/ProgramLock.h"
-#include "platform/SaveDialog.h"
-#include "register/DayFile.h"
-#include "register/Journal.h"
-#include "register/TodayRegister.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/io/ProgramLock.h"
+#include "core/register/DayFile.h"
+#include "core/register/Journal.h"
+#include "core/register/TodayRegister.h"
+#include "core/register/VisitLine.h"
+#include "gui/access/Password.h"
+#include "gui/start/Startup.h"
+#include "widgets/SaveDialog.h"
 
 #include <QDialog>
 #include <QDir>

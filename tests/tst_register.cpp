@@ -1,11 +1,11 @@
 #include "RegisterFixture.h"
 
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "register/VisitLine.h"
-#include "register/Visite_Giornaliere.h"
+#include "core/register/VisitLine.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
 
 #include <QDir>
 #include <QLabel>

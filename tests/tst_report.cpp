@@ -1,10 +1,10 @@
 #include "PdfText.h"
 #include "RegisterFixture.h"
 
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "platform/PrintDialog.h"
-#include "register/VisitLine.h"
+#include "core/register/VisitLine.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "report/PrintDialog.h"
 #include "report/Report.h"
 
 #include <QComboBox>
@@ -268,7 +268,7 @@ void TestReport::archivedDayPrintsItsOwnDate()
     env.writeFile("Registro_Visite_del_04_03_2024.acx", line(7).toLatin1() + "\r\n");
     env.writeFile("Registro_Visite_del_05_03_2024.acx", line(1).toLatin1() + "\r\n");
     PrintToPdf printed(env);
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     screens.frmAvvio()->show();
     ViewDay(screens, "04", "Marzo", "2024");

@@ -1,15 +1,15 @@
 #include "RegisterFixture.h"
 
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "platform/AnsiCodec.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "platform/Text.h"
-#include "register/VisitLine.h"
-#include "register/Visite_Giornaliere.h"
+#include "core/register/VisitLine.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/Text.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,7 +65,7 @@ struct ListWindow
 struct Program
 {
     TestEnvironment& env;
-    TScreens screens;
+    Screens screens;
 
     explicit Program(TestEnvironment& e) : env(e)
     {

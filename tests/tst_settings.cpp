@@ -2,21 +2,21 @@
 #include "TestSupport.h"
 
 #include "PdfText.h"
-#include "access/CambiaPassword.h"
-#include "access/Password.h"
-#include "access/PasswordStore.h"
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "platform/Navigation.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "privacy/ChangeLog.h"
-#include "privacy/Impostazioni.h"
-#include "privacy/Informativa.h"
-#include "privacy/RegistroModifiche.h"
-#include "privacy/Settings.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/privacy/ChangeLog.h"
+#include "core/privacy/Settings.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
+#include "gui/access/CambiaPassword.h"
+#include "gui/access/Password.h"
+#include "gui/privacy/Impostazioni.h"
+#include "gui/privacy/Informativa.h"
+#include "gui/privacy/RegistroModifiche.h"
+#include "gui/start/Avvio.h"
+#include "widgets/Navigation.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -48,7 +48,7 @@ void Click(QWidget* window, const char* name)
 }
 
 // Logs in through the login window and lets the start menu settle.
-void LogIn(TScreens& screens)
+void LogIn(Screens& screens)
 {
     screens.MainForm()->show();
     screens.frmPassword()->txtPassword()->setText(QStringLiteral("accolix"));
@@ -86,7 +86,7 @@ void TestSettings::confirmationRefusesAWrongPassword()
 {
     TestEnvironment env;
     WriteStore(env, 0);
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     Nav::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
 
@@ -273,7 +273,7 @@ void TestSettings::retentionAfterLogin()
             if (openAfter)
                 Click(retention, "btnRimanda");
         });
-        TScreens screens;
+        Screens screens;
         screens.CreateAll();
         LogIn(screens);
         // Back to the start menu the same day: not asked again.
@@ -423,7 +423,7 @@ void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
         QCOMPARE(reg.list->count(), change == "deletion" ? 0 : 1);
     } else if (change == "password") {
         kind = ChangeLog::Kind::PasswordChanged;
-        TScreens screens;
+        Screens screens;
         screens.CreateAll();
         TfrmCambiaPassword* window = screens.frmCambiaPassword();
         Nav::SwitchScreen(screens.frmPassword(), window);

@@ -1,9 +1,9 @@
+#include "core/privacy/Settings.h"
+#include "core/register/VisitLine.h"
+#include "core/shared/Change.h"
 #include "network/PqConnection.h"
 #include "network/ServerLink.h"
 #include "network/ServerProblem.h"
-#include "privacy/Settings.h"
-#include "register/VisitLine.h"
-#include "shared/Change.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,17 +1,17 @@
 #include "TestSupport.h"
 
-#include "access/Password.h"
-#include "app/Avvio.h"
-#include "app/BuildSettings.h"
-#include "app/Info.h"
-#include "app/OpenURL.h"
 #include "app/Screens.h"
-#include "app/Splash.h"
-#include "archive/MenuStorico.h"
-#include "help/Guida.h"
-#include "platform/TImage.h"
-#include "platform/Translations.h"
-#include "register/Visite_Giornaliere.h"
+#include "core/BuildSettings.h"
+#include "gui/access/Password.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/help/Guida.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "gui/start/Info.h"
+#include "gui/start/Splash.h"
+#include "widgets/OpenURL.h"
+#include "widgets/TImage.h"
+#include "widgets/Translations.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -63,7 +63,7 @@ private slots:
 void TestStartMenu::startUpShowsOnlyTheFirstScreen()
 {
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     const auto shown = [] {
         QWidgetList visible;
@@ -109,7 +109,7 @@ void TestStartMenu::layout()
     QFETCH(QRect, geometry);
     QFETCH(bool, hand);
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     screens.frmAvvio()->show();
     auto* picture = screens.frmAvvio()->findChild<TImage*>(name);
@@ -139,7 +139,7 @@ void TestStartMenu::picturesLeadToTheirScreens()
     QFETCH(QString, picture);
     QFETCH(bool, archive);
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     screens.frmAvvio()->show();
     QWidget* target = archive ? static_cast<QWidget*>(screens.frmMenuStorico())
@@ -161,7 +161,7 @@ void TestStartMenu::picturesLeadToTheirScreens()
 void TestStartMenu::exitPictureAndCloseButtonEndTheProgram()
 {
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     screens.frmAvvio()->show();
     QTest::mouseClick(child<TImage>(screens.frmAvvio(), "imgEsci"), Qt::LeftButton);
@@ -176,7 +176,7 @@ void TestStartMenu::exitPictureAndCloseButtonEndTheProgram()
 void TestStartMenu::websiteStripOpensTheWebsite()
 {
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     screens.frmAvvio()->show();
     QTest::mouseClick(child<TImage>(screens.frmAvvio(), "imgSito"), Qt::LeftButton);
@@ -211,7 +211,7 @@ void TestStartMenu::dialogsOpenFreshOverTheStartMenu()
     QFETCH(QString, caption);
     QFETCH(bool, onStartMenu);
     TestEnvironment env;
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
     screens.frmAvvio()->show();
     screens.frmAvvio()->setWindowState(Qt::WindowNoState);

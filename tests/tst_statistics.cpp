@@ -1,19 +1,19 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 
-#include "access/PasswordStore.h"
-#include "app/Avvio.h"
 #include "app/Screens.h"
-#include "archive/DayScan.h"
-#include "platform/FileAccess.h"
-#include "platform/SaveDialog.h"
-#include "platform/TImage.h"
-#include "privacy/Settings.h"
-#include "privacy/Statistics.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
+#include "core/access/PasswordStore.h"
+#include "core/archive/DayScan.h"
+#include "core/io/FileAccess.h"
+#include "core/privacy/AnonymousCounts.h"
+#include "core/privacy/Settings.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
+#include "gui/start/Avvio.h"
+#include "gui/statistics/StatisticsView.h"
 #include "report/StatisticsCharts.h"
-#include "statistics/StatisticsView.h"
+#include "widgets/SaveDialog.h"
+#include "widgets/TImage.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,13 +48,13 @@ void writeFixture(const TestEnvironment& env)
                            {visit("09:10", "09:40"), visit("23:30", "00:20")}));
     QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 3, 5)), {visit("08:50", "")}));
     QVERIFY(QDir().mkpath(VisitLine::DayFilePath(QDate(2024, 2, 20))));
-    Statistics::DayCounts kept;
+    AnonymousCounts::DayCounts kept;
     kept.date = QDate(2024, 2, 9);
     kept.visits = 3;
     kept.entriesPerHour[9] = 3;
     kept.withExit = 3;
     kept.minutesOfStay = 90;
-    QVERIFY(Statistics::Append({kept}));
+    QVERIFY(AnonymousCounts::Append({kept}));
     Q_UNUSED(env);
 }
 
@@ -76,7 +76,7 @@ struct SaveAnswer
 // The start menu, and the statistics window opened from it.
 struct Menu
 {
-    TScreens screens;
+    Screens screens;
 
     Menu()
     {
@@ -325,7 +325,7 @@ void TestStatistics::exportedCsv()
         QTest::mouseClick(Menu::button(dialog, "btnEsportaCsv"), Qt::LeftButton);
     });
     QCOMPARE(save.offered, QStringList{"Statistiche_visite_dal_09_02_2024_al_13_02_2024.csv"});
-    QByteArray expected = "\xEF\xBB\xBF" + Statistics::Heading();
+    QByteArray expected = "\xEF\xBB\xBF" + AnonymousCounts::Heading();
     expected += "09/02/2024;3;0;0;0;0;0;0;0;0;0;3;0;0;0;0;0;0;0;0;0;0;0;0;0;0;3;90\r\n";
     expected += "12/02/2024;4;0;0;0;0;0;0;0;0;0;3;0;0;0;0;1;0;0;0;0;0;0;0;0;0;3;140\r\n";
     expected += "13/02/2024;2;0;0;0;0;0;0;0;0;0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;1;2;80\r\n";

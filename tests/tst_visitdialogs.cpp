@@ -1,7 +1,7 @@
 #include "RegisterFixture.h"
 
-#include "register/FieldHighlight.h"
-#include "register/VisitLine.h"
+#include "core/register/VisitLine.h"
+#include "gui/register/FieldHighlight.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "CoreSupport.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/FormatSettings.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/FormatSettings.h"
 
 #include <QDir>
 #include <QScopeGuard>

@@ -1,10 +1,10 @@
 #include "CoreSupport.h"
 
-#include "privacy/Statistics.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
-#include "statistics/StatisticsScan.h"
-#include "statistics/VisitStatistics.h"
+#include "core/privacy/AnonymousCounts.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
+#include "core/statistics/StatisticsScan.h"
+#include "core/statistics/VisitStatistics.h"
 
 #include <QDir>
 #include <QtTest>
@@ -40,17 +40,17 @@ void writeFixture(const CoreEnvironment& env)
                             visit("23:30", "00:20")}));
     QVERIFY(DayFile::Write(VisitLine::DayFilePath(QDate(2024, 3, 5)),
                            {visit("08:15", "13:00"), visit("08:40", "09:10")}));
-    Statistics::DayCounts kept1;
+    AnonymousCounts::DayCounts kept1;
     kept1.date = QDate(2024, 3, 1);
     kept1.visits = 5;
     kept1.entriesPerHour[8] = 5;
     kept1.withExit = 3;
     kept1.minutesOfStay = 100;
-    Statistics::DayCounts kept5;
+    AnonymousCounts::DayCounts kept5;
     kept5.date = QDate(2024, 3, 5);
     kept5.visits = 9;
     kept5.withExit = 9;
-    QVERIFY(Statistics::Append({kept1, kept5}));
+    QVERIFY(AnonymousCounts::Append({kept1, kept5}));
     Q_UNUSED(env);
 }
 
@@ -135,7 +135,7 @@ void TestVisitStatistics::visitTimes()
     QFETCH(bool, exited);
     QFETCH(int, minutes);
     QFETCH(int, stayClass);
-    const Statistics::Visit read = Statistics::Read(line);
+    const AnonymousCounts::Visit read = AnonymousCounts::Read(line);
     QCOMPARE(read.entryHour, hour);
     QCOMPARE(read.exited, exited);
     QCOMPARE(read.minutes.value_or(-1), qint64(minutes));
@@ -190,7 +190,7 @@ void TestVisitStatistics::countingRules()
 
     // The retention's counts follow the same rules: the night visit has its
     // 50 minutes, the slip none.
-    const Statistics::DayCounts retained = Statistics::Count(
+    const AnonymousCounts::DayCounts retained = AnonymousCounts::Count(
         QDate(2024, 3, 4), *DayFile::Read(VisitLine::DayFilePath(QDate(2024, 3, 4))));
     QCOMPARE(retained.visits, 5);
     QCOMPARE(retained.withExit, 3);
@@ -271,8 +271,8 @@ void TestVisitStatistics::unreadCountsAreLeftOut()
 {
     CoreEnvironment env;
     writeFixture(env);
-    QVERIFY(QFile::remove(Statistics::Path()));
-    QVERIFY(QDir().mkpath(Statistics::Path()));
+    QVERIFY(QFile::remove(AnonymousCounts::Path()));
+    QVERIFY(QDir().mkpath(AnonymousCounts::Path()));
     StatisticsScan scan(QDate(2024, 3, 1), QDate(2024, 3, 5));
     QVERIFY(scan.keptUnread());
     scan.Run();
@@ -356,7 +356,7 @@ void TestVisitStatistics::csvBytes()
     StatisticsScan scan(QDate(2024, 3, 1), QDate(2024, 3, 5));
     scan.Run();
     const QByteArray csv = VisitStatistics::Csv(QDate(2024, 3, 1), QDate(2024, 3, 5), scan.days());
-    QByteArray expected = Bom + Statistics::Heading();
+    QByteArray expected = Bom + AnonymousCounts::Heading();
     expected += "01/03/2024;5;0;0;0;0;0;0;0;0;5;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;3;100\r\n";
     expected += "04/03/2024;5;0;0;0;0;0;0;0;0;0;1;1;0;0;0;1;0;0;0;0;0;0;0;0;1;3;60\r\n";
     expected += "05/03/2024;2;0;0;0;0;0;0;0;0;2;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;2;315\r\n";

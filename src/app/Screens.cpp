@@ -1,12 +1,17 @@
-#include "Screens.h"
+#include "app/Screens.h"
 
-#include "access/CambiaPassword.h"
-#include "access/Password.h"
-#include "app/Avvio.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "platform/Navigation.h"
-#include "register/Visite_Giornaliere.h"
+#include "gui/help/Guida.h"
+#include "gui/privacy/Conservazione.h"
+#include "gui/privacy/Impostazioni.h"
+#include "gui/statistics/Statistiche.h"
+
+#include "gui/access/CambiaPassword.h"
+#include "gui/access/Password.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
+#include "widgets/Navigation.h"
 
 #include <QEvent>
 #include <functional>
@@ -47,9 +52,9 @@ private:
 
 } // namespace
 
-TScreens::TScreens() = default;
+Screens::Screens() = default;
 
-TScreens::~TScreens()
+Screens::~Screens()
 {
     m_storicoVisite.reset();
     m_menuStorico.reset();
@@ -59,13 +64,13 @@ TScreens::~TScreens()
     m_password.reset();
 }
 
-void TScreens::CreateAll()
+void Screens::CreateAll()
 {
     m_password = std::make_unique<TfrmPassword>(*this);
     CreateRest();
 }
 
-void TScreens::Start(std::function<void()> first)
+void Screens::Start(std::function<void()> first)
 {
     m_beforeTheRest = std::move(first);
     m_password = std::make_unique<TfrmPassword>(*this);
@@ -76,7 +81,7 @@ void TScreens::Start(std::function<void()> first)
     m_password->show();
 }
 
-void TScreens::CreateRest()
+void Screens::CreateRest()
 {
     if (m_avvio)
         return;
@@ -89,42 +94,62 @@ void TScreens::CreateRest()
     m_storicoVisite = std::make_unique<TfrmStorico_Visite>(*this);
 }
 
-TForm* TScreens::MainForm() const
+TForm* Screens::MainForm() const
 {
     return m_password.get();
 }
 
-void TScreens::ShowLogin(QWidget* from)
+void Screens::ShowLogin(QWidget* from)
 {
     m_password->Clear();
     Nav::SwitchScreen(from, m_password.get());
     m_password->FocusPassword();
 }
 
-void TScreens::ShowStartMenu(QWidget* from)
+void Screens::ShowStartMenu(QWidget* from)
 {
     CreateRest();
     Nav::SwitchScreen(from, m_avvio.get());
 }
 
-void TScreens::ShowChangePassword(QWidget* from)
+void Screens::ShowChangePassword(QWidget* from)
 {
     CreateRest();
     Nav::SwitchScreen(from, m_cambiaPassword.get());
 }
 
-void TScreens::ShowTodayRegister(QWidget* from)
+void Screens::ShowTodayRegister(QWidget* from)
 {
     Nav::SwitchScreen(from, m_visiteGiornaliere.get());
 }
 
-void TScreens::ShowArchiveDates(QWidget* from)
+void Screens::ShowArchiveDates(QWidget* from)
 {
     Nav::SwitchScreen(from, m_menuStorico.get());
 }
 
-void TScreens::ShowArchiveDay(QWidget* from, const QString& day, const QString& file)
+void Screens::ShowArchiveDay(QWidget* from, const QString& day, const QString& file)
 {
     m_storicoVisite->SetDay(day, file);
     Nav::SwitchScreen(from, m_storicoVisite.get());
+}
+
+void Screens::ShowHelp(QWidget* from, const HelpTopic& topic)
+{
+    TfrmGuida::ShowTopic(from, topic);
+}
+
+void Screens::ShowSettings(QWidget* from)
+{
+    TfrmImpostazioni::Open(from);
+}
+
+void Screens::ShowStatistics(QWidget* from)
+{
+    Nav::OpenDialog<TfrmStatistiche>(from);
+}
+
+void Screens::CheckRetention(QWidget* from)
+{
+    TfrmConservazione::CheckAfterLogin(from);
 }

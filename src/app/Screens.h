@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Navigator.h"
+#include "widgets/Navigator.h"
 
 #include <functional>
 #include <memory>
@@ -16,13 +16,13 @@ class TfrmStorico_Visite;
 // The screens of the program. Each exists once, lives for the whole run and
 // is only shown and hidden; they are owned here, and reach each other only
 // through the navigation this object answers.
-class TScreens : public TNavigator
+class Screens : public Navigator
 {
 public:
-    TScreens();
-    TScreens(const TScreens&) = delete;
-    TScreens& operator=(const TScreens&) = delete;
-    ~TScreens() override;
+    Screens();
+    Screens(const Screens&) = delete;
+    Screens& operator=(const Screens&) = delete;
+    ~Screens() override;
 
     // Creates the screens in their fixed order; none is shown.
     void CreateAll();
@@ -45,6 +45,10 @@ public:
     void ShowTodayRegister(QWidget* from) override;
     void ShowArchiveDates(QWidget* from) override;
     void ShowArchiveDay(QWidget* from, const QString& day, const QString& file) override;
+    void ShowHelp(QWidget* from, const HelpTopic& topic) override;
+    void ShowSettings(QWidget* from) override;
+    void ShowStatistics(QWidget* from) override;
+    void CheckRetention(QWidget* from) override;
 
 private:
     // The screens after the login window; nothing once they are there.

@@ -1,11 +1,11 @@
 #include "app/Screens.h"
-#include "app/Startup.h"
-#include "archive/DayScan.h"
-#include "platform/KeyboardFocus.h"
-#include "platform/ProgramFonts.h"
-#include "platform/ProgramLock.h"
-#include "platform/TImage.h"
-#include "platform/Translations.h"
+#include "core/archive/DayScan.h"
+#include "core/io/ProgramLock.h"
+#include "gui/start/Startup.h"
+#include "widgets/KeyboardFocus.h"
+#include "widgets/ProgramFonts.h"
+#include "widgets/TImage.h"
+#include "widgets/Translations.h"
 
 #include <QApplication>
 #include <QSemaphore>
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
 
     if (!Startup::Begin(locked.get()))
         return 0;
-    TScreens screens;
+    Screens screens;
     screens.Start([] { ProgramFonts::Load(ProgramFonts::Faces::Rest); });
     const int code = app.exec();
     // No read of the archive runs on while the windows come apart.

@@ -1,7 +1,7 @@
-#include "PqConnection.h"
+#include "network/PqConnection.h"
 
-#include "platform/Log.h"
-#include "platform/ProgramFolder.h"
+#include "core/io/Log.h"
+#include "core/io/ProgramFolder.h"
 
 #include <QFileInfo>
 

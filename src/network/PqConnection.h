@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/privacy/Settings.h"
+#include "core/shared/Change.h"
 #include "network/ServerProblem.h"
-#include "privacy/Settings.h"
-#include "shared/Change.h"
 
 #include <QDate>
 #include <QString>

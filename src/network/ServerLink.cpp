@@ -1,4 +1,4 @@
-#include "ServerLink.h"
+#include "network/ServerLink.h"
 
 #include "network/PqConnection.h"
 

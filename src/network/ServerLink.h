@@ -1,6 +1,6 @@
 #pragma once
 
-#include "privacy/Settings.h"
+#include "core/privacy/Settings.h"
 
 #include <QObject>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "ServerProblem.h"
+#include "network/ServerProblem.h"
 
 #include <initializer_list>
 

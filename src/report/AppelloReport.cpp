@@ -1,7 +1,5 @@
-#include "AppelloReport.h"
+#include "report/AppelloReport.h"
 
-#include "platform/Look.h"
-#include "platform/MsgBox.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 
@@ -87,7 +85,7 @@ void addSection(TReport& report, const QString& key, const QString& heading,
         }
         MemoView rowRule = line(QStringLiteral("shpRiga") + id,
                                 QRectF(0, height - mm(0.2), width, mm(0.2)), {}, {});
-        rowRule.background = Look::argb(0xFFB0C4DE);
+        rowRule.background = QColor::fromRgba(0xFFB0C4DE);
         row.memos.push_back(rowRule);
     }
     if (visits.isEmpty()) {
@@ -109,7 +107,8 @@ std::unique_ptr<TReport> Create(const RollCall::Outcome& outcome)
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     const double width = report->bandArea().width();
     // An emergency in red, a drill in the blue of the other reports.
-    const QColor colour = outcome.drill ? Look::argb(0xFF4682B4) : Look::argb(0xFFB22222);
+    const QColor colour =
+        outcome.drill ? QColor::fromRgba(0xFF4682B4) : QColor::fromRgba(0xFFB22222);
 
     QStringList details{outcome.Times()};
     if (!outcome.sede.isEmpty())
@@ -137,12 +136,12 @@ std::unique_ptr<TReport> Create(const RollCall::Outcome& outcome)
     title.memos.push_back(info);
 
     addSection(*report, QStringLiteral("Rilevati"), RollCall::FoundHeading, outcome.found,
-               Look::argb(0xFF2E8B57));
+               QColor::fromRgba(0xFF2E8B57));
     addSection(*report, QStringLiteral("NonRilevati"), RollCall::MissingHeading, outcome.missing,
-               Look::argb(0xFFB22222));
+               QColor::fromRgba(0xFFB22222));
     if (!outcome.left.isEmpty())
         addSection(*report, QStringLiteral("Usciti"), RollCall::LeftHeading, outcome.left,
-                   Look::argb(0xFF708090));
+                   QColor::fromRgba(0xFF708090));
     return report;
 }
 

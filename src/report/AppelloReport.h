@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Result.h"
+#include "core/text/Result.h"
 
-#include "desk/RollCall.h"
+#include "core/desk/RollCall.h"
 
 #include <memory>
 

@@ -1,11 +1,9 @@
-#include "BadgeReport.h"
+#include "report/BadgeReport.h"
 
-#include "access/PasswordStore.h"
-#include "platform/FormatSettings.h"
-#include "platform/Look.h"
-#include "platform/MsgBox.h"
-#include "platform/PrintDialog.h"
-#include "privacy/Settings.h"
+#include "core/access/PasswordStore.h"
+#include "core/privacy/Settings.h"
+#include "core/text/FormatSettings.h"
+#include "report/PrintDialog.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 #include "report/TextReport.h"
@@ -135,7 +133,7 @@ void addBadge(Band& badge, const Content& content, Format format, double left)
 {
     const Measures& m = measuresOf(format);
     const double width = mm(m.size.width());
-    const QColor steelBlue = Look::argb(0xFF4682B4);
+    const QColor steelBlue = QColor::fromRgba(0xFF4682B4);
     const auto first = qsizetype(badge.memos.size());
 
     // The border, as four thin bars.

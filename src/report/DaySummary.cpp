@@ -1,11 +1,9 @@
-#include "DaySummary.h"
+#include "report/DaySummary.h"
 
-#include "platform/Clock.h"
-#include "platform/FormatSettings.h"
-#include "platform/Look.h"
-#include "platform/MsgBox.h"
-#include "platform/PrintDialog.h"
-#include "platform/Text.h"
+#include "core/io/Clock.h"
+#include "core/text/FormatSettings.h"
+#include "core/text/Text.h"
+#include "report/PrintDialog.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 
@@ -36,7 +34,7 @@ TReport* CreateTemplate(QObject* owner)
 {
     auto* report = new TReport(owner);
     report->setObjectName(QStringLiteral("frxReport"));
-    const QColor slateGrey = Look::argb(0xFF708090);
+    const QColor slateGrey = QColor::fromRgba(0xFF708090);
 
     Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, mm(8));
     MemoView titolo;

@@ -1,9 +1,7 @@
-#include "PresentiReport.h"
+#include "report/PresentiReport.h"
 
-#include "platform/FormatSettings.h"
-#include "platform/Look.h"
-#include "platform/MsgBox.h"
-#include "register/VisitLine.h"
+#include "core/register/VisitLine.h"
+#include "core/text/FormatSettings.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 
@@ -70,7 +68,7 @@ std::unique_ptr<TReport> Create(const QStringList& openLines, const QDateTime& a
     report->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     const double width = report->bandArea().width();
-    const QColor slateGrey = Look::argb(0xFF708090);
+    const QColor slateGrey = QColor::fromRgba(0xFF708090);
 
     // The title and the headings on every page; the title, the table and the
     // total share the left and right edges of the page's band area.

@@ -1,6 +1,6 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "platform/Text.h"
+#include "core/text/Text.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>

@@ -1,8 +1,8 @@
-#include "ReportPrinting.h"
+#include "report/ReportPrinting.h"
 
-#include "platform/PrintDialog.h"
-#include "platform/SafeWrite.h"
-#include "platform/Text.h"
+#include "core/io/SafeWrite.h"
+#include "core/text/Text.h"
+#include "report/PrintDialog.h"
 #include "report/Report.h"
 
 #include <QBuffer>

@@ -1,10 +1,8 @@
-#include "StatisticsCharts.h"
+#include "report/StatisticsCharts.h"
 
-#include "platform/FormatSettings.h"
-#include "platform/Log.h"
-#include "platform/Look.h"
-#include "platform/MsgBox.h"
-#include "platform/SafeWrite.h"
+#include "core/io/Log.h"
+#include "core/io/SafeWrite.h"
+#include "core/text/FormatSettings.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 #include "report/TextReport.h"
@@ -21,11 +19,11 @@ using VisitStatistics::Summary;
 
 namespace {
 
-const QColor Ink = Look::argb(0xFF1F3F66);
-const QColor BarColour = Look::argb(0xFF4682B4);
-const QColor Marked = Look::argb(0xFFE07B00);
-const QColor Grid = Look::argb(0xFFD0DCE8);
-const QColor Frame = Look::argb(0xFF81AACD);
+const QColor Ink = QColor::fromRgba(0xFF1F3F66);
+const QColor BarColour = QColor::fromRgba(0xFF4682B4);
+const QColor Marked = QColor::fromRgba(0xFFE07B00);
+const QColor Grid = QColor::fromRgba(0xFFD0DCE8);
+const QColor Frame = QColor::fromRgba(0xFF81AACD);
 
 constexpr double Gap = 10;
 constexpr double Pad = 8;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Result.h"
-#include "statistics/VisitStatistics.h"
+#include "core/statistics/VisitStatistics.h"
+#include "core/text/Result.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,8 +1,6 @@
-#include "TextReport.h"
+#include "report/TextReport.h"
 
-#include "platform/FormatSettings.h"
-#include "platform/Look.h"
-#include "platform/MsgBox.h"
+#include "core/text/FormatSettings.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 
@@ -70,7 +68,7 @@ std::unique_ptr<TReport> Create(const Content& content)
     Band& title = report->addBand(QStringLiteral("ReportTitle"), BandKind::ReportTitle, mm(12));
     MemoView titolo = Memo(QStringLiteral("txtTitolo"), QRectF(0, 0, width, mm(9)),
                            Verdana(15, true), {content.title});
-    titolo.background = Look::argb(0xFF4682B4);
+    titolo.background = QColor::fromRgba(0xFF4682B4);
     titolo.color = Qt::white;
     titolo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     title.memos.push_back(titolo);

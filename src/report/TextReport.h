@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Result.h"
+#include "core/text/Result.h"
 
 #include <QDate>
 #include <QFont>

@@ -1,32 +1,32 @@
-#include "GuidePictures.h"
+#include "tools/GuidePictures.h"
 
-#include "access/Password.h"
-#include "access/PasswordStore.h"
-#include "app/Avvio.h"
-#include "app/OpenURL.h"
 #include "app/Screens.h"
-#include "archive/MenuStorico.h"
-#include "archive/Storico_Visite.h"
-#include "desk/ExpectedVisitors.h"
-#include "platform/Clock.h"
-#include "platform/FileAccess.h"
-#include "platform/KeyboardFocus.h"
-#include "platform/MsgBox.h"
-#include "platform/Navigation.h"
-#include "platform/PrintDialog.h"
-#include "platform/ProgramFolder.h"
-#include "platform/TImage.h"
-#include "platform/TListBox.h"
-#include "platform/TText.h"
-#include "privacy/ChangeLog.h"
-#include "privacy/Conservazione.h"
-#include "privacy/Impostazioni.h"
-#include "register/DayFile.h"
-#include "register/Presenti.h"
-#include "register/VisitLine.h"
-#include "register/Visite_Giornaliere.h"
+#include "core/access/PasswordStore.h"
+#include "core/desk/ExpectedVisitors.h"
+#include "core/io/Clock.h"
+#include "core/io/FileAccess.h"
+#include "core/io/ProgramFolder.h"
+#include "core/privacy/ChangeLog.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
+#include "gui/access/Password.h"
+#include "gui/archive/MenuStorico.h"
+#include "gui/archive/Storico_Visite.h"
+#include "gui/privacy/Conservazione.h"
+#include "gui/privacy/Impostazioni.h"
+#include "gui/register/Presenti.h"
+#include "gui/register/Visite_Giornaliere.h"
+#include "gui/start/Avvio.h"
 #include "report/BadgeReport.h"
+#include "report/PrintDialog.h"
 #include "report/Report.h"
+#include "widgets/KeyboardFocus.h"
+#include "widgets/MsgBox.h"
+#include "widgets/Navigation.h"
+#include "widgets/OpenURL.h"
+#include "widgets/TImage.h"
+#include "widgets/TListBox.h"
+#include "widgets/TText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -403,7 +403,7 @@ void DriveSettings(Driver& d, TfrmAvvio* menu)
 
 void DriveProgram(Driver& d)
 {
-    TScreens screens;
+    Screens screens;
     screens.CreateAll();
 
     screens.MainForm()->show();

@@ -6,8 +6,8 @@
 // whose unit is NAME, and {{NAME}} stands for its figure number, counted in
 // the order the pictures appear. Every picture appears exactly once.
 
-#include "GuidePictures.h"
-#include "platform/ProgramFonts.h"
+#include "tools/GuidePictures.h"
+#include "widgets/ProgramFonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

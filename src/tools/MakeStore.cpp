@@ -5,7 +5,7 @@
 // the stamp shows another initial password: a password changed in the
 // program folder survives any rebuild.
 
-#include "access/PasswordStore.h"
+#include "core/access/PasswordStore.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // Draws SVG pictures into PNG files at every scaling of PictureScales, for a
 // build whose Qt has no SVG support; run by that build.
 //   accolix_renderpictures OUTPUT_FOLDER PICTURE.svg...
-#include "platform/PictureScales.h"
+#include "widgets/PictureScales.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,11 +6,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     # The pictures of the windows for the guide; the guide maker and its test
     # drive the windows through it.
     add_library(accolix_guidepictures STATIC tools/GuidePictures.cpp tools/GuidePictures.h)
-    target_include_directories(accolix_guidepictures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tools)
-    target_link_libraries(accolix_guidepictures PUBLIC accolix)
+    target_link_libraries(accolix_guidepictures PUBLIC accolix_app)
 
     # Draws the pictures as PNG for a build without Qt Svg.
-    add_executable(accolix_renderpictures tools/RenderPictures.cpp platform/PictureScales.h)
+    add_executable(accolix_renderpictures tools/RenderPictures.cpp widgets/PictureScales.h)
     target_link_libraries(accolix_renderpictures PRIVATE Qt6::Gui Qt6::Svg)
     target_include_directories(accolix_renderpictures PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()

@@ -1,4 +1,4 @@
-#include "Crypt.h"
+#include "core/access/Crypt.h"
 
 #include <QList>
 

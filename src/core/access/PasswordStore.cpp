@@ -1,11 +1,11 @@
-#include "PasswordStore.h"
+#include "core/access/PasswordStore.h"
 
-#include "access/Crypt.h"
-#include "platform/FileAccess.h"
-#include "platform/Log.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
-#include "platform/Text.h"
+#include "core/access/Crypt.h"
+#include "core/io/FileAccess.h"
+#include "core/io/Log.h"
+#include "core/io/ProgramFolder.h"
+#include "core/io/SafeWrite.h"
+#include "core/text/Text.h"
 
 // The Debian header needs the implementation switched on; the store is plain
 // bytes, so no character conversion is wanted.

@@ -1,10 +1,10 @@
-#include "ArchiveSearch.h"
+#include "core/archive/ArchiveSearch.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/FormatSettings.h"
-#include "register/DayFile.h"
-#include "register/LineMatch.h"
-#include "register/VisitLine.h"
+#include "core/register/DayFile.h"
+#include "core/register/LineMatch.h"
+#include "core/register/VisitLine.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/FormatSettings.h"
 
 #include <cstring>
 

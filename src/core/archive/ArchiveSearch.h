@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/DayScan.h"
+#include "core/archive/DayScan.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "CsvExport.h"
+#include "core/archive/CsvExport.h"
 
-#include "platform/FormatSettings.h"
-#include "platform/SafeWrite.h"
-#include "platform/Text.h"
-#include "register/VisitLine.h"
+#include "core/io/SafeWrite.h"
+#include "core/register/VisitLine.h"
+#include "core/text/FormatSettings.h"
+#include "core/text/Text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "DayScan.h"
+#include "core/archive/DayScan.h"
 
-#include "platform/FileAccess.h"
-#include "register/VisitLine.h"
+#include "core/io/FileAccess.h"
+#include "core/register/VisitLine.h"
 
 #include <mutex>
 #include <thread>

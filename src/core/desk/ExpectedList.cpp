@@ -1,7 +1,7 @@
-#include "ExpectedList.h"
+#include "core/desk/ExpectedList.h"
 
-#include "register/LineMatch.h"
-#include "register/VisitLine.h"
+#include "core/register/LineMatch.h"
+#include "core/register/VisitLine.h"
 
 #include <algorithm>
 

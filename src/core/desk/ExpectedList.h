@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/ExpectedVisitors.h"
+#include "core/desk/ExpectedVisitors.h"
 
 #include <QDate>
 #include <QHash>

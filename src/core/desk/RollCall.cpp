@@ -1,12 +1,12 @@
-#include "RollCall.h"
+#include "core/desk/RollCall.h"
 
-#include "platform/FileAccess.h"
-#include "platform/FormatSettings.h"
-#include "platform/Log.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
-#include "privacy/TextAppend.h"
-#include "register/OpenVisits.h"
+#include "core/io/FileAccess.h"
+#include "core/io/Log.h"
+#include "core/io/ProgramFolder.h"
+#include "core/io/SafeWrite.h"
+#include "core/privacy/TextAppend.h"
+#include "core/register/OpenVisits.h"
+#include "core/text/FormatSettings.h"
 
 #include <QStringDecoder>
 #include <algorithm>

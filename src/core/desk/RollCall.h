@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Result.h"
-#include "register/VisitLine.h"
+#include "core/register/VisitLine.h"
+#include "core/text/Result.h"
 
 #include <QDateTime>
 #include <QList>

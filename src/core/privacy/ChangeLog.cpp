@@ -1,11 +1,11 @@
-#include "ChangeLog.h"
+#include "core/privacy/ChangeLog.h"
 
-#include "platform/FileAccess.h"
-#include "platform/FormatSettings.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
-#include "privacy/TextAppend.h"
-#include "register/VisitLine.h"
+#include "core/io/FileAccess.h"
+#include "core/io/ProgramFolder.h"
+#include "core/io/SafeWrite.h"
+#include "core/privacy/TextAppend.h"
+#include "core/register/VisitLine.h"
+#include "core/text/FormatSettings.h"
 
 #include <QStringList>
 

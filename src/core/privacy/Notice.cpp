@@ -1,9 +1,9 @@
-#include "Notice.h"
+#include "core/privacy/Notice.h"
 
-#include "platform/FileAccess.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
-#include "privacy/TextAppend.h"
+#include "core/io/FileAccess.h"
+#include "core/io/ProgramFolder.h"
+#include "core/io/SafeWrite.h"
+#include "core/privacy/TextAppend.h"
 
 namespace Notice {
 

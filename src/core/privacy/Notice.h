@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Result.h"
+#include "core/text/Result.h"
 
-#include "privacy/Settings.h"
+#include "core/privacy/Settings.h"
 
 #include <QString>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "Retention.h"
+#include "core/privacy/Retention.h"
 
-#include "platform/FileAccess.h"
-#include "platform/FileKinds.h"
-#include "platform/ProgramFolder.h"
-#include "privacy/ChangeLog.h"
-#include "privacy/Statistics.h"
-#include "register/DayFile.h"
-#include "register/VisitLine.h"
+#include "core/io/FileAccess.h"
+#include "core/io/FileKinds.h"
+#include "core/io/ProgramFolder.h"
+#include "core/privacy/AnonymousCounts.h"
+#include "core/privacy/ChangeLog.h"
+#include "core/register/DayFile.h"
+#include "core/register/VisitLine.h"
 
 #include <QDir>
 #include <QMap>
@@ -60,11 +60,11 @@ QList<Day> Due(const QDate& today, int months)
 Outcome Delete(const QList<Day>& days, const QDate& limit, const QDateTime& now)
 {
     Outcome outcome;
-    QList<Statistics::DayCounts> counts;
+    QList<AnonymousCounts::DayCounts> counts;
     for (const Day& day : days)
         if (day.visits >= 0)
-            counts.append(Statistics::Count(day.date, day.lines));
-    if (const Result<> counted = Statistics::Append(counts); !counted) {
+            counts.append(AnonymousCounts::Count(day.date, day.lines));
+    if (const Result<> counted = AnonymousCounts::Append(counts); !counted) {
         outcome.countError = counted.reason();
         return outcome;
     }

@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "core/privacy/Settings.h"
 
-#include "access/PasswordStore.h"
-#include "platform/Log.h"
-#include "platform/ProgramFolder.h"
+#include "core/access/PasswordStore.h"
+#include "core/io/Log.h"
+#include "core/io/ProgramFolder.h"
 
 #include <QDir>
 

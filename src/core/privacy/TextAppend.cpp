@@ -1,7 +1,7 @@
-#include "TextAppend.h"
+#include "core/privacy/TextAppend.h"
 
-#include "platform/FileAccess.h"
-#include "platform/Log.h"
+#include "core/io/FileAccess.h"
+#include "core/io/Log.h"
 
 #include <QFile>
 #include <QStringList>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include "platform/FileAccessWindows.h"
+#include "core/io/FileAccessWindows.h"
 #endif
 
 namespace TextAppend {

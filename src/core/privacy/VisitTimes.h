@@ -1,7 +1,7 @@
 #pragma once
 
-#include "privacy/Statistics.h"
-#include "register/VisitLine.h"
+#include "core/privacy/AnonymousCounts.h"
+#include "core/register/VisitLine.h"
 
 #include <algorithm>
 
@@ -53,9 +53,9 @@ template <typename View> bool IsBlank(View line, VisitLine::Column column)
     return true;
 }
 
-template <typename View> Statistics::Visit Read(View line)
+template <typename View> AnonymousCounts::Visit Read(View line)
 {
-    Statistics::Visit visit;
+    AnonymousCounts::Visit visit;
     const int entry = MinuteOf(line, VisitLine::EntryTime);
     if (entry >= 0)
         visit.entryHour = entry / 60;

@@ -1,9 +1,9 @@
-#include "DayFile.h"
+#include "core/register/DayFile.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/Checksum.h"
-#include "platform/SafeWrite.h"
-#include "platform/Text.h"
+#include "core/io/SafeWrite.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/Checksum.h"
+#include "core/text/Text.h"
 
 #include <QStringDecoder>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Result.h"
+#include "core/text/Result.h"
 
-#include "platform/FileAccess.h"
+#include "core/io/FileAccess.h"
 
 #include <QStringList>
 #include <optional>

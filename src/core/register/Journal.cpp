@@ -1,9 +1,9 @@
-#include "Journal.h"
+#include "core/register/Journal.h"
 
-#include "platform/Checksum.h"
-#include "platform/FileAccess.h"
-#include "platform/Log.h"
-#include "platform/SafeWrite.h"
+#include "core/io/FileAccess.h"
+#include "core/io/Log.h"
+#include "core/io/SafeWrite.h"
+#include "core/text/Checksum.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include "platform/FileAccessWindows.h"
+#include "core/io/FileAccessWindows.h"
 #endif
 
 namespace {

@@ -1,6 +1,6 @@
-#include "LineMatch.h"
+#include "core/register/LineMatch.h"
 
-#include "platform/AnsiCodec.h"
+#include "core/text/AnsiCodec.h"
 
 #include <bit>
 

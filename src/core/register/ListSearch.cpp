@@ -1,9 +1,9 @@
-#include "ListSearch.h"
+#include "core/register/ListSearch.h"
 
-#include "platform/Text.h"
-#include "register/LineMatch.h"
+#include "core/register/LineMatch.h"
+#include "core/text/Text.h"
 
-int TListSearch::Find(const QStringList& lines, int selected, const QString& text)
+int ListSearch::Find(const QStringList& lines, int selected, const QString& text)
 {
     const int n = int(lines.size());
     if (n == 0)

@@ -5,7 +5,7 @@
 
 // The search above a list of visit lines. Each list window owns one, so that
 // each compares with the text of its own previous search.
-class TListSearch
+class ListSearch
 {
 public:
     // One press of "Trova" over a list that is not empty: a new text looks

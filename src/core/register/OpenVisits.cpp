@@ -1,6 +1,6 @@
-#include "OpenVisits.h"
+#include "core/register/OpenVisits.h"
 
-#include "register/VisitLine.h"
+#include "core/register/VisitLine.h"
 
 #include <string_view>
 

@@ -1,13 +1,13 @@
-#include "TodayRegister.h"
+#include "core/register/TodayRegister.h"
 
-#include "platform/Checksum.h"
-#include "platform/FileKinds.h"
-#include "platform/Log.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SafeWrite.h"
-#include "register/DayFile.h"
-#include "register/OpenVisits.h"
-#include "register/VisitLine.h"
+#include "core/io/FileKinds.h"
+#include "core/io/Log.h"
+#include "core/io/ProgramFolder.h"
+#include "core/io/SafeWrite.h"
+#include "core/register/DayFile.h"
+#include "core/register/OpenVisits.h"
+#include "core/register/VisitLine.h"
+#include "core/text/Checksum.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FileAccess.h"
-#include "platform/Result.h"
-#include "register/Journal.h"
+#include "core/io/FileAccess.h"
+#include "core/register/Journal.h"
+#include "core/text/Result.h"
 
 #include <QDate>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "VisitLine.h"
+#include "core/register/VisitLine.h"
 
-#include "platform/FormatSettings.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Text.h"
+#include "core/io/ProgramFolder.h"
+#include "core/text/FormatSettings.h"
+#include "core/text/Text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Change.h"
+#include "core/shared/Change.h"
 
 #include <tuple>
 

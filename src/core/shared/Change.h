@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/Hlc.h"
+#include "core/shared/Hlc.h"
 
 #include <QString>
 

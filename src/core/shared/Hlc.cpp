@@ -1,4 +1,4 @@
-#include "Hlc.h"
+#include "core/shared/Hlc.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Merge.h"
+#include "core/shared/Merge.h"
 
-#include "register/VisitLine.h"
+#include "core/register/VisitLine.h"
 
 #include <QMap>
 #include <QTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/Change.h"
+#include "core/shared/Change.h"
 
 #include <QList>
 #include <QStringList>

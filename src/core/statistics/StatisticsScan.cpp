@@ -1,16 +1,16 @@
-#include "StatisticsScan.h"
+#include "core/statistics/StatisticsScan.h"
 
 using VisitStatistics::Day;
 
 StatisticsScan::StatisticsScan(const QDate& first, const QDate& last)
     : m_first(first), m_last(last), m_found(std::make_shared<Found>())
 {
-    QMap<QDate, Statistics::DayCounts> kept;
+    QMap<QDate, AnonymousCounts::DayCounts> kept;
     // A failure is logged by the read; the figures say that the kept counts
     // were left out.
-    const Result<QList<Statistics::DayCounts>> counts = Statistics::ReadAll();
+    const Result<QList<AnonymousCounts::DayCounts>> counts = AnonymousCounts::ReadAll();
     if (counts) {
-        for (const Statistics::DayCounts& day : *counts)
+        for (const AnonymousCounts::DayCounts& day : *counts)
             kept.insert(day.date, day);
     } else {
         m_keptUnread = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/DayScan.h"
-#include "statistics/VisitStatistics.h"
+#include "core/archive/DayScan.h"
+#include "core/statistics/VisitStatistics.h"
 
 #include <memory>
 

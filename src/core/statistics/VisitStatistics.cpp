@@ -1,11 +1,11 @@
-#include "VisitStatistics.h"
+#include "core/statistics/VisitStatistics.h"
 
-#include "platform/AnsiCodec.h"
-#include "platform/FormatSettings.h"
-#include "platform/SafeWrite.h"
-#include "privacy/TextAppend.h"
-#include "privacy/VisitTimes.h"
-#include "register/DayFile.h"
+#include "core/io/SafeWrite.h"
+#include "core/privacy/TextAppend.h"
+#include "core/privacy/VisitTimes.h"
+#include "core/register/DayFile.h"
+#include "core/text/AnsiCodec.h"
+#include "core/text/FormatSettings.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -75,9 +75,9 @@ QString barLabel(Step step, const QDate& start)
                                               : QStringLiteral("dd/MM"));
 }
 
-void add(Day& day, const Statistics::Visit& visit)
+void add(Day& day, const AnonymousCounts::Visit& visit)
 {
-    Statistics::Add(day.counts, visit);
+    AnonymousCounts::Add(day.counts, visit);
     if (const int stay = StayClass(visit); stay >= 0)
         ++day.stays[size_t(stay)];
 }
@@ -93,7 +93,7 @@ const QStringList& StayLabels()
     return labels;
 }
 
-int StayClass(const Statistics::Visit& visit)
+int StayClass(const AnonymousCounts::Visit& visit)
 {
     if (!visit.exited)
         return NoExit;
@@ -115,7 +115,7 @@ Day CountLines(const QDate& date, const QStringList& lines)
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        add(day, Statistics::Read(line));
+        add(day, AnonymousCounts::Read(line));
     }
     return day;
 }
@@ -138,7 +138,7 @@ Day CountBytes(const QDate& date, QByteArrayView bytes)
     return day;
 }
 
-Day FromCounts(const Statistics::DayCounts& counts)
+Day FromCounts(const AnonymousCounts::DayCounts& counts)
 {
     Day day;
     day.counts = counts;
@@ -208,7 +208,7 @@ Summary Summarise(const QDate& first, const QDate& last, const QMap<QDate, Day>&
         const auto it = days.constFind(date);
         if (it == days.cend())
             continue;
-        const Statistics::DayCounts& c = it->counts;
+        const AnonymousCounts::DayCounts& c = it->counts;
         if (!it->fromFile)
             ++s.daysFromCounts;
         s.periods[bar].value += c.visits;
@@ -238,9 +238,9 @@ Summary Summarise(const QDate& first, const QDate& last, const QMap<QDate, Day>&
 
 QByteArray Csv(const QDate& first, const QDate& last, const QMap<QDate, Day>& days)
 {
-    QByteArray bytes = QByteArray(TextAppend::Bom) + Statistics::Heading();
+    QByteArray bytes = QByteArray(TextAppend::Bom) + AnonymousCounts::Heading();
     for (auto it = days.lowerBound(first); it != days.end() && it.key() <= last; ++it)
-        bytes += Statistics::Line(it->counts);
+        bytes += AnonymousCounts::Line(it->counts);
     return bytes;
 }
 

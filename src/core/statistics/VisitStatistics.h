@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Result.h"
-#include "privacy/Statistics.h"
+#include "core/privacy/AnonymousCounts.h"
+#include "core/text/Result.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -23,14 +23,14 @@ inline constexpr int StayClasses = 7;
 inline constexpr int NoExit = StayClasses - 1;
 const QStringList& StayLabels();
 // The class of a visit; -1 for an exit whose length cannot be told.
-int StayClass(const Statistics::Visit& visit);
+int StayClass(const AnonymousCounts::Visit& visit);
 
 // One day as counted: its counts and, when it was read from its file, its
 // visits by length of stay (a day kept only as counts has its visits without
 // exit alone).
 struct Day
 {
-    Statistics::DayCounts counts;
+    AnonymousCounts::DayCounts counts;
     std::array<int, StayClasses> stays{};
     bool fromFile = true;
 };
@@ -41,7 +41,7 @@ Day CountLines(const QDate& date, const QStringList& lines);
 // code page's bytes into text.
 Day CountBytes(const QDate& date, QByteArrayView bytes);
 // A day kept only as its counts.
-Day FromCounts(const Statistics::DayCounts& counts);
+Day FromCounts(const AnonymousCounts::DayCounts& counts);
 
 // How the visits over the period are grouped into bars.
 enum class Step { Day, Week, Month };

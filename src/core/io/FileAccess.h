@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/text/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Reading and moving the program's own files. Only regular files are read:
+// a symbolic link, a folder, a pipe or a device in a file's place is never
+// followed, opened for long or waited on.
+namespace FileAccess {
+
+// Reads larger than this are refused: no day file or store comes near it.
+inline constexpr qint64 MaxReadSize = qint64(512) * 1024 * 1024;
+
+// What stands at a path, without following a link.
+enum class Kind { Missing, Regular, Other };
+Kind KindOf(const QString& path);
+
+// The size and modification time of a regular file, to tell whether it
+// changed between two moments.
+struct Stamp
+{
+    Kind kind = Kind::Missing;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+
+    bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const QString& path);
+
+struct ReadResult
+{
+    enum Status { Read, Missing, Unreadable };
+    Status status = Missing;
+    QByteArray bytes;
+    Stamp stamp;
+    QString error;
+
+    bool ok() const { return status == Read; }
+};
+
+// The whole content of a regular file, read to its end; Unreadable, with the
+// reason, for anything else that stands at the path.
+ReadResult ReadWhole(const QString& path, qint64 maxSize = MaxReadSize);
+
+// The bytes of a file that may not be there yet: empty when nothing stands
+// at the path; nothing, with the reason (logged), when something else stands
+// there or it cannot be read whole.
+Result<QByteArray> ReadIfThere(const QString& path, qint64 maxSize = MaxReadSize);
+
+// Moves whatever stands at path (a link as a link) to path + suffix, or
+// path + suffix + ".2", ".3", … when that name is taken. Returns the new path.
+// Nothing that stands at a name, or appears there meanwhile, is replaced.
+Result<QString> MoveAside(const QString& path, const QString& suffix);
+// The same to the name target, or target + ".2", ".3", …
+Result<QString> MoveAsideAs(const QString& path, const QString& target);
+
+// Removes a file; a missing file is no failure.
+Result<> Remove(const QString& path);
+
+#ifdef Q_OS_UNIX
+// Writes every byte to an open file, at offset `at` or, when at is negative,
+// where the file stands; a file written at an offset is cut where the bytes
+// end. Then syncs the data to the disk. The system's reason,
+// not logged, when any byte or the sync did not go through. path names the
+// file for the fault seam.
+Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, const QString& path);
+#endif
+
+// Syncs the folder that holds path, so that a rename or a new file in it
+// survives a power cut.
+Result<> SyncFolderOf(const QString& path);
+
+} // namespace FileAccess

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/io/ProgramLock.h"
+
+#include <QDate>
+#include <QString>
+
+namespace Startup {
+
+// What runs before any window: the lock of the program folder, then the
+// clean-up and restore of the files of earlier runs. False when the program
+// must end: another Accolix runs from this folder, or the lock cannot be
+// used; this one has said so.
+bool Begin(ProgramLock& lock);
+// The same, with the lock already asked for.
+bool Begin(ProgramLock::Result locked);
+
+// What the start found that the operator must hear of, said once after the
+// login.
+void ShowNotices();
+
+QString DamagedJournalText(const QDate& day, const QString& keptPath);
+
+} // namespace Startup

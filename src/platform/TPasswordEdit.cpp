@@ -1,9 +1,0 @@
-#include "TPasswordEdit.h"
-
-#include "Accessibility.h"
-
-TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent)
-{
-    Accessibility::InstallFactory();
-    setEchoMode(QLineEdit::Password);
-}

@@ -1,0 +1,161 @@
+#include "widgets/TImage.h"
+
+#include "widgets/Accessibility.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#ifdef Q_OS_WIN
+#include "widgets/PictureScales.h"
+#else
+#include <QIconEngine>
+#include <QSemaphore>
+#include <QSvgRenderer>
+#include <QThreadPool>
+#endif
+
+TImage::TImage(QWidget* parent) : TClickable(parent)
+{
+    Accessibility::InstallFactory();
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    paintPicture();
+    paintFocusFrame();
+}
+
+#ifdef Q_OS_WIN
+
+QIcon TImage::Icon(const QString& resource)
+{
+    QIcon icon;
+    for (const int percent : PictureScales::Percents)
+        icon.addFile(PictureScales::PngFor(resource, percent));
+    return icon;
+}
+
+void TImage::setPicture(const QString& resource)
+{
+    m_picture = resource;
+    m_drawn = QPixmap();
+    update();
+}
+
+void TImage::paintPicture()
+{
+    QPainter painter(this);
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
+        const QPixmap drawn(PictureScales::PngFor(m_picture, PictureScales::PercentFor(ratio)));
+        if (drawn.isNull())
+            return;
+        // Shown at the size it was drawn, it is used as it is.
+        m_drawn = drawn.size() == pixels
+                      ? drawn
+                      : drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_drawn.setDevicePixelRatio(ratio);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_drawn);
+}
+
+#else
+
+namespace {
+
+// An icon drawn from its SVG at each size asked for, by the renderer of the
+// pictures: Qt's own SVG icon engine is a plugin, looked for and loaded
+// before the first window can be shown.
+class SvgIcon : public QIconEngine
+{
+public:
+    explicit SvgIcon(const QString& resource) : m_resource(resource) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        QSvgRenderer renderer(m_resource);
+        // Centred at its own proportions, as Qt's engine draws it.
+        QSize size = renderer.defaultSize();
+        size.scale(rect.size(), Qt::KeepAspectRatio);
+        QRect at(QPoint(), size);
+        at.moveCenter(rect.center());
+        renderer.render(painter, at);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            paint(&painter, image.rect(), mode, state);
+        }
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    QIconEngine* clone() const override { return new SvgIcon(m_resource); }
+
+private:
+    QString m_resource;
+};
+
+} // namespace
+
+QIcon TImage::Icon(const QString& resource)
+{
+    return QIcon(new SvgIcon(resource));
+}
+
+void TImage::setPicture(const QString& resource)
+{
+    m_picture = resource;
+    if (!m_renderer)
+        m_renderer = new QSvgRenderer(this);
+    m_renderer->load(resource);
+    m_drawn = QPixmap();
+    update();
+}
+
+void TImage::paintPicture()
+{
+    if (!m_renderer || !m_renderer->isValid())
+        return;
+    const auto draw = [this](QPainter& on) {
+        on.setRenderHint(QPainter::Antialiasing);
+        m_renderer->render(&on, QRectF(rect()));
+    };
+    QPainter painter(this);
+    if (painter.worldTransform().type() > QTransform::TxTranslate) {
+        draw(painter);
+        return;
+    }
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
+        QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        const auto render = [&] {
+            QPainter picture(&drawn);
+            draw(picture);
+        };
+        // Drawn from this thread, Qt hands each large shape to its pool of
+        // threads and waits for them, a wait a busy machine makes long; on
+        // one of those threads it fills each shape in one go. The same pixels.
+        QSemaphore done;
+        if (QThreadPool::globalInstance()->tryStart([&] {
+                render();
+                done.release();
+            }))
+            done.acquire();
+        else
+            render();
+        m_drawn = QPixmap::fromImage(std::move(drawn));
+    }
+    painter.drawPixmap(0, 0, m_drawn);
+}
+
+#endif

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "widgets/ClickState.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QSvgRenderer;
+
+// A picture drawn from an SVG resource at whatever size and scaling it is
+// shown, which can also serve as a button. Where Qt has no SVG support
+// (Windows), the PNG the build drew of it at the display's scaling is shown
+// instead (PictureScales.h).
+class TImage : public TClickable<QWidget, TImage>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    QString picture() const { return m_picture; }
+    void setPicture(const QString& resource);
+
+    // A picture that opens a web page is a link, not a button.
+    bool isLink() const { return m_link; }
+    void setLink(bool link) { m_link = link; }
+
+    // An icon of a picture resource, at every size it was drawn.
+    static QIcon Icon(const QString& resource);
+
+signals:
+    void clicked();
+    void mouseDown();
+    void mouseUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintPicture();
+
+    QString m_picture;
+    bool m_link = false;
+#ifndef Q_OS_WIN
+    QSvgRenderer* m_renderer = nullptr;
+#endif
+    // The picture as last drawn, in device pixels: drawing the vectors and
+    // texts again at every paint costs more than the rest of a window.
+    QPixmap m_drawn;
+};
