@@ -460,7 +460,8 @@ void TestAccessibility::noPressBehindADialog()
         accessible(child<TImage>(reg.frm, "cmdAggiungi"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        QTest::qWait(50);
+        // Whatever the press posted is handled before the count.
+        QCoreApplication::processEvents();
         QCOMPARE(reg.frm->findChildren<QDialog*>().size(), 1);
         d->reject();
     });

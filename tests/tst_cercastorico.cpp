@@ -3,6 +3,7 @@
 
 #include "app/Screens.h"
 #include "core/archive/ArchiveSearch.h"
+#include "core/archive/DayScan.h"
 #include "core/io/FileAccess.h"
 #include "core/register/DayFile.h"
 #include "core/register/VisitLine.h"
@@ -12,6 +13,7 @@
 #include "gui/start/Avvio.h"
 #include "report/PrintDialog.h"
 #include "report/SearchReport.h"
+#include "widgets/ProgressWatch.h"
 #include "widgets/SaveDialog.h"
 #include "widgets/TImage.h"
 #include "widgets/TListBox.h"
@@ -471,9 +473,12 @@ void TestCercaStorico::cancelWhileAFileIsRead()
         // The first row selected, the focus on the results.
         QCOMPARE(s.results()->itemIndex(), 0);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.results()));
-        // The read let go later adds nothing.
+        // The read let go later adds nothing: once it has ended, and all
+        // it could have posted is handled, the window looks no more.
         gate->set(true);
-        QTest::qWait(50);
+        DayScan::StopAll();
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog->findChild<ProgressWatch*>()->Watching());
         QCOMPARE(s.results()->count(), 2);
 
         // Closing the window while a read blocks does not wait for it.

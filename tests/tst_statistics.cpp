@@ -12,6 +12,7 @@
 #include "gui/start/Avvio.h"
 #include "gui/statistics/StatisticsView.h"
 #include "report/StatisticsCharts.h"
+#include "widgets/ProgressWatch.h"
 #include "widgets/SaveDialog.h"
 #include "widgets/TImage.h"
 
@@ -240,9 +241,12 @@ void TestStatistics::cancelWhileAFileIsRead()
             QCOMPARE(child<QLabel>(dialog, "panInfo")->text(),
                      QStringLiteral("Calcolo interrotto al 12/02/2024: i giorni successivi non "
                                     "sono contati."));
-            // The read let go later adds nothing.
+            // The read let go later adds nothing: once it has ended, and
+            // all it could have posted is handled, the window looks no more.
             gate->set(true);
-            QTest::qWait(50);
+            DayScan::StopAll();
+            QCoreApplication::processEvents();
+            QVERIFY(!dialog->findChild<ProgressWatch*>()->Watching());
             QCOMPARE(view->summary().visits, 7);
 
             // Closing the window while a read blocks does not wait for it.

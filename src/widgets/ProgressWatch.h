@@ -30,6 +30,8 @@ public:
                std::function<void()> finished);
     // No more looks; the progress bar and the cancel button go.
     void Stop();
+    // Looks are still to come.
+    bool Watching() const { return m_timer.isActive(); }
 
 private:
     void Look();
