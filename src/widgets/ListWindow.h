@@ -55,6 +55,7 @@ protected:
     void ShowList();
     void PressFind();
     // Enter only leads to "Trova"; the search waits for the button.
+    void FindFieldEnter();
     void PrintSummary();
 
     Report::TReport* frxReport = nullptr;
