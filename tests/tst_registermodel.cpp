@@ -85,6 +85,22 @@ private:
     QStringList m_log;
 };
 
+// The register window open on a day file of lines, its model under Qt's
+// model tester for as long as this lives.
+struct Tested
+{
+    explicit Tested(const QStringList& lines)
+    {
+        env.writeFile(DayFileName, dayFile(lines));
+        reg.open();
+    }
+
+    TestEnvironment env;
+    Register reg{env};
+    QAbstractItemModelTester tester{reg.list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 void registerEntry(Register& reg, const QString& name)
 {
     OnModal([name](QDialog* d) {
@@ -167,12 +183,9 @@ void TestRegisterModel::eachChangeIsToldAroundIt()
     QFETCH(int, row);
     QFETCH(QStringList, log);
     QFETCH(QStringList, visitors);
-    TestEnvironment env;
-    env.writeFile(DayFileName, dayFile(ThreeVisits));
-    Register reg(env);
-    QAbstractItemModelTester tester(reg.list->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    reg.open();
+    Tested day(ThreeVisits);
+    TestEnvironment& env = day.env;
+    Register& reg = day.reg;
     ModelLog seen(reg.list->model());
 
     if (action == "entry") {
@@ -199,12 +212,9 @@ void TestRegisterModel::eachChangeIsToldAroundIt()
 // A search only selects: the rows are neither changed nor laid out again.
 void TestRegisterModel::searchLeavesTheRowsAlone()
 {
-    TestEnvironment env;
-    env.writeFile(DayFileName, dayFile(ThreeVisits + QStringList{visit("09:30", "Marta")}));
-    Register reg(env);
-    QAbstractItemModelTester tester(reg.list->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    reg.open();
+    Tested day(ThreeVisits + QStringList{visit("09:30", "Marta")});
+    TestEnvironment& env = day.env;
+    Register& reg = day.reg;
     ModelLog seen(reg.list->model());
 
     find(reg, "mar");
@@ -223,12 +233,9 @@ void TestRegisterModel::searchLeavesTheRowsAlone()
 // turn, the model checked at every signal.
 void TestRegisterModel::aDayOfWork()
 {
-    TestEnvironment env;
-    env.writeFile(DayFileName, dayFile(ThreeVisits));
-    Register reg(env);
-    QAbstractItemModelTester tester(reg.list->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
-    reg.open();
+    Tested day(ThreeVisits);
+    TestEnvironment& env = day.env;
+    Register& reg = day.reg;
     QStringList names{"Anna", "Luca", "Mario"};
     for (int round = 0; round < 8; ++round) {
         const QString name = QStringLiteral("Ospite%1").arg(round);
