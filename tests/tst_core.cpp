@@ -125,6 +125,8 @@ private slots:
     void failedReplaceKeepsTheOldFile();
     void failedAppendLeavesNothingBehind_data();
     void failedAppendLeavesNothingBehind();
+    void eachChangeIsAnnouncedBeforeItIsMade_data();
+    void eachChangeIsAnnouncedBeforeItIsMade();
 };
 
 void TestCore::codePageTableIsWindows1252()
@@ -1195,6 +1197,60 @@ void TestCore::failedAppendLeavesNothingBehind()
     QVERIFY(!read.damaged);
     QCOMPARE(read.validSize, journal.size());
     QCOMPARE(Journal::Replay(read, {}), (QStringList{"a", line}));
+}
+
+void TestCore::eachChangeIsAnnouncedBeforeItIsMade_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("entry") << "entry"
+                           << QStringList{"aboutToAddLine 3: a|b|c", "lineAdded 3: a|b|c|d"};
+    QTest::newRow("exit") << "exit" << QStringList{"lineChanged 1: a|b2|c"};
+    QTest::newRow("deletion") << "deletion"
+                              << QStringList{"aboutToRemoveLine 1: a|b|c", "lineRemoved 1: a|c"};
+    QTest::newRow("reload") << "reload" << QStringList{"aboutToReset: a|b|c", "reset: x"};
+    QTest::newRow("clear") << "clear" << QStringList{"aboutToReset: a|b|c", "reset: "};
+}
+
+// Whoever shows the lines reads them as they were at each about-to signal,
+// and as they are at the signal that follows it.
+void TestCore::eachChangeIsAnnouncedBeforeItIsMade()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, events);
+    CoreEnvironment env;
+    env.writeFile(Today, "a\r\nb\r\nc\r\n");
+    TodayRegister reg;
+    reg.Load(env.file(Today));
+
+    QStringList seen;
+    const auto note = [&](const QString& what) { seen << what + ": " + reg.lines().join('|'); };
+    using R = TodayRegister;
+    QObject::connect(&reg, &R::aboutToReset, &reg, [&] { note("aboutToReset"); });
+    QObject::connect(&reg, &R::reset, &reg, [&] { note("reset"); });
+    const std::pair<void (R::*)(int), const char*> told[] = {
+        {&R::aboutToAddLine, "aboutToAddLine"},
+        {&R::lineAdded, "lineAdded"},
+        {&R::lineChanged, "lineChanged"},
+        {&R::aboutToRemoveLine, "aboutToRemoveLine"},
+        {&R::lineRemoved, "lineRemoved"}};
+    for (const auto& [which, name] : told)
+        QObject::connect(&reg, which, &reg, [&, name = name](int index) {
+            note(QStringLiteral("%1 %2").arg(name).arg(index));
+        });
+    if (change == "entry") {
+        QVERIFY(reg.Add("d"));
+    } else if (change == "exit") {
+        QVERIFY(reg.SetLine(1, "b2"));
+    } else if (change == "deletion") {
+        QVERIFY(reg.Remove(1));
+    } else if (change == "reload") {
+        env.writeFile(Today, "x\r\n");
+        reg.Load(env.file(Today));
+    } else {
+        reg.Clear();
+    }
+    QCOMPARE(seen, events);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -31,16 +31,24 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void ListModel::LinesReset()
+void ListModel::LinesAboutToReset()
 {
     beginResetModel();
+}
+
+void ListModel::LinesReset()
+{
     m_rows = int(lines().size());
     endResetModel();
 }
 
-void ListModel::LineAdded(int row)
+void ListModel::LineAboutToBeAdded(int row)
 {
     beginInsertRows({}, row, row);
+}
+
+void ListModel::LineAdded()
+{
     ++m_rows;
     endInsertRows();
 }
@@ -51,9 +59,13 @@ void ListModel::LineChanged(int row)
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
-void ListModel::LineRemoved(int row)
+void ListModel::LineAboutToBeRemoved(int row)
 {
     beginRemoveRows({}, row, row);
+}
+
+void ListModel::LineRemoved()
+{
     --m_rows;
     endRemoveRows();
 }
@@ -70,6 +82,7 @@ bool ListModel::setItemSize(const QSize& size)
 
 void StringListModel::setLines(QStringList lines, QStringList tips, QStringList spoken)
 {
+    LinesAboutToReset();
     m_lines = std::move(lines);
     m_tips = std::move(tips);
     m_spoken = std::move(spoken);

@@ -6,7 +6,8 @@
 
 // The item texts a TListBox shows; rows are all alike, so a list of any
 // length lays out and scrolls in constant time. The lines may be held
-// elsewhere: the model is told of each change once it is made.
+// elsewhere: the model is told of each change before it is made, while the
+// lines are as the views last saw them, and again once it is made.
 class ListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,10 +27,13 @@ public:
     bool setItemSize(const QSize& size);
 
 protected:
+    void LinesAboutToReset();
     void LinesReset();
-    void LineAdded(int row);
+    void LineAboutToBeAdded(int row);
+    void LineAdded();
     void LineChanged(int row);
-    void LineRemoved(int row);
+    void LineAboutToBeRemoved(int row);
+    void LineRemoved();
 
 private:
     // The rows the views know of, which the lines may already have passed.

@@ -144,6 +144,7 @@ TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
 
 void TodayRegister::SetLines(QStringList lines)
 {
+    emit aboutToReset();
     m_lines = std::move(lines);
     m_open = OpenVisits::Count(m_lines);
     emit reset();
@@ -164,9 +165,11 @@ QList<qsizetype> TodayRegister::openRows() const
 Result<> TodayRegister::Add(const QString& line)
 {
     const Result<> recorded = Record({Journal::Change::Append, -1, line, {}});
+    const int index = int(m_lines.size());
+    emit aboutToAddLine(index);
     m_lines.append(line);
     m_open += OpenVisits::IsOpen(line);
-    emit lineAdded(int(m_lines.size()) - 1);
+    emit lineAdded(index);
     emit lineTexts({}, line);
     return recorded;
 }
@@ -184,6 +187,7 @@ Result<> TodayRegister::SetLine(int index, const QString& line)
 Result<> TodayRegister::Remove(int index)
 {
     const Result<> recorded = Record({Journal::Change::Remove, index, {}, m_lines[index]});
+    emit aboutToRemoveLine(index);
     const QString old = m_lines.takeAt(index);
     m_open -= OpenVisits::IsOpen(old);
     emit lineRemoved(index);

@@ -60,7 +60,8 @@ public:
     // The changes of the lines. Each is recorded in the recovery journal
     // before the lines change and the windows are told; one whose record
     // cannot be written is made all the same, once unrecorded() has been
-    // emitted, and its result tells the failure.
+    // emitted, and its result tells the failure. A line added or removed is
+    // announced after its record, while the lines are still as they were.
     Result<> Add(const QString& line);
     Result<> SetLine(int index, const QString& line);
     Result<> Remove(int index);
@@ -81,12 +82,17 @@ public:
     static QList<Damaged> RestoreOtherDays(const QDate& today);
 
 signals:
-    // The lines were loaded or let go.
+    // The lines are about to be loaded or let go, then they were.
+    void aboutToReset();
     void reset();
     // The change about to be made could not be recorded in the journal.
     void unrecorded();
+    // Each about-to signal comes just before its change, which the
+    // matching signal then tells; a line changed is only told.
+    void aboutToAddLine(int index);
     void lineAdded(int index);
     void lineChanged(int index);
+    void aboutToRemoveLine(int index);
     void lineRemoved(int index);
     // The same change as the text before and after it: before is empty for a
     // line added, after for a line removed.
