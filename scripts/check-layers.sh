@@ -52,7 +52,21 @@ while IFS= read -r -d '' file; do
             fi
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find src -name '*.h' -o -name '*.cpp' -o -name '*.h.in' | grep -v '^src/tools/.*\.cmake' | tr '\n' '\0')
+done < <(find src -name '*.h' -o -name '*.cpp' -o -name '*.h.in' | tr '\n' '\0')
+
+# The forms name the headers of their controls, which their windows include.
+while IFS= read -r -d '' form; do
+    layer=${form#src/}
+    layer=${layer%%/*}
+    while IFS= read -r header; do
+        target=${header%%/*}
+        if [[ -z ${below[$target]+set} || ! -f src/$header ]]; then
+            fail "$form: the control header \"$header\" is not a layer's header under src/"
+        elif [[ " ${below[$layer]} " != *" $target "* ]]; then
+            fail "$form: $layer/ uses $header, a layer above it"
+        fi
+    done < <(sed -n 's/.*<header>\([^<]*\)<\/header>.*/\1/p' "$form")
+done < <(find src -name '*.ui' -print0)
 
 # The tests and the benchmark include the program by its layers, and the
 # tests' helpers by name.

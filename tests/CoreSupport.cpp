@@ -20,7 +20,7 @@ CoreEnvironment::CoreEnvironment()
     Clock::setSourceForTests([this] { return m_now; });
     FileFault::Set([this](FileFault::Call call, const QString& path) {
         const QString folder = ProgramFolder::path();
-        if (path.startsWith(folder)) {
+        if (FileFault::Changes(call) && path.startsWith(folder)) {
             const QString name = path.mid(folder.size());
             if (!name.contains(QLatin1Char('/')) && !FileKinds::Of(name).kind &&
                 !m_savedAs.contains(name) && !m_unknown.contains(name))

@@ -30,7 +30,7 @@ int underWay = 0;
 void stopAt(int stop)
 {
     FileFault::Set([stop, calls = 0](FileFault::Call call, const QString&) mutable {
-        if (++calls == stop) {
+        if (FileFault::Changes(call) && ++calls == stop) {
             static const char* const names[] = {"write",       "sync",   "rename",
                                                 "folder-sync", "remove", "truncate"};
             std::printf("inside %s %d\n", names[int(call)], underWay);

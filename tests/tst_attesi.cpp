@@ -367,7 +367,7 @@ void TestAttesi::longNameOnTheBadge()
     QFETCH(QString, name);
     QVERIFY(name.size() <= 60);
     TestEnvironment env;
-    const QString pdf = env.file("badge.pdf");
+    const QString pdf = env.savedAs("badge.pdf");
     PrintAnswer answer([&](QPrinter* printer) {
         printer->setPageSize(BadgeReport::PageSize(BadgeReport::Format(format)));
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -1142,7 +1142,7 @@ void TestAttesi::badgesOfSeveral()
     QVERIFY(Settings::Write(PasswordStore::Path(), {"Sede Nord", "", "", 0}));
     env.writeFile(ListName, Group);
     const bool card = format == int(BadgeReport::Format::Card);
-    const QString pdf = env.file("badge.pdf");
+    const QString pdf = env.savedAs("badge.pdf");
     QStringList offered;
     PrintAnswer print([&](QPrinter* printer) {
         for (const QPageSize& size :

@@ -5,6 +5,8 @@
 #include "core/access/Crypt.h"
 #include "core/access/PasswordStore.h"
 #include "core/io/FileAccess.h"
+#include "core/io/FileFault.h"
+#include "core/io/Log.h"
 #include "core/io/ProgramLock.h"
 #include "core/io/SafeWrite.h"
 #include "core/register/DayFile.h"
@@ -118,6 +120,12 @@ private slots:
     void journalMovedAsideLateLosesNothing();
     void windowsHearOfAChangeAfterItsRecord_data();
     void windowsHearOfAChangeAfterItsRecord();
+    void failedMoveAsideLeavesTheFile_data();
+    void failedMoveAsideLeavesTheFile();
+    void failedReplaceKeepsTheOldFile_data();
+    void failedReplaceKeepsTheOldFile();
+    void failedAppendLeavesNothingBehind_data();
+    void failedAppendLeavesNothingBehind();
     void passwordCheck_data();
     void passwordCheck();
 };
@@ -1090,6 +1098,144 @@ void TestCore::windowsHearOfAChangeAfterItsRecord()
     env.setFault({});
     QVERIFY(reg.Add("e"));
     QCOMPARE(journalList(env, Today), reg.lines());
+}
+
+void TestCore::failedMoveAsideLeavesTheFile_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("error");
+    QTest::newRow("free name, I/O error") << false << int(EIO);
+    QTest::newRow("free name, refused") << false << int(EACCES);
+    QTest::newRow("name taken, I/O error") << true << int(EIO);
+    QTest::newRow("name taken, refused") << true << int(EPERM);
+}
+
+// A move aside the system refuses leaves the file where it was and its
+// reason in the result; the next one moves it, still replacing nothing.
+void TestCore::failedMoveAsideLeavesTheFile()
+{
+    QFETCH(bool, taken);
+    QFETCH(int, error);
+    CoreEnvironment env;
+    const QString path = env.file(Today);
+    const QString target = env.file(Today + ".illeggibile");
+    const QByteArray mine("unread\r\n\0\xff", 10);
+    env.writeFile(Today, mine);
+    if (taken)
+        env.writeFile(Today + ".illeggibile", "theirs");
+    const QString expected = taken ? target + ".2" : target;
+
+    FileFault::Plan plan;
+    plan.failNth(FileFault::Call::Rename, 1, error);
+    const Result<QString> refused = FileAccess::MoveAsideAs(path, target);
+    QVERIFY(!refused);
+    QVERIFY2(refused.reason().contains(Log::SystemReason(error)), qPrintable(refused.reason()));
+    QCOMPARE(env.readFile(Today), mine);
+    QCOMPARE(FileAccess::KindOf(expected), FileAccess::Kind::Missing);
+
+    const Result<QString> moved = FileAccess::MoveAsideAs(path, target);
+    QCOMPARE(moved, expected);
+    QCOMPARE(plan.seen(FileFault::Call::Rename), 2);
+    QCOMPARE(FileAccess::KindOf(path), FileAccess::Kind::Missing);
+    QCOMPARE(FileAccess::ReadIfThere(expected), mine);
+    if (taken)
+        QCOMPARE(env.readFile(Today + ".illeggibile"), QByteArray("theirs"));
+    QCOMPARE(env.files(), taken ? (QStringList{Today + ".illeggibile", Today + ".illeggibile.2"})
+                                : QStringList{Today + ".illeggibile"});
+}
+
+void TestCore::failedReplaceKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("rename, I/O error") << int(FileFault::Call::Rename) << int(EIO) << true;
+    QTest::newRow("rename, across devices") << int(FileFault::Call::Rename) << int(EXDEV) << true;
+    QTest::newRow("rename of a new file") << int(FileFault::Call::Rename) << int(EACCES) << false;
+    QTest::newRow("write, disk full") << int(FileFault::Call::Write) << int(ENOSPC) << true;
+    QTest::newRow("sync") << int(FileFault::Call::Sync) << int(EIO) << true;
+    QTest::newRow("close") << int(FileFault::Call::Close) << int(EIO) << true;
+    QTest::newRow("open of the temporary") << int(FileFault::Call::Open) << int(EMFILE) << true;
+}
+
+// A save that fails at any step leaves the old content byte for byte, no
+// temporary file, and says why; the next save goes through.
+void TestCore::failedReplaceKeepsTheOldFile()
+{
+    QFETCH(int, kind);
+    const auto call = FileFault::Call(kind);
+    QFETCH(int, error);
+    QFETCH(bool, existed);
+    CoreEnvironment env;
+    const QString path = env.file(Today);
+    const QByteArray old("a\r\nb\0c\r\n\xe8", 10);
+    if (existed)
+        env.writeFile(Today, old);
+    const QByteArray next = QByteArray("n\r\n").repeated(5000);
+
+    FileFault::Plan plan;
+    plan.failNth(call, 1, error);
+    const Result<> failed = SafeWrite::Replace(path, next);
+    QVERIFY(!failed);
+    QVERIFY2(failed.reason().contains(Log::SystemReason(error)), qPrintable(failed.reason()));
+    QCOMPARE(plan.seen(call), 1);
+    QCOMPARE(env.readFile(Today), existed ? old : QByteArray("<missing>"));
+    QCOMPARE(FileAccess::KindOf(SafeWrite::TemporaryFor(path)), FileAccess::Kind::Missing);
+
+    QVERIFY(SafeWrite::Replace(path, next));
+    QCOMPARE(env.readFile(Today), next);
+    QCOMPARE(FileAccess::KindOf(SafeWrite::TemporaryFor(path)), FileAccess::Kind::Missing);
+}
+
+void TestCore::failedAppendLeavesNothingBehind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("next");
+    // The failed record longer and shorter than the one that follows it.
+    for (const auto& [name, call] :
+         {std::pair{"sync", FileFault::Call::Sync}, std::pair{"cut", FileFault::Call::Truncate},
+          std::pair{"write", FileFault::Call::Write}})
+        for (int failed : {300, 1})
+            QTest::addRow("%s fails, %d bytes", name, failed) << int(call) << failed << 40;
+}
+
+// A record that was not synced is not in the journal: the next record takes
+// its place, and the file holds the same bytes as one that never met the
+// failure.
+void TestCore::failedAppendLeavesNothingBehind()
+{
+    QFETCH(int, kind);
+    const auto call = FileFault::Call(kind);
+    QFETCH(int, failed);
+    QFETCH(int, next);
+    CoreEnvironment env;
+    const QString path = env.file(Today + ".recovery");
+    const QString line = QString(next, QLatin1Char('b'));
+    Journal reference(env.file(Yesterday + ".recovery"));
+    QVERIFY(reference.Start({}));
+    QVERIFY(reference.Record({Journal::Change::Append, -1, "a", {}}));
+    QVERIFY(reference.Record({Journal::Change::Append, -1, line, {}}));
+
+    Journal journal(path);
+    QVERIFY(journal.Start({}));
+    QVERIFY(journal.Record({Journal::Change::Append, -1, "a", {}}));
+    const qint64 before = journal.size();
+    FileFault::Plan plan;
+    plan.failNth(call, 1, EIO);
+    const Result<> refused =
+        journal.Record({Journal::Change::Append, -1, QString(failed, QLatin1Char('x')), {}});
+    QVERIFY(!refused);
+    QVERIFY2(refused.reason().contains(Log::SystemReason(EIO)), qPrintable(refused.reason()));
+    QCOMPARE(journal.size(), before);
+    QVERIFY(journal.Record({Journal::Change::Append, -1, line, {}}));
+    QCOMPARE(plan.seen(call), 2);
+
+    QCOMPARE(env.readFile(Today + ".recovery"), env.readFile(Yesterday + ".recovery"));
+    const Journal::Content read = Journal::Read(path);
+    QVERIFY(!read.damaged);
+    QCOMPARE(read.validSize, journal.size());
+    QCOMPARE(Journal::Replay(read, {}), (QStringList{"a", line}));
 }
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -159,10 +159,13 @@ void TestKeyboard::everyCommandByTabAndMnemonic_data()
     QTest::newRow("password for the settings")
         << "ConfermaPassword" << QStringList{"txtPassword", "cmdOK", "cmdAnnulla"};
     QTest::newRow("settings") << "Impostazioni"
-                              << QStringList{"txtSede",        "txtTitolare",
-                                             "txtContatto",    "txtConservazione",
-                                             "btnInformativa", "btnRegistroModifiche",
-                                             "cmdSalva",       "cmdAnnulla"};
+                              << QStringList{
+                                     "txtSede",          "txtTitolare",    "txtContatto",
+                                     "txtConservazione", "btnInformativa", "btnRegistroModifiche",
+                                     "chkCondividi",     "txtServer",      "txtPorta",
+                                     "txtDatabase",      "txtPostazione",  "txtCertificato",
+                                     "txtChiave",        "txtAutorita",    "btnProvaConnessione",
+                                     "cmdSalva",         "cmdAnnulla"};
     QTest::newRow("privacy notice")
         << "Informativa"
         << QStringList{"txtInformativa", "btnRipristina", "btnStampa", "btnChiudi"};

@@ -154,7 +154,10 @@ void TestSettings::sharingIsOffAndWrittenOnlyWhenChanged()
         QCOMPARE(child<QGroupBox>(settings, "panCondivisione")->title(),
                  QStringLiteral("Registro condiviso"));
         QCheckBox* share = child<QCheckBox>(settings, "chkCondividi");
-        QCOMPARE(share->text(), QStringLiteral("Condividi il registro con altre postazioni"));
+        // The texts as shown, their Alt letters aside.
+        const auto shown = [](QString text) { return text.remove(QLatin1Char('&')); };
+        QCOMPARE(shown(share->text()),
+                 QStringLiteral("Condividi il registro con altre postazioni"));
         QVERIFY(!share->isChecked());
         const std::pair<const char*, const char*> captions[] = {
             {"titServer", "Server"},
@@ -165,8 +168,8 @@ void TestSettings::sharingIsOffAndWrittenOnlyWhenChanged()
             {"titChiave", "Chiave"},
             {"titAutorita", "Autorità di certificazione"}};
         for (const auto& [name, text] : captions)
-            QCOMPARE(child<QLabel>(settings, name)->text(), QString::fromUtf8(text));
-        QCOMPARE(child<QPushButton>(settings, "btnProvaConnessione")->text(),
+            QCOMPARE(shown(child<QLabel>(settings, name)->text()), QString::fromUtf8(text));
+        QCOMPARE(shown(child<QPushButton>(settings, "btnProvaConnessione")->text()),
                  QStringLiteral("Prova connessione"));
         QCOMPARE(child<QSpinBox>(settings, "txtPorta")->value(), 5432);
         QCOMPARE(child<QLineEdit>(settings, "txtDatabase")->text(), QStringLiteral("accolix"));

@@ -363,7 +363,7 @@ void TestStatistics::saveDialogOfEachExport()
     QFETCH(QString, name);
     TestEnvironment env;
     writeFixture(env);
-    const QString chosen = env.file("scelto." + QFileInfo(name).suffix());
+    const QString chosen = env.savedAs("scelto." + QFileInfo(name).suffix());
     Menu menu;
     menu.inStatistics([&](QDialog* dialog) {
         bool asked = false;

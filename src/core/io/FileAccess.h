@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/FilePrimitives.h"
 #include "core/text/Result.h"
 
 #include <QByteArray>
@@ -14,21 +15,18 @@ namespace FileAccess {
 // Reads larger than this are refused: no day file or store comes near it.
 inline constexpr qint64 MaxReadSize = qint64(512) * 1024 * 1024;
 
-// What stands at a path, without following a link.
-enum class Kind { Missing, Regular, Other };
+using Kind = FileSystem::Kind;
 Kind KindOf(const QString& path);
 
-// The size and modification time of a regular file, to tell whether it
-// changed between two moments.
-struct Stamp
-{
-    Kind kind = Kind::Missing;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-
-    bool operator==(const Stamp&) const = default;
-};
+using Stamp = FileSystem::Stamp;
 Stamp StampOf(const QString& path);
+
+// Opens a regular file, never following a link nor waiting on a pipe; the
+// system's reason, not logged, for anything else. stamp, when given, gets
+// what was found open; code the errno value of a failed open (ENOENT when
+// nothing stands at the path).
+Result<FileSystem::File> OpenRegular(const QString& path, FileSystem::Open how,
+                                     Stamp* stamp = nullptr, int* code = nullptr);
 
 struct ReadResult
 {
@@ -60,14 +58,11 @@ Result<QString> MoveAsideAs(const QString& path, const QString& target);
 // Removes a file; a missing file is no failure.
 Result<> Remove(const QString& path);
 
-#ifdef Q_OS_UNIX
 // Writes every byte to an open file, at offset `at` or, when at is negative,
 // where the file stands; a file written at an offset is cut where the bytes
-// end. Then syncs the data to the disk. The system's reason,
-// not logged, when any byte or the sync did not go through. path names the
-// file for the fault seam.
-Result<> WriteAllAndSync(int fd, QByteArrayView bytes, qint64 at, const QString& path);
-#endif
+// end. Then syncs the data to the disk. The system's reason, not logged, when
+// any byte, the cut or the sync did not go through.
+Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at);
 
 // Syncs the folder that holds path, so that a rename or a new file in it
 // survives a power cut.

@@ -1,8 +1,11 @@
 #include "core/io/ProgramLock.h"
 
 #include "core/io/FileAccess.h"
+#include "core/io/FileFault.h"
 #include "core/io/Log.h"
 #include "core/io/ProgramFolder.h"
+
+#include <cerrno>
 
 QString ProgramLock::Path()
 {
@@ -16,6 +19,13 @@ ProgramLock::Result ProgramLock::Acquire()
         Log::Failure(QStringLiteral("Cannot use the lock"), Path(),
                      QStringLiteral("not a regular file"));
         return NotAFile;
+    }
+    if (const int fault = FileFault::Check(FileFault::Call::Lock, Path())) {
+        const bool held = fault == EAGAIN || fault == EWOULDBLOCK;
+        Log::Failure(held ? QStringLiteral("Already running from this folder:")
+                          : QStringLiteral("Cannot make the lock"),
+                     Path(), Log::SystemReason(fault));
+        return held ? HeldElsewhere : Unavailable;
     }
     m_lock = std::make_unique<QLockFile>(Path());
     // A lock is stale only when its program is gone, however old it is.

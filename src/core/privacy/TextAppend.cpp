@@ -3,16 +3,7 @@
 #include "core/io/FileAccess.h"
 #include "core/io/Log.h"
 
-#include <QFile>
 #include <QStringList>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include "core/io/FileAccessWindows.h"
-#endif
 
 namespace TextAppend {
 
@@ -30,76 +21,42 @@ QByteArray Prefix(qint64 size, const QByteArray& lastTwo, const QByteArray& head
     return lastTwo.endsWith("\r\n") ? QByteArray() : QByteArray("\r\n");
 }
 
+// The file's last two bytes, to end a torn line; none when they cannot be
+// read, as of a new file.
+QByteArray LastTwo(const QString& path, qint64 size)
+{
+    if (size <= 0)
+        return {};
+    Result<FileSystem::File> reader = FileAccess::OpenRegular(path, FileSystem::Open::Read);
+    if (!reader)
+        return {};
+    char tail[2] = {0, 0};
+    const qint64 at = qMax<qint64>(0, size - 2);
+    const Result<qint64> n = FileSystem::Read(*reader, tail, size - at, at);
+    return n && *n > 0 ? QByteArray(tail, qsizetype(*n)) : QByteArray();
+}
+
 } // namespace
 
-#ifdef Q_OS_UNIX
-
+// The lines go at the end measured, which a single writer (the program's
+// lock) keeps the file's end.
 Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray& lines)
 {
     const bool existed = FileAccess::KindOf(path) != FileAccess::Kind::Missing;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(),
-               O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Fail(path, Log::SystemReason(errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Fail(path, QStringLiteral("not a regular file"));
-    }
-    QByteArray lastTwo;
-    if (st.st_size > 0) {
-        const int reader = ::open(QFile::encodeName(path).constData(),
-                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        char tail[2] = {0, 0};
-        const qint64 at = qMax<qint64>(0, st.st_size - 2);
-        const ssize_t n = reader >= 0 ? ::pread(reader, tail, size_t(st.st_size - at), at) : -1;
-        if (reader >= 0)
-            ::close(reader);
-        if (n > 0)
-            lastTwo = QByteArray(tail, int(n));
-    }
-    const Result<> written =
-        FileAccess::WriteAllAndSync(fd, Prefix(st.st_size, lastTwo, heading) + lines, -1, path);
-    ::close(fd);
-    if (!written)
+    FileAccess::Stamp stamp;
+    Result<FileSystem::File> file =
+        FileAccess::OpenRegular(path, FileSystem::Open::WriteOrCreate, &stamp);
+    if (!file)
+        return Fail(path, file.reason());
+    const QByteArray bytes = Prefix(stamp.size, LastTwo(path, stamp.size), heading) + lines;
+    if (const Result<> written = FileAccess::WriteAllAndSync(*file, bytes, stamp.size); !written)
         return Fail(path, written.reason());
+    if (const Result<> closed = FileSystem::Close(*file); !closed)
+        return Fail(path, closed.reason());
     if (!existed)
         return FileAccess::SyncFolderOf(path);
     return {};
 }
-
-#else
-
-// Only the file's last two bytes are read, to end a torn line; the lines go
-// after them and are flushed to the disk.
-Result<> Lines(const QString& path, const QByteArray& heading, const QByteArray& lines)
-{
-    const FileAccess::Kind kind = FileAccess::KindOf(path);
-    if (kind == FileAccess::Kind::Other)
-        return Fail(path, QStringLiteral("not a regular file"));
-    qint64 size = 0;
-    QByteArray lastTwo;
-    if (kind == FileAccess::Kind::Regular) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return Fail(path, old.errorString());
-        size = old.size();
-        if (size > 0 && old.seek(qMax<qint64>(0, size - 2)))
-            lastTwo = old.read(2);
-    }
-    FileAccess::Windows::File file;
-    QString reason;
-    const auto how = kind == FileAccess::Kind::Missing ? FileAccess::Windows::Open::CreateAlways
-                                                       : FileAccess::Windows::Open::WriteExisting;
-    if (!file.Open(path, how, &reason) ||
-        !file.WriteAllAndFlush(Prefix(size, lastTwo, heading) + lines, size, &reason) ||
-        !file.Close(&reason))
-        return Fail(path, reason);
-    return {};
-}
-
-#endif
 
 QStringList Split(const QByteArray& bytes)
 {

@@ -9,15 +9,6 @@
 #include <QtEndian>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include "core/io/FileAccessWindows.h"
-#endif
-
 namespace {
 
 constexpr char Magic[] = "ACXJRNL1";
@@ -328,11 +319,7 @@ void Journal::setPath(const QString& path)
 
 void Journal::Close()
 {
-#ifdef Q_OS_UNIX
-    if (m_fd >= 0)
-        ::close(m_fd);
-#endif
-    m_fd = -1;
+    (void)FileSystem::Close(m_file);
 }
 
 Result<> Journal::Replace(const QByteArray& bytes)
@@ -391,48 +378,28 @@ Result<> Journal::Remove()
     return FileAccess::Remove(m_path);
 }
 
-#ifdef Q_OS_UNIX
-
 Result<> Journal::Append(const QByteArray& record)
 {
     const auto fail = [&](const QString& reason) -> Failure {
         Close();
         return {Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason)};
     };
-    if (m_fd < 0) {
-        m_fd = ::open(QFile::encodeName(m_path).constData(),
-                      O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
-            return fail(Log::SystemReason(errno));
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return fail(QStringLiteral("not a regular file"));
+    if (!m_file.isOpen()) {
+        Result<FileSystem::File> opened = FileAccess::OpenRegular(m_path, FileSystem::Open::Write);
+        if (!opened)
+            return fail(opened.reason());
+        m_file = *std::move(opened);
     }
     // Written at the journal's known end, so that a record torn by an earlier
     // failure is overwritten instead of followed.
-    if (const Result<> written = FileAccess::WriteAllAndSync(m_fd, record, m_size, m_path);
-        !written)
+    if (const Result<> written = FileAccess::WriteAllAndSync(m_file, record, m_size); !written)
         return fail(written.reason());
-    m_size += record.size();
-    return {};
-}
-
-#else
-
-// Opened for each record, which keeps no handle that would stop the day's
-// files from being moved aside.
-Result<> Journal::Append(const QByteArray& record)
-{
-    FileAccess::Windows::File file;
-    QString reason;
-    // Written at the journal's known end, so that a record torn by an earlier
-    // failure is overwritten instead of followed.
-    if (!file.Open(m_path, FileAccess::Windows::Open::WriteExisting, &reason) ||
-        !file.WriteAllAndFlush(record, m_size, &reason) || !file.Close(&reason))
-        return Failure{
-            Log::Failure(QStringLiteral("Cannot update the recovery file"), m_path, reason)};
-    m_size += record.size();
-    return {};
-}
-
+#ifdef Q_OS_WIN
+    // Closed after each record: an open handle would stop the day's files
+    // from being moved aside.
+    if (const Result<> closed = FileSystem::Close(m_file); !closed)
+        return fail(closed.reason());
 #endif
+    m_size += record.size();
+    return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/FilePrimitives.h"
 #include "core/text/Result.h"
 
 #include <QList>
@@ -100,5 +101,5 @@ private:
     QString m_path;
     bool m_started = false;
     qint64 m_size = 0;
-    int m_fd = -1;
+    FileSystem::File m_file;
 };
