@@ -2,6 +2,7 @@
 
 #include "core/archive/ArchiveSearch.h"
 #include "core/archive/CsvExport.h"
+#include "core/archive/Period.h"
 #include "core/io/FileAccess.h"
 #include "core/io/ProgramFolder.h"
 #include "core/register/DayFile.h"
@@ -45,6 +46,9 @@ class TestArchiveSearch : public QObject
 private slots:
     void init();
     void cleanup();
+    void period_data();
+    void period();
+    void periodNames();
     void daysInOrderOneAtATime();
     void rowsReadBack();
     void field_data();
@@ -71,6 +75,62 @@ void TestArchiveSearch::cleanup()
 {
     ProgramFolder::setPathForTests({});
     m_dir.reset();
+}
+
+void TestArchiveSearch::period_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("warning");
+
+    const int none = int(Period::Fault::Day::None);
+    const int first = int(Period::Fault::Day::First);
+    const int last = int(Period::Fault::Day::Last);
+    const QString noSuchDay = QStringLiteral("Attenzione: la data indicata non esiste.");
+    const QString reversed =
+        QStringLiteral("Attenzione: la data iniziale è successiva alla data finale.");
+    const QString tooLong =
+        QStringLiteral("Attenzione: indicare un periodo non superiore a dieci anni.");
+    QTest::newRow("one day") << QDate(2024, 3, 5) << QDate(2024, 3, 5) << none << QString();
+    QTest::newRow("a month") << QDate(2024, 3, 1) << QDate(2024, 3, 31) << none << QString();
+    QTest::newRow("one day short of ten years")
+        << QDate(2014, 3, 6) << QDate(2024, 3, 5) << none << QString();
+    QTest::newRow("ten years") << QDate(2014, 3, 5) << QDate(2024, 3, 5) << last << tooLong;
+    QTest::newRow("more than ten years")
+        << QDate(2000, 1, 1) << QDate(2024, 3, 5) << last << tooLong;
+    // From 29 February ten years on is 28 February.
+    QTest::newRow("from a leap day, ten years")
+        << QDate(2016, 2, 29) << QDate(2026, 2, 28) << last << tooLong;
+    QTest::newRow("from a leap day, a day short")
+        << QDate(2016, 2, 29) << QDate(2026, 2, 27) << none << QString();
+    QTest::newRow("first after last")
+        << QDate(2024, 3, 5) << QDate(2024, 3, 4) << first << reversed;
+    QTest::newRow("no first day") << QDate() << QDate(2024, 3, 5) << first << noSuchDay;
+    QTest::newRow("no last day") << QDate(2024, 3, 5) << QDate() << last << noSuchDay;
+    QTest::newRow("no day at all") << QDate() << QDate() << first << noSuchDay;
+    // The first day that does not exist is told before the order of the two.
+    QTest::newRow("no first day, last long ago")
+        << QDate() << QDate(1990, 1, 1) << first << noSuchDay;
+}
+
+void TestArchiveSearch::period()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(int, day);
+    QFETCH(QString, warning);
+    const Period::Fault fault = Period{first, last}.Check();
+    QCOMPARE(int(fault.day), day);
+    QCOMPARE(fault.warning, warning);
+}
+
+void TestArchiveSearch::periodNames()
+{
+    const Period period{QDate(2024, 3, 1), QDate(2024, 11, 15)};
+    QCOMPARE(period.Title(), QStringLiteral("dal 01/03/2024 al 15/11/2024"));
+    QCOMPARE(period.FileName(QStringLiteral("Statistiche"), QStringLiteral("png")),
+             QStringLiteral("Statistiche_dal_01_03_2024_al_15_11_2024.png"));
 }
 
 void TestArchiveSearch::daysInOrderOneAtATime()

@@ -2,6 +2,7 @@
 // journal, the program lock.
 #include "CoreSupport.h"
 
+#include "core/access/Crypt.h"
 #include "core/access/PasswordStore.h"
 #include "core/io/FileAccess.h"
 #include "core/io/FileFault.h"
@@ -127,7 +128,47 @@ private slots:
     void failedAppendLeavesNothingBehind();
     void eachChangeIsAnnouncedBeforeItIsMade_data();
     void eachChangeIsAnnouncedBeforeItIsMade();
+    void passwordCheck_data();
+    void passwordCheck();
 };
+
+void TestCore::passwordCheck_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("matches");
+
+    const QString segreta = Crypt::Encode(QStringLiteral("SEGRETA"));
+    QTest::newRow("the password") << segreta << "SEGRETA" << true << "SEGRETA" << true;
+    // Letters as typed with or without capitals, blanks round it.
+    QTest::newRow("small letters and blanks")
+        << segreta << "  segreta\t" << true << "SEGRETA" << true;
+    QTest::newRow("another password") << segreta << "SEGRET" << true << "SEGRETA" << false;
+    QTest::newRow("a blank inside") << segreta << "SEG RETA" << true << "SEGRETA" << false;
+    QTest::newRow("nothing typed") << segreta << "" << true << "SEGRETA" << false;
+    QTest::newRow("no password stored") << QString() << "SEGRETA" << true << "" << false;
+    QTest::newRow("a value that is no password") << "ZZ"
+                                                 << "SEGRETA" << false << QString() << false;
+}
+
+void TestCore::passwordCheck()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, typed);
+    QFETCH(bool, read);
+    QFETCH(QString, stored);
+    QFETCH(bool, matches);
+    CoreEnvironment env;
+    const QString path = env.file("unins000.dll");
+    if (!value.isNull())
+        QVERIFY(PasswordStore::WriteValue(path, value));
+    const PasswordStore::Checked checked = PasswordStore::Check(path, typed);
+    QCOMPARE(checked.read, read);
+    QCOMPARE(checked.stored, stored);
+    QCOMPARE(checked.matches, matches);
+}
 
 void TestCore::codePageTableIsWindows1252()
 {

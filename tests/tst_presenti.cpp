@@ -1,7 +1,9 @@
 #include "PdfText.h"
 #include "RegisterFixture.h"
 
+#include "core/desk/RollCall.h"
 #include "core/register/OpenVisits.h"
+#include "core/register/TodayRegister.h"
 #include "core/register/VisitLine.h"
 #include "gui/register/Presenti.h"
 #include "report/PrintDialog.h"
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 namespace {
 
@@ -85,6 +88,7 @@ private slots:
     void openedByClickAndByCtrlE();
     void dialogListsTheOpenVisits();
     void dialogWithNobodyInside();
+    void dialogShowsTheLinesAndTheCallItIsGiven();
     void choosingALineSelectsItInTheRegister_data();
     void choosingALineSelectsItInTheRegister();
     void closingLeavesTheRegisterAlone_data();
@@ -285,6 +289,45 @@ void TestPresenti::dialogListsTheOpenVisits()
     QTest::mouseClick(countLabel(reg), Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(reg.list->items().size(), 4);
+}
+
+// The window needs no register window: the lines and the roll call it is
+// given are what it shows, and it follows them.
+void TestPresenti::dialogShowsTheLinesAndTheCallItIsGiven()
+{
+    TestEnvironment env;
+    const QDateTime now(QDate(2024, 3, 5), QTime(10, 42, 50));
+    env.setNow(now);
+    env.writeFile(DayFile, dayFile({open("08:30", "Anna Verdi"), completed("08:45", "Luca Neri"),
+                                    open("09:05", "Mario Rossi")}));
+    TodayRegister today;
+    QVERIFY(today.Load(env.file(DayFile)).read);
+    RollCall call;
+    {
+        TfrmPresenti window(today, call, nullptr);
+        window.show();
+        QCOMPARE(heading(&window),
+                 QStringLiteral("Visitatori presenti alle 10:42 del 05/03/2024: 2"));
+        QCOMPARE(openList(&window)->count(), 2);
+        QVERIFY(openList(&window)->item(1).contains(QStringLiteral("Mario Rossi")));
+    }
+
+    // As the register window has it: the call follows the desk first.
+    QObject::connect(
+        &today, &TodayRegister::lineTexts,
+        [&call](const QString& before, const QString& after) { (void)call.Follow(before, after); });
+    call.Start({today.lines()[0]}, now, true);
+    TfrmPresenti window(today, call, nullptr);
+    window.show();
+    auto* table = child<QTableWidget>(&window, "tblAppello");
+    QVERIFY(table->isVisible());
+    QVERIFY(!openList(&window)->isVisible());
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Anna Verdi"));
+    // An entry at the desk joins the call under way.
+    QVERIFY(today.Add(open("10:40", "Paolo Bianchi")));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Paolo Bianchi"));
 }
 
 void TestPresenti::dialogWithNobodyInside()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Nav {
@@ -13,17 +14,23 @@ void SwitchScreen(QWidget* source, QWidget* target);
 
 // A dialog lives for one opening: created with its opener as owner, shown
 // modally, destroyed when it closes; what it collected is taken, when it was
-// accepted, before it goes.
-template <class Dialog, class Owner, class Setup, class Accepted>
-int OpenDialog(Owner* owner, Setup&& setup, Accepted&& accepted)
+// accepted, before it goes. A dialog made with what it shows is handed over
+// made.
+template <class Dialog, class Accepted>
+int OpenDialog(std::unique_ptr<Dialog> dialog, Accepted&& accepted)
 {
-    auto* dialog = new Dialog(owner);
-    setup(*dialog);
     const int result = dialog->exec();
     if (result == QDialog::Accepted)
         accepted(*dialog);
-    delete dialog;
     return result;
+}
+
+template <class Dialog, class Owner, class Setup, class Accepted>
+int OpenDialog(Owner* owner, Setup&& setup, Accepted&& accepted)
+{
+    auto dialog = std::make_unique<Dialog>(owner);
+    setup(*dialog);
+    return OpenDialog(std::move(dialog), std::forward<Accepted>(accepted));
 }
 
 template <class Dialog, class Owner, class Setup> int OpenDialog(Owner* owner, Setup&& setup)

@@ -1,5 +1,6 @@
 #include "widgets/TDateEdit.h"
 
+#include "core/archive/Period.h"
 #include "core/text/FormatSettings.h"
 #include "widgets/MsgBox.h"
 
@@ -104,7 +105,7 @@ void TDateEdit::Refuse()
     // A command pressed meanwhile may have told it and brought the focus back.
     if (hasValidDate() || hasFocus() || !isVisible())
         return;
-    MsgBox::Warning(NoSuchDate);
+    MsgBox::Warning(Period::NoSuchDay);
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -21,9 +21,6 @@ public:
     // Turns the typed text into the date; keeps it when it is none.
     void takeTyped();
 
-    static inline const QString NoSuchDate =
-        QStringLiteral("Attenzione: la data indicata non esiste.");
-
 signals:
     // The date or the text typed changed.
     void edited();

@@ -175,6 +175,14 @@ Result<QString> ReadPassword(const QString& path)
     return Text::Trim(*password);
 }
 
+Checked Check(const QString& path, QStringView typed)
+{
+    const Result<QString> stored = ReadPassword(path);
+    if (!stored)
+        return {};
+    return {true, *stored, Matches(typed, *stored)};
+}
+
 QString Typed(QStringView text)
 {
     return Text::Trim(Text::UpperAscii(text));

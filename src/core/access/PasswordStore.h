@@ -23,6 +23,15 @@ Result<QString> ReadPassword(const QString& path);
 // blanks and control characters removed from both ends.
 QString Typed(QStringView text);
 bool Matches(QStringView typed, QStringView stored);
+// A typed password against the store at path: whether the store could be
+// read, the stored password when it was, and whether typed is that password.
+struct Checked
+{
+    bool read = false;
+    QString stored;
+    bool matches = false;
+};
+Checked Check(const QString& path, QStringView typed);
 // The store keeps the low 8 bits of each character only: any other character
 // would lock the user out.
 bool Storable(QStringView password);

@@ -4,6 +4,7 @@
 #include "core/access/Crypt.h"
 #include "core/access/PasswordStore.h"
 #include "core/text/Text.h"
+#include "gui/access/PasswordCheck.h"
 #include "gui/privacy/ChangeLogWriter.h"
 #include "widgets/Look.h"
 #include "widgets/MsgBox.h"
@@ -170,19 +171,10 @@ void TfrmCambiaPassword::RetypeNewPassword(const QString& message)
 
 void TfrmCambiaPassword::cmdOKClick()
 {
-    const Result<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
-    if (!stored) {
-        MsgBox::Show(ModifyError);
+    if (!PasswordCheck::Matches(
+            ui->txtPasswordOld, ui->lblMemory,
+            {ModifyError, QStringLiteral("Attenzione: vecchia password errata.")}))
         return;
-    }
-    ui->lblMemory->setText(*stored);
-
-    if (!PasswordStore::Matches(ui->txtPasswordOld->text(), Text::Trim(ui->lblMemory->text()))) {
-        MsgBox::Show(QStringLiteral("Attenzione: vecchia password errata."));
-        ui->txtPasswordOld->clear();
-        ui->txtPasswordOld->setFocus();
-        return;
-    }
     if (Text::Trim(ui->txtPasswordNew->text()) != Text::Trim(ui->txtConferma->text())) {
         RetypeNewPassword(QStringLiteral("Attenzione: la nuova password non è stata confermata "
                                          "correttamente. E' necessario reinserire entrambi i "

@@ -3,13 +3,13 @@
 
 #include "core/BuildSettings.h"
 #include "core/access/PasswordStore.h"
-#include "core/text/Text.h"
 #include "gui/access/PasswordCheck.h"
 #include "gui/start/Startup.h"
 #include "widgets/Look.h"
 #include "widgets/MsgBox.h"
 #include "widgets/Navigation.h"
 #include "widgets/Navigator.h"
+#include "widgets/PasswordEntry.h"
 
 TfrmPassword::TfrmPassword(Navigator& screens, QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TfrmPassword>()), m_screens(screens)
@@ -25,13 +25,10 @@ TfrmPassword::TfrmPassword(Navigator& screens, QWidget* parent)
     ui->lblRigo05->setFont(Look::font(QStringLiteral("Verdana"), 12));
     ui->lblRigo05->adjustSize();
     ui->txtPassword->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
-    ui->effPassword->hide();
     ui->lblMemory->hide();
 
-    m_fields = {{ui->txtPassword, &TfrmPassword::txtPasswordEnter, &TfrmPassword::txtPasswordExit,
-                 &TfrmPassword::txtPasswordKeyUp, &TfrmPassword::txtPasswordKeyDown}};
-    PasswordField::Install(this, m_fields);
-    connect(ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    m_entry = std::make_unique<PasswordEntry>(ui->txtPassword, ui->effPassword, ui->cmdOK,
+                                              [this] { cmdOKClick(); });
     connect(ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
     connect(ui->btnCambiaPassword, &QPushButton::clicked, this,
@@ -61,39 +58,6 @@ bool TfrmPassword::FormClose()
     // The main window: closing it ends the program.
     Nav::Terminate();
     return true;
-}
-
-bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
-{
-    return PasswordField::Dispatch(this, m_fields, watched, event) ||
-           TForm::eventFilter(watched, event);
-}
-
-void TfrmPassword::txtPasswordEnter()
-{
-    ui->effPassword->show();
-}
-
-void TfrmPassword::txtPasswordExit()
-{
-    ui->effPassword->hide();
-}
-
-void TfrmPassword::txtPasswordChange()
-{
-    ui->cmdOK->setEnabled(!Text::Trim(ui->txtPassword->text()).isEmpty());
-}
-
-void TfrmPassword::txtPasswordKeyUp()
-{
-    txtPasswordChange();
-}
-
-// Enter checks the password whatever the state of cmdOK.
-void TfrmPassword::txtPasswordKeyDown()
-{
-    if (!Text::Trim(ui->txtPassword->text()).isEmpty())
-        cmdOKClick();
 }
 
 void TfrmPassword::Clear()

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "widgets/PasswordField.h"
 #include "widgets/TForm.h"
 
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class Navigator;
+class PasswordEntry;
 
 namespace Ui {
 class TfrmPassword;
@@ -32,19 +33,13 @@ public:
 protected:
     void FormShow() override;
     bool FormClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void txtPasswordEnter();
-    void txtPasswordExit();
-    void txtPasswordChange();
-    void txtPasswordKeyUp();
-    void txtPasswordKeyDown();
     void cmdOKClick();
     void cmdEsciClick();
     void btnCambiaPasswordClick();
 
     std::unique_ptr<Ui::TfrmPassword> ui;
     Navigator& m_screens;
-    QList<PasswordField::Field<TfrmPassword>> m_fields;
+    std::unique_ptr<PasswordEntry> m_entry;
 };

@@ -1,7 +1,6 @@
 #include "gui/access/PasswordCheck.h"
 
 #include "core/access/PasswordStore.h"
-#include "core/text/Text.h"
 #include "widgets/MsgBox.h"
 
 #include <QLabel>
@@ -9,19 +8,25 @@
 
 namespace PasswordCheck {
 
-bool Matches(QLineEdit* field, QLabel* memory)
+Messages LoginMessages()
 {
-    const Result<QString> stored = PasswordStore::ReadPassword(PasswordStore::Path());
-    if (!stored) {
-        MsgBox::Show(QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
-                                    "di lettura della password. Si consiglia di reinstallare "
-                                    "il software."));
+    return {QStringLiteral("Attenzione: si è verificato un errore durante la procedura di "
+                           "lettura della password. Si consiglia di reinstallare il software."),
+            QStringLiteral("Attenzione: password errata.")};
+}
+
+bool Matches(QLineEdit* field, QLabel* memory, const Messages& told)
+{
+    const PasswordStore::Checked checked =
+        PasswordStore::Check(PasswordStore::Path(), field->text());
+    if (!checked.read) {
+        MsgBox::Show(told.unreadable);
         return false;
     }
-    memory->setText(*stored);
-    if (PasswordStore::Matches(field->text(), Text::Trim(memory->text())))
+    memory->setText(checked.stored);
+    if (checked.matches)
         return true;
-    MsgBox::Show(QStringLiteral("Attenzione: password errata."));
+    MsgBox::Show(told.wrong);
     field->clear();
     field->setFocus();
     return false;

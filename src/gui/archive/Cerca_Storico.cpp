@@ -3,30 +3,19 @@
 
 #include "core/archive/ArchiveSearch.h"
 #include "core/io/Clock.h"
+#include "core/text/FormatSettings.h"
 #include "gui/archive/CsvExportCommand.h"
 #include "report/ReportPrinting.h"
 #include "report/SearchReport.h"
 #include "widgets/ListLineLook.h"
 #include "widgets/Look.h"
-#include "widgets/MouseMove.h"
 #include "widgets/MsgBox.h"
 #include "widgets/PeriodFields.h"
 #include "widgets/ProgressWatch.h"
 #include "widgets/TDateEdit.h"
 
-#include <QKeyEvent>
-
-namespace {
-
-QString periodDate(const QDate& date, QChar separator)
-{
-    return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(separator));
-}
-
-} // namespace
-
 TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
-    : TDialog(owner), ui(std::make_unique<Ui::TfrmCerca_Storico>())
+    : PeriodDialog(owner), ui(std::make_unique<Ui::TfrmCerca_Storico>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(1016, 713));
@@ -41,18 +30,10 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
     ui->txtTesto->setFont(field);
     ui->lblTotale->setFont(field);
-    PeriodFields::Setup(ui->dtDal, ui->dtAl, field, this);
-    const QList<QPushButton*> buttons = {ui->btnCerca, ui->btnAnnulla, ui->btnStampa,
-                                         ui->btnEsporta, ui->btnChiudi};
-    for (QPushButton* button : buttons) {
-        button->setFont(Look::font(QStringLiteral("Verdana"), 12));
-        button->setDefault(false);
-        button->installEventFilter(this);
-    }
+    SetupPeriod(ui->dtDal, ui->dtAl, field,
+                {ui->btnCerca, ui->btnAnnulla, ui->btnStampa, ui->btnEsporta, ui->btnChiudi},
+                ui->panInfo);
     ui->txtTesto->installEventFilter(this);
-    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
-    Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
-    ui->panInfo->adjustSize();
     ListLineLook::Apply(ui->lstRisultati);
     ListLineLook::ShowWide(ui->lstRisultati);
     frxReport = SearchReport::CreateTemplate(this);
@@ -83,26 +64,21 @@ TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmCerca_Storico::btnChiudiClick);
     m_progress = new ProgressWatch(ui->prgRicerca, ui->btnAnnulla, this);
 
-    const std::pair<QWidget*, QString> hints[] = {
-        {ui->btnCerca, QStringLiteral("Cerca il testo indicato nelle visite del periodo scelto.")},
-        {ui->btnAnnulla, QStringLiteral("Interrompe la ricerca in corso.")},
-        {ui->btnStampa, QStringLiteral("Stampa l'elenco delle visite trovate.")},
-        {ui->btnEsporta,
-         QStringLiteral("Salva le visite trovate in un file da aprire con un foglio di calcolo.")},
-        {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
-    };
-    for (const auto& [widget, hint] : hints)
-        MouseMove::Connect(widget, [this, hint = hint] { setStatus(hint); });
-    const QList<QWidget*> surfaces = {
-        this,        ui->panContainer,  ui->shpContainer, ui->shpSezione01,
-        ui->shpInfo, ui->sfoIstruzioni, ui->bkgTitolo,    ui->lstRisultati};
-    for (QWidget* surface : surfaces)
-        MouseMove::Connect(surface, [this] { setStatus(QString()); });
-    const QList<QWidget*> passive = {ui->lblTitolo, ui->lblIstruzioni, ui->shpTrova,   ui->icoLogo,
-                                     ui->panInfo,   ui->lblTotale,     ui->prgRicerca, ui->titTesto,
-                                     ui->titDal,    ui->titAl};
-    for (QWidget* widget : passive)
-        MouseMove::Stop(widget);
+    ShowHints(
+        {
+            {ui->btnCerca,
+             QStringLiteral("Cerca il testo indicato nelle visite del periodo scelto.")},
+            {ui->btnAnnulla, QStringLiteral("Interrompe la ricerca in corso.")},
+            {ui->btnStampa, QStringLiteral("Stampa l'elenco delle visite trovate.")},
+            {ui->btnEsporta,
+             QStringLiteral(
+                 "Salva le visite trovate in un file da aprire con un foglio di calcolo.")},
+            {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
+        },
+        {this, ui->panContainer, ui->shpContainer, ui->shpSezione01, ui->shpInfo, ui->sfoIstruzioni,
+         ui->bkgTitolo, ui->lstRisultati},
+        {ui->lblTitolo, ui->lblIstruzioni, ui->shpTrova, ui->icoLogo, ui->panInfo, ui->lblTotale,
+         ui->prgRicerca, ui->titTesto, ui->titDal, ui->titAl});
 }
 
 TfrmCerca_Storico::~TfrmCerca_Storico() = default;
@@ -115,13 +91,10 @@ void TfrmCerca_Storico::FormShow()
     ui->txtTesto->setFocus();
 }
 
-void TfrmCerca_Storico::done(int result)
+void TfrmCerca_Storico::StopRead()
 {
-    // Closing stops a running search; nothing of it is kept, and nothing
-    // waits for a read in progress.
     m_progress->Stop();
     m_search.reset();
-    TDialog::done(result);
 }
 
 void TfrmCerca_Storico::btnCercaClick()
@@ -139,10 +112,9 @@ void TfrmCerca_Storico::btnCercaClick()
         return reject(QStringLiteral("Attenzione: indicare il testo da cercare."), ui->txtTesto);
     if (const PeriodFields::Fault fault = PeriodFields::Check(ui->dtDal, ui->dtAl); fault.field)
         return reject(fault.warning, fault.field);
-    const QDate first = ui->dtDal->date();
-    const QDate last = ui->dtAl->date();
+    const Period period = PeriodFields::Read(ui->dtDal, ui->dtAl);
 
-    m_search = std::make_unique<ArchiveSearch>(text, first, last);
+    m_search = std::make_unique<ArchiveSearch>(text, period.first, period.last);
     m_searchText = text;
     m_stopped = false;
     ui->lstRisultati->clear();
@@ -202,7 +174,7 @@ QString TfrmCerca_Storico::TotalText() const
     QString total;
     if (m_stopped)
         total = QStringLiteral("Ricerca interrotta al %1: visite trovate %2")
-                    .arg(periodDate(m_search->lastSearched(), QLatin1Char('/')), found);
+                    .arg(FormatSettings::DateToStr(m_search->lastSearched()), found);
     else if (progress.finished && progress.rowsFound == 0)
         total = QStringLiteral("Nessuna visita trovata");
     else
@@ -224,17 +196,15 @@ void TfrmCerca_Storico::SetSearching(bool searching)
         widget->setEnabled(!searching);
 }
 
-QString TfrmCerca_Storico::PeriodTitle() const
+Period TfrmCerca_Storico::Searched() const
 {
-    return QStringLiteral("dal %1 al %2")
-        .arg(periodDate(m_search->first(), QLatin1Char('/')),
-             periodDate(m_search->lastSearched(), QLatin1Char('/')));
+    return {m_search->first(), m_search->lastSearched()};
 }
 
 void TfrmCerca_Storico::btnStampaClick()
 {
     const QString title =
-        m_search ? QStringLiteral("Ricerca di \"%1\" %2").arg(m_searchText, PeriodTitle())
+        m_search ? QStringLiteral("Ricerca di \"%1\" %2").arg(m_searchText, Searched().Title())
                  : QString();
     if (ui->lstRisultati->count() == 0) {
         MsgBox::Warning(QStringLiteral("Attenzione: nessuna visita da stampare."));
@@ -249,10 +219,9 @@ void TfrmCerca_Storico::btnEsportaClick()
     QList<CsvExport::Row> rows;
     for (const QString& row : ui->lstRisultati->items())
         rows.append({ArchiveSearch::RowDate(row), ArchiveSearch::RowLine(row)});
-    const QString name = m_search ? QStringLiteral("Ricerca_visite_dal_%1_al_%2.csv")
-                                        .arg(periodDate(m_search->first(), QLatin1Char('_')),
-                                             periodDate(m_search->lastSearched(), QLatin1Char('_')))
-                                  : QString();
+    const QString name =
+        m_search ? Searched().FileName(QStringLiteral("Ricerca_visite"), QStringLiteral("csv"))
+                 : QString();
     // Days left unread are told in the file as in the window.
     const bool unread = m_search && m_search->daysUnread() > 0;
     CsvExportCommand::Run(this, name, rows, unread ? TotalText() : QString());
@@ -263,32 +232,12 @@ void TfrmCerca_Storico::btnChiudiClick()
     close();
 }
 
-void TfrmCerca_Storico::setStatus(const QString& text)
+// Enter moves on through the fields to "Cerca".
+bool TfrmCerca_Storico::EnterIn(QObject* watched)
 {
-    ui->panInfo->setText(text);
-    ui->panInfo->adjustSize();
-}
-
-bool TfrmCerca_Storico::KeyDown(QObject* watched, const QKeyEvent* key)
-{
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    // Enter moves on through the fields to "Cerca" and presses a button only
-    // when the button holds the focus.
-    if (auto* button = qobject_cast<QPushButton*>(watched)) {
-        button->click();
-        return true;
-    }
     if (watched == ui->txtTesto || watched == ui->dtAl)
         ui->btnCerca->setFocus(Qt::TabFocusReason);
     else if (watched == ui->dtDal)
         ui->dtAl->setFocus(Qt::TabFocusReason);
     return true;
-}
-
-bool TfrmCerca_Storico::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && KeyDown(watched, static_cast<QKeyEvent*>(event)))
-        return true;
-    return TDialog::eventFilter(watched, event);
 }

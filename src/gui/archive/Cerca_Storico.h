@@ -1,13 +1,13 @@
 #pragma once
 
-#include "widgets/TDialog.h"
+#include "core/archive/Period.h"
+#include "widgets/PeriodFields.h"
 
 #include <QDate>
 #include <memory>
 
 class ArchiveSearch;
 class ProgressWatch;
-class QKeyEvent;
 
 namespace Report {
 class TReport;
@@ -20,7 +20,7 @@ class TfrmCerca_Storico;
 // Finds a text in the registers of a period: every visit line that holds it,
 // day by day, to print or to hand to a spreadsheet. A dialog of the date
 // selection window; it only reads the day files.
-class TfrmCerca_Storico : public TDialog
+class TfrmCerca_Storico : public PeriodDialog
 {
     Q_OBJECT
 
@@ -28,11 +28,10 @@ public:
     explicit TfrmCerca_Storico(QWidget* owner);
     ~TfrmCerca_Storico() override;
 
-    void done(int result) override;
-
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool EnterIn(QObject* watched) override;
+    void StopRead() override;
 
 private:
     void btnCercaClick();
@@ -40,7 +39,6 @@ private:
     void btnStampaClick();
     void btnEsportaClick();
     void btnChiudiClick();
-    bool KeyDown(QObject* watched, const QKeyEvent* key);
 
     void EndSearch(bool stopped);
     // The count of what was found, so far or in all.
@@ -48,10 +46,9 @@ private:
     // The totals as the window, the printed results and the file give them.
     QString TotalText() const;
     void SetSearching(bool searching);
-    void setStatus(const QString& text);
 
-    // The period searched, as the title and the file name give it.
-    QString PeriodTitle() const;
+    // The days searched, so far or in all.
+    Period Searched() const;
 
     std::unique_ptr<Ui::TfrmCerca_Storico> ui;
     Report::TReport* frxReport;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "widgets/PasswordField.h"
 #include "widgets/TDialog.h"
 
 #include <memory>
+
+class PasswordEntry;
 
 namespace Ui {
 class TfrmConfermaPassword;
@@ -21,17 +22,11 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void txtPasswordEnter();
-    void txtPasswordExit();
-    void txtPasswordChange();
-    void txtPasswordKeyUp();
-    void txtPasswordKeyDown();
     void cmdOKClick();
     void cmdAnnullaClick();
 
     std::unique_ptr<Ui::TfrmConfermaPassword> ui;
-    QList<PasswordField::Field<TfrmConfermaPassword>> m_fields;
+    std::unique_ptr<PasswordEntry> m_entry;
 };

@@ -8,7 +8,6 @@
 #include "core/register/TodayRegister.h"
 #include "core/register/VisitLine.h"
 #include "core/text/FormatSettings.h"
-#include "gui/register/Visite_Giornaliere.h"
 #include "report/AppelloReport.h"
 #include "report/PresentiReport.h"
 #include "widgets/CountLabel.h"
@@ -83,9 +82,8 @@ Rows columns(const QStringList& lines)
 
 } // namespace
 
-TfrmPresenti::TfrmPresenti(TfrmVisite_Giornaliere* owner)
-    : TDialog(owner), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(owner->Register()),
-      m_call(owner->Call())
+TfrmPresenti::TfrmPresenti(const TodayRegister& lines, RollCall& call, QWidget* parent)
+    : TDialog(parent), ui(std::make_unique<Ui::TfrmPresenti>()), m_register(lines), m_call(call)
 {
     ui->setupUi(this);
     setFixedLook(QSize(960, 461));

@@ -10,7 +10,6 @@ class QLabel;
 class RollCall;
 class TText;
 class TodayRegister;
-class TfrmVisite_Giornaliere;
 
 namespace Ui {
 class TfrmPresenti;
@@ -23,7 +22,9 @@ class TfrmPresenti : public TDialog
     Q_OBJECT
 
 public:
-    explicit TfrmPresenti(TfrmVisite_Giornaliere* owner);
+    // Shows the open lines of lines and the roll call under way in call;
+    // both outlive the window.
+    TfrmPresenti(const TodayRegister& lines, RollCall& call, QWidget* parent);
     ~TfrmPresenti() override;
 
     // "Presenti: N" on label, kept up to date with every change of the list;

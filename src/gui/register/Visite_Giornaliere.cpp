@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <memory>
 
 namespace {
 const QString EmptyListText = QStringLiteral("Attenzione: l'elenco non contiene nessuna voce.");
@@ -355,14 +356,13 @@ void TfrmVisite_Giornaliere::btnGuidaClick()
 void TfrmVisite_Giornaliere::lblPresentiClick()
 {
     // The line chosen there is the one "Registra uscita" now applies to.
-    Nav::OpenDialog<TfrmPresenti>(
-        this, [](TfrmPresenti&) {},
-        [this](const TfrmPresenti& inside) {
-            ui->lstRecords->setItemIndex(inside.ChosenRow());
-            ui->lstRecords->setFocus();
-            if (inside.ExitChosen())
-                cmdModificaClick();
-        });
+    Nav::OpenDialog(std::make_unique<TfrmPresenti>(m_register, m_rollCall, this),
+                    [this](const TfrmPresenti& inside) {
+                        ui->lstRecords->setItemIndex(inside.ChosenRow());
+                        ui->lstRecords->setFocus();
+                        if (inside.ExitChosen())
+                            cmdModificaClick();
+                    });
 }
 
 void TfrmVisite_Giornaliere::lblAttesiClick()

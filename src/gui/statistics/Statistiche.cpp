@@ -5,16 +5,15 @@
 #include "core/io/Clock.h"
 #include "core/privacy/Settings.h"
 #include "core/statistics/StatisticsScan.h"
+#include "core/text/FormatSettings.h"
 #include "report/StatisticsCharts.h"
 #include "widgets/Look.h"
-#include "widgets/MouseMove.h"
 #include "widgets/MsgBox.h"
 #include "widgets/PeriodFields.h"
 #include "widgets/ProgressWatch.h"
 #include "widgets/SaveDialog.h"
 #include "widgets/TDateEdit.h"
 
-#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
@@ -24,15 +23,10 @@ constexpr int DefaultDays = 30;
 // The exported picture has twice the pixels of the drawing on the screen.
 constexpr qreal ImageScale = 2;
 
-QString periodDate(const QDate& date, QChar separator)
-{
-    return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(separator));
-}
-
 } // namespace
 
 TfrmStatistiche::TfrmStatistiche(QWidget* owner)
-    : TDialog(owner), ui(std::make_unique<Ui::TfrmStatistiche>())
+    : PeriodDialog(owner), ui(std::make_unique<Ui::TfrmStatistiche>())
 {
     ui->setupUi(this);
     setCentred(false);
@@ -44,18 +38,10 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     for (QLabel* caption : {ui->titDal, ui->titAl})
         caption->setFont(Look::font(QStringLiteral("Verdana"), 12));
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
-    PeriodFields::Setup(ui->dtDal, ui->dtAl, field, this);
-    const QList<QPushButton*> buttons = {ui->btnAggiorna,        ui->btnAnnulla,    ui->btnStampa,
-                                         ui->btnEsportaImmagine, ui->btnEsportaCsv, ui->btnTabella,
-                                         ui->btnChiudi};
-    for (QPushButton* button : buttons) {
-        button->setFont(Look::font(QStringLiteral("Verdana"), 12));
-        button->setDefault(false);
-        button->installEventFilter(this);
-    }
-    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
-    Look::setTextColor(ui->panInfo, Look::argb(0xFFFFFFFF));
-    ui->panInfo->adjustSize();
+    SetupPeriod(ui->dtDal, ui->dtAl, field,
+                {ui->btnAggiorna, ui->btnAnnulla, ui->btnStampa, ui->btnEsportaImmagine,
+                 ui->btnEsportaCsv, ui->btnTabella, ui->btnChiudi},
+                ui->panInfo);
 
     const std::pair<QLabel*, QWidget*> captions[] = {{ui->titDal, ui->dtDal},
                                                      {ui->titAl, ui->dtAl}};
@@ -87,30 +73,24 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmStatistiche::btnChiudiClick);
     m_progress = new ProgressWatch(ui->prgCalcolo, ui->btnAnnulla, this);
 
-    const std::pair<QWidget*, QString> hints[] = {
-        {ui->btnAggiorna,
-         QStringLiteral("Calcola le statistiche delle visite del periodo scelto.")},
-        {ui->btnAnnulla, QStringLiteral("Interrompe il calcolo in corso.")},
-        {ui->btnStampa, QStringLiteral("Stampa i grafici e i dati del periodo su una pagina.")},
-        {ui->btnEsportaImmagine, QStringLiteral("Salva i grafici e i dati come immagine PNG.")},
-        {ui->btnEsportaCsv,
-         QStringLiteral("Salva i conteggi giorno per giorno in un file da aprire con un foglio "
-                        "di calcolo.")},
-        {ui->btnTabella,
-         QStringLiteral("Mostra i valori di ogni grafico in una tabella, o di nuovo i grafici.")},
-        {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
-    };
-    for (const auto& [widget, hint] : hints)
-        MouseMove::Connect(widget, [this, hint = hint] { setStatus(hint); });
-    const QList<QWidget*> surfaces = {
-        this,        ui->panContainer, ui->shpContainer, ui->shpSezione01,
-        ui->shpInfo, ui->shpPeriodo,   ui->bkgTitolo,    ui->icoGrafici};
-    for (QWidget* surface : surfaces)
-        MouseMove::Connect(surface, [this] { setStatus(QString()); });
-    const QList<QWidget*> passive = {ui->lblTitolo,  ui->icoLogo, ui->panInfo,
-                                     ui->prgCalcolo, ui->titDal,  ui->titAl};
-    for (QWidget* widget : passive)
-        MouseMove::Stop(widget);
+    ShowHints(
+        {
+            {ui->btnAggiorna,
+             QStringLiteral("Calcola le statistiche delle visite del periodo scelto.")},
+            {ui->btnAnnulla, QStringLiteral("Interrompe il calcolo in corso.")},
+            {ui->btnStampa, QStringLiteral("Stampa i grafici e i dati del periodo su una pagina.")},
+            {ui->btnEsportaImmagine, QStringLiteral("Salva i grafici e i dati come immagine PNG.")},
+            {ui->btnEsportaCsv,
+             QStringLiteral("Salva i conteggi giorno per giorno in un file da aprire con un foglio "
+                            "di calcolo.")},
+            {ui->btnTabella,
+             QStringLiteral(
+                 "Mostra i valori di ogni grafico in una tabella, o di nuovo i grafici.")},
+            {ui->btnChiudi, QStringLiteral("Chiudi questa schermata.")},
+        },
+        {this, ui->panContainer, ui->shpContainer, ui->shpSezione01, ui->shpInfo, ui->shpPeriodo,
+         ui->bkgTitolo, ui->icoGrafici},
+        {ui->lblTitolo, ui->icoLogo, ui->panInfo, ui->prgCalcolo, ui->titDal, ui->titAl});
 }
 
 TfrmStatistiche::~TfrmStatistiche() = default;
@@ -123,12 +103,10 @@ void TfrmStatistiche::FormShow()
     btnAggiornaClick();
 }
 
-void TfrmStatistiche::done(int result)
+void TfrmStatistiche::StopRead()
 {
-    // Closing stops a running count; nothing waits for a read in progress.
     m_progress->Stop();
     m_scan.reset();
-    TDialog::done(result);
 }
 
 void TfrmStatistiche::btnAggiornaClick()
@@ -138,10 +116,9 @@ void TfrmStatistiche::btnAggiornaClick()
         fault.field->setFocus();
         return;
     }
-    const QDate first = ui->dtDal->date();
-    const QDate last = ui->dtAl->date();
+    const Period period = PeriodFields::Read(ui->dtDal, ui->dtAl);
 
-    m_scan = std::make_unique<StatisticsScan>(first, last);
+    m_scan = std::make_unique<StatisticsScan>(period.first, period.last);
     m_counted = false;
     SetCounting(true);
     m_scan->Start();
@@ -171,7 +148,7 @@ void TfrmStatistiche::EndScan(bool stopped)
     QString status;
     if (stopped)
         status = QStringLiteral("Calcolo interrotto al %1: i giorni successivi non sono contati.")
-                     .arg(periodDate(m_scan->lastDone(), QLatin1Char('/')));
+                     .arg(FormatSettings::DateToStr(m_scan->lastDone()));
     else if (m_scan->keptUnread())
         status = QStringLiteral("Il file Statistiche.csv non è stato letto: i giorni già "
                                 "eliminati non sono contati.");
@@ -190,6 +167,12 @@ void TfrmStatistiche::SetCounting(bool counting)
         widget->setEnabled(!counting);
 }
 
+Period TfrmStatistiche::Counted() const
+{
+    const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
+    return {summary.first, summary.last};
+}
+
 bool TfrmStatistiche::HasFigures() const
 {
     if (m_counted)
@@ -200,10 +183,7 @@ bool TfrmStatistiche::HasFigures() const
 
 QString TfrmStatistiche::FileName(const QString& stem, const QString& extension) const
 {
-    const VisitStatistics::Summary& summary = ui->icoGrafici->summary();
-    return QStringLiteral("%1_dal_%2_al_%3.%4")
-        .arg(stem, periodDate(summary.first, QLatin1Char('_')),
-             periodDate(summary.last, QLatin1Char('_')), extension);
+    return Counted().FileName(stem, extension);
 }
 
 void TfrmStatistiche::btnStampaClick()
@@ -260,38 +240,16 @@ void TfrmStatistiche::btnChiudiClick()
 
 void TfrmStatistiche::ShowWhetherStale()
 {
-    const VisitStatistics::Summary& shown = ui->icoGrafici->summary();
-    ui->icoGrafici->setStale(m_counted &&
-                             (!ui->dtDal->hasValidDate() || !ui->dtAl->hasValidDate() ||
-                              ui->dtDal->date() != shown.first || ui->dtAl->date() != shown.last));
+    ui->icoGrafici->setStale(m_counted && !PeriodFields::Hold(ui->dtDal, ui->dtAl, Counted()));
 }
 
-void TfrmStatistiche::setStatus(const QString& text)
+// Enter in a date counts the period.
+bool TfrmStatistiche::EnterIn(QObject* watched)
 {
-    ui->panInfo->setText(text);
-    ui->panInfo->adjustSize();
-}
-
-bool TfrmStatistiche::KeyDown(QObject* watched, const QKeyEvent* key)
-{
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+    auto* field = qobject_cast<TDateEdit*>(watched);
+    if (!field)
         return false;
-    // Enter in a date counts the period; on a button it presses the button.
-    if (auto* button = qobject_cast<QPushButton*>(watched)) {
-        button->click();
-        return true;
-    }
-    if (auto* field = qobject_cast<TDateEdit*>(watched)) {
-        field->takeTyped();
-        btnAggiornaClick();
-        return true;
-    }
-    return false;
-}
-
-bool TfrmStatistiche::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && KeyDown(watched, static_cast<QKeyEvent*>(event)))
-        return true;
-    return TDialog::eventFilter(watched, event);
+    field->takeTyped();
+    btnAggiornaClick();
+    return true;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/archive/Period.h"
 #include "core/text/Result.h"
+#include "widgets/PeriodFields.h"
 #include "widgets/SaveDialog.h"
-#include "widgets/TDialog.h"
 
 #include <functional>
 #include <memory>
 
-class QKeyEvent;
 class ProgressWatch;
 class StatisticsScan;
 
@@ -18,7 +18,7 @@ class TfrmStatistiche;
 // How many people came over a period, at which hours and on which weekdays,
 // and how long they stayed: four charts and their figures, to print or to
 // export. It only reads the day files and the anonymous counts.
-class TfrmStatistiche : public TDialog
+class TfrmStatistiche : public PeriodDialog
 {
     Q_OBJECT
 
@@ -26,11 +26,10 @@ public:
     explicit TfrmStatistiche(QWidget* owner);
     ~TfrmStatistiche() override;
 
-    void done(int result) override;
-
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool EnterIn(QObject* watched) override;
+    void StopRead() override;
 
 private:
     void btnAggiornaClick();
@@ -42,13 +41,13 @@ private:
     void btnChiudiClick();
     // Figures of another period than the one in the fields are dimmed.
     void ShowWhetherStale();
-    bool KeyDown(QObject* watched, const QKeyEvent* key);
 
     void EndScan(bool stopped);
     void SetCounting(bool counting);
-    void setStatus(const QString& text);
     // The name a file of the period is offered under: "stem_dal_..._al_....extension".
     QString FileName(const QString& stem, const QString& extension) const;
+    // The days whose figures are shown.
+    Period Counted() const;
     // True when a period was counted; otherwise the user is told.
     bool HasFigures() const;
     // Offers a file of the period and writes it; the user is told when the
