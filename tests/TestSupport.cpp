@@ -26,7 +26,7 @@ TestEnvironment::TestEnvironment()
         openedUrls.append(url);
         return systemOpens;
     });
-    Nav::setTerminateForTests([this] { ++terminated; });
+    Navigation::setTerminateForTests([this] { ++terminated; });
 }
 
 TestEnvironment::~TestEnvironment()
@@ -36,7 +36,7 @@ TestEnvironment::~TestEnvironment()
         delete poll;
     MsgBox::interceptForTests(false);
     TMisc::setHandOverForTests({});
-    Nav::setTerminateForTests({});
+    Navigation::setTerminateForTests({});
 }
 
 void OnModal(std::function<void(QDialog*)> f)

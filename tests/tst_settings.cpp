@@ -88,7 +88,7 @@ void TestSettings::confirmationRefusesAWrongPassword()
     WriteStore(env, 0);
     Screens screens;
     screens.CreateAll();
-    Nav::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
+    Navigation::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
 
     QStringList opened;
     QList<MsgBox::Shown> boxes;
@@ -133,7 +133,7 @@ void TestSettings::settingsAreSavedAndLogged()
         Click(settings, "cmdSalva");
         QVERIFY(!settings->isVisible());
     });
-    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    Navigation::OpenDialog<TfrmImpostazioni>(&owner);
     const QByteArray saved = env.readFile(QString::fromLatin1(StoreName));
     QVERIFY(saved.startsWith(store));
     QCOMPARE(Settings::Read(PasswordStore::Path())->conservazioneMesi, 6);
@@ -179,7 +179,7 @@ void TestSettings::sharingIsOffAndWrittenOnlyWhenChanged()
         QCOMPARE(child<QLineEdit>(settings, "txtAutorita")->text(), QStringLiteral("Autorita.crt"));
         Click(settings, "cmdSalva");
     });
-    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    Navigation::OpenDialog<TfrmImpostazioni>(&owner);
     // Nothing changed: the store stays byte for byte.
     QCOMPARE(env.readFile(QString::fromLatin1(StoreName)), store);
 
@@ -189,7 +189,7 @@ void TestSettings::sharingIsOffAndWrittenOnlyWhenChanged()
         child<QLineEdit>(settings, "txtPostazione")->setText(QStringLiteral("Ingresso-Nord"));
         Click(settings, "cmdSalva");
     });
-    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    Navigation::OpenDialog<TfrmImpostazioni>(&owner);
     const QByteArray saved = env.readFile(QString::fromLatin1(StoreName));
     QVERIFY(saved.startsWith(store));
     Settings::Sharing expected;
@@ -221,7 +221,7 @@ void TestSettings::connectionTestAnswersWithoutWaiting()
         QVERIFY(test->isEnabled());
         Click(settings, "cmdAnnulla");
     });
-    Nav::OpenDialog<TfrmImpostazioni>(&owner);
+    Navigation::OpenDialog<TfrmImpostazioni>(&owner);
     QVERIFY(env.takeBoxes().isEmpty());
 }
 
@@ -330,7 +330,7 @@ void TestSettings::noticePrintsOnOnePage()
         Click(dialog, "btnStampa");
         Click(dialog, "btnChiudi");
     });
-    Nav::OpenDialog<TfrmInformativa>(&owner, [](TfrmInformativa& notice) {
+    Navigation::OpenDialog<TfrmInformativa>(&owner, [](TfrmInformativa& notice) {
         notice.Fill({"Sede Nord", "Rossi S.p.A.", "dpo@rossi.it", 6});
     });
     QCOMPARE(print.dialogs, 1);
@@ -359,7 +359,7 @@ void TestSettings::changeLogFailureIsToldOnce()
             child<QSpinBox>(settings, "txtConservazione")->setValue(months);
             Click(settings, "cmdSalva");
         });
-        Nav::OpenDialog<TfrmImpostazioni>(&owner);
+        Navigation::OpenDialog<TfrmImpostazioni>(&owner);
     }
     const QList<MsgBox::Shown> boxes = env.takeBoxes();
     QCOMPARE(boxes.size(), 1);
@@ -429,7 +429,7 @@ void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
         Screens screens;
         screens.CreateAll();
         TfrmCambiaPassword* window = screens.frmCambiaPassword();
-        Nav::SwitchScreen(screens.frmPassword(), window);
+        Navigation::SwitchScreen(screens.frmPassword(), window);
         child<QLineEdit>(window, "txtPasswordOld")->setText(QStringLiteral("accolix"));
         child<QLineEdit>(window, "txtPasswordNew")->setText(QStringLiteral("nuova"));
         child<QLineEdit>(window, "txtConferma")->setText(QStringLiteral("nuova"));
@@ -439,7 +439,7 @@ void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
             child<QSpinBox>(settings, "txtConservazione")->setValue(3);
             Click(settings, "cmdSalva");
         });
-        Nav::OpenDialog<TfrmImpostazioni>(&owner);
+        Navigation::OpenDialog<TfrmImpostazioni>(&owner);
     }
     env.setFault({});
     env.takeBoxes();
@@ -456,7 +456,7 @@ void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
         shown = child<QPlainTextEdit>(log, "txtRegistro")->toPlainText();
         Click(log, "btnChiudi");
     });
-    Nav::OpenDialog<TfrmRegistroModifiche>(&owner);
+    Navigation::OpenDialog<TfrmRegistroModifiche>(&owner);
     const QString heading = shown.section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(heading.contains(ChangeLog::KindText(kind)), qPrintable(heading));
     QCOMPARE(heading.endsWith(QStringLiteral(" - esito non registrato")), fails);

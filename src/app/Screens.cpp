@@ -102,36 +102,36 @@ TForm* Screens::MainForm() const
 void Screens::ShowLogin(QWidget* from)
 {
     m_password->Clear();
-    Nav::SwitchScreen(from, m_password.get());
+    Navigation::SwitchScreen(from, m_password.get());
     m_password->FocusPassword();
 }
 
 void Screens::ShowStartMenu(QWidget* from)
 {
     CreateRest();
-    Nav::SwitchScreen(from, m_avvio.get());
+    Navigation::SwitchScreen(from, m_avvio.get());
 }
 
 void Screens::ShowChangePassword(QWidget* from)
 {
     CreateRest();
-    Nav::SwitchScreen(from, m_cambiaPassword.get());
+    Navigation::SwitchScreen(from, m_cambiaPassword.get());
 }
 
 void Screens::ShowTodayRegister(QWidget* from)
 {
-    Nav::SwitchScreen(from, m_visiteGiornaliere.get());
+    Navigation::SwitchScreen(from, m_visiteGiornaliere.get());
 }
 
 void Screens::ShowArchiveDates(QWidget* from)
 {
-    Nav::SwitchScreen(from, m_menuStorico.get());
+    Navigation::SwitchScreen(from, m_menuStorico.get());
 }
 
 void Screens::ShowArchiveDay(QWidget* from, const QString& day, const QString& file)
 {
     m_storicoVisite->SetDay(day, file);
-    Nav::SwitchScreen(from, m_storicoVisite.get());
+    Navigation::SwitchScreen(from, m_storicoVisite.get());
 }
 
 void Screens::ShowHelp(QWidget* from, const HelpTopic& topic)
@@ -146,7 +146,7 @@ void Screens::ShowSettings(QWidget* from)
 
 void Screens::ShowStatistics(QWidget* from)
 {
-    Nav::OpenDialog<TfrmStatistiche>(from);
+    Navigation::OpenDialog<TfrmStatistiche>(from);
 }
 
 void Screens::CheckRetention(QWidget* from)

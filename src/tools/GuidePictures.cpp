@@ -98,7 +98,7 @@ public:
         Clock::setSourceForTests([] { return ExampleNow; });
         MsgBox::interceptForTests(true);
         TMisc::setHandOverForTests([](const QString&, const QUrl&) { return true; });
-        Nav::setTerminateForTests([] {});
+        Navigation::setTerminateForTests([] {});
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         // A caret that does not blink is drawn the same at any moment.
         QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -110,7 +110,7 @@ public:
     {
         QGuiApplication::styleHints()->setCursorFlashTime(m_flashTime);
         QLocale::setDefault(m_locale);
-        Nav::setTerminateForTests({});
+        Navigation::setTerminateForTests({});
         TMisc::setHandOverForTests({});
         MsgBox::takeShownForTests();
         MsgBox::interceptForTests(false);
@@ -362,7 +362,7 @@ void DriveSettings(Driver& d, TfrmAvvio* menu)
             d.Shoot("ConfermaPassword", confirm);
         });
     d.InDialog(
-        "Impostazioni", [&] { Nav::OpenDialog<TfrmImpostazioni>(menu); },
+        "Impostazioni", [&] { Navigation::OpenDialog<TfrmImpostazioni>(menu); },
         [&](QDialog* settings) {
             d.Type(settings, "txtSede", QStringLiteral("Sede di Milano"));
             d.Type(settings, "txtTitolare", QStringLiteral("Rossi Impianti S.r.l."));
@@ -408,7 +408,7 @@ void DriveProgram(Driver& d)
 
     screens.MainForm()->show();
     d.Shoot("Password", screens.frmPassword());
-    Nav::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
+    Navigation::SwitchScreen(screens.frmPassword(), screens.frmAvvio());
     d.ShootScreen("Avvio", screens.frmAvvio());
 
     d.Click<TImage>(screens.frmAvvio(), "btnOdierne");

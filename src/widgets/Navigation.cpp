@@ -10,7 +10,7 @@ std::function<void()>& terminateSeam()
 }
 } // namespace
 
-namespace Nav {
+namespace Navigation {
 
 void SwitchScreen(QWidget* source, QWidget* target)
 {
@@ -34,4 +34,4 @@ void setTerminateForTests(std::function<void()> terminate)
     terminateSeam() = std::move(terminate);
 }
 
-} // namespace Nav
+} // namespace Navigation

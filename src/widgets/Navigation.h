@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-namespace Nav {
+namespace Navigation {
 
 // Leaving a screen: the target is shown first, then the source is hidden, so
 // that exactly one screen is visible at any time.
@@ -47,4 +47,4 @@ template <class Dialog, class Owner> int OpenDialog(Owner* owner)
 void Terminate();
 void setTerminateForTests(std::function<void()> terminate);
 
-} // namespace Nav
+} // namespace Navigation

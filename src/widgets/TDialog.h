@@ -5,7 +5,7 @@
 #include <QDialog>
 
 // A dialog: made for one opening, shown modally over its owner, destroyed when
-// it closes (see Nav::OpenDialog). Fixed client size, no title-bar buttons,
+// it closes (see Navigation::OpenDialog). Fixed client size, no title-bar buttons,
 // centred on the screen, a vertical gradient behind its controls.
 class TDialog : public TWindow<QDialog>
 {

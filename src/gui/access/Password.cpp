@@ -56,7 +56,7 @@ void TfrmPassword::FormShow()
 bool TfrmPassword::FormClose()
 {
     // The main window: closing it ends the program.
-    Nav::Terminate();
+    Navigation::Terminate();
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include "widgets/TDateEdit.h"
 
 TfrmCerca_Storico::TfrmCerca_Storico(QWidget* owner)
-    : PeriodDialog(owner), ui(std::make_unique<Ui::TfrmCerca_Storico>())
+    : TPeriodDialog(owner), ui(std::make_unique<Ui::TfrmCerca_Storico>())
 {
     ui->setupUi(this);
     setFixedLook(QSize(1016, 713));

@@ -2,6 +2,7 @@
 
 #include "core/archive/Period.h"
 #include "widgets/PeriodFields.h"
+#include "widgets/TPeriodDialog.h"
 
 #include <QDate>
 #include <memory>
@@ -20,7 +21,7 @@ class TfrmCerca_Storico;
 // Finds a text in the registers of a period: every visit line that holds it,
 // day by day, to print or to hand to a spreadsheet. A dialog of the date
 // selection window; it only reads the day files.
-class TfrmCerca_Storico : public PeriodDialog
+class TfrmCerca_Storico : public TPeriodDialog
 {
     Q_OBJECT
 

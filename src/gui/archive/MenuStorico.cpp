@@ -188,7 +188,7 @@ void TfrmMenuStorico::imgGuidaClick()
 
 void TfrmMenuStorico::imgCercaClick()
 {
-    Nav::OpenDialog<TfrmCerca_Storico>(this);
+    Navigation::OpenDialog<TfrmCerca_Storico>(this);
 }
 
 void TfrmMenuStorico::btnRiepilogaClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ListWindow.h"
+#include "widgets/TListWindow.h"
 
 #include <memory>
 

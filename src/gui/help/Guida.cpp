@@ -35,7 +35,7 @@ TfrmGuida::~TfrmGuida() = default;
 
 void TfrmGuida::ShowTopic(QWidget* owner, const HelpTopics::Topic& topic)
 {
-    Nav::OpenDialog<TfrmGuida>(owner, [&](TfrmGuida& help) { help.SetTopic(topic); });
+    Navigation::OpenDialog<TfrmGuida>(owner, [&](TfrmGuida& help) { help.SetTopic(topic); });
 }
 
 void TfrmGuida::SetTopic(const HelpTopics::Topic& topic)

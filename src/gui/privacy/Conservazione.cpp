@@ -74,7 +74,7 @@ void TfrmConservazione::CheckAfterLogin(QWidget* owner)
     const QList<Retention::Day> days = Retention::Due(Clock::today(), settings->conservazioneMesi);
     if (days.isEmpty())
         return;
-    Nav::OpenDialog<TfrmConservazione>(
+    Navigation::OpenDialog<TfrmConservazione>(
         owner, [&](TfrmConservazione& dialog) { dialog.Fill(settings->conservazioneMesi, days); });
 }
 

@@ -75,8 +75,8 @@ TfrmImpostazioni::~TfrmImpostazioni()
 
 void TfrmImpostazioni::Open(QWidget* owner)
 {
-    if (Nav::OpenDialog<TfrmConfermaPassword>(owner) == QDialog::Accepted)
-        Nav::OpenDialog<TfrmImpostazioni>(owner);
+    if (Navigation::OpenDialog<TfrmConfermaPassword>(owner) == QDialog::Accepted)
+        Navigation::OpenDialog<TfrmImpostazioni>(owner);
 }
 
 void TfrmImpostazioni::FormShow()
@@ -165,10 +165,11 @@ void TfrmImpostazioni::cmdAnnullaClick()
 void TfrmImpostazioni::btnInformativaClick()
 {
     const Settings::Values typed = Typed();
-    Nav::OpenDialog<TfrmInformativa>(this, [&](TfrmInformativa& notice) { notice.Fill(typed); });
+    Navigation::OpenDialog<TfrmInformativa>(this,
+                                            [&](TfrmInformativa& notice) { notice.Fill(typed); });
 }
 
 void TfrmImpostazioni::btnRegistroModificheClick()
 {
-    Nav::OpenDialog<TfrmRegistroModifiche>(this);
+    Navigation::OpenDialog<TfrmRegistroModifiche>(this);
 }

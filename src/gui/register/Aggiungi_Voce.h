@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/register/VisitDialog.h"
+#include "gui/register/TVisitDialog.h"
 
 #include "core/desk/ExpectedVisitors.h"
 

@@ -239,7 +239,7 @@ void TfrmVisite_Giornaliere::cmdAggiungiClick()
 
 bool TfrmVisite_Giornaliere::RegisterEntry(const ExpectedVisitors::Visitor* expected)
 {
-    return Nav::OpenDialog<TfrmAggiungi_Voce>(
+    return Navigation::OpenDialog<TfrmAggiungi_Voce>(
                QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                  : static_cast<QWidget*>(this),
                [&](TfrmAggiungi_Voce& entry) {
@@ -277,7 +277,7 @@ void TfrmVisite_Giornaliere::cmdModificaClick()
     }
     const int selected = list->itemIndex();
     const QString before = list->item(selected);
-    Nav::OpenDialog<TfrmModifica_Voce>(
+    Navigation::OpenDialog<TfrmModifica_Voce>(
         this,
         [&](TfrmModifica_Voce& exit) {
             exit.Fill(FormatSettings::DateToStr(Clock::today()), VisitLine::Split(before));
@@ -356,18 +356,18 @@ void TfrmVisite_Giornaliere::btnGuidaClick()
 void TfrmVisite_Giornaliere::lblPresentiClick()
 {
     // The line chosen there is the one "Registra uscita" now applies to.
-    Nav::OpenDialog(std::make_unique<TfrmPresenti>(m_register, m_rollCall, this),
-                    [this](const TfrmPresenti& inside) {
-                        ui->lstRecords->setItemIndex(inside.ChosenRow());
-                        ui->lstRecords->setFocus();
-                        if (inside.ExitChosen())
-                            cmdModificaClick();
-                    });
+    Navigation::OpenDialog(std::make_unique<TfrmPresenti>(m_register, m_rollCall, this),
+                           [this](const TfrmPresenti& inside) {
+                               ui->lstRecords->setItemIndex(inside.ChosenRow());
+                               ui->lstRecords->setFocus();
+                               if (inside.ExitChosen())
+                                   cmdModificaClick();
+                           });
 }
 
 void TfrmVisite_Giornaliere::lblAttesiClick()
 {
-    Nav::OpenDialog<TfrmAttesi>(this, [this](TfrmAttesi& expected) {
+    Navigation::OpenDialog<TfrmAttesi>(this, [this](TfrmAttesi& expected) {
         expected.Use(
             &m_expected,
             [this](const ExpectedVisitors::Visitor& visitor) { return RegisterEntry(&visitor); },

@@ -3,7 +3,7 @@
 #include "core/desk/ExpectedList.h"
 #include "core/desk/RollCall.h"
 #include "core/register/TodayRegister.h"
-#include "widgets/ListWindow.h"
+#include "widgets/TListWindow.h"
 
 #include <memory>
 

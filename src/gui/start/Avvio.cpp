@@ -61,7 +61,7 @@ void TfrmAvvio::FormShow()
 
 bool TfrmAvvio::FormClose()
 {
-    Nav::Terminate();
+    Navigation::Terminate();
     return true;
 }
 
@@ -77,7 +77,7 @@ void TfrmAvvio::imgStoricoClick()
 
 void TfrmAvvio::imgEsciClick()
 {
-    Nav::Terminate();
+    Navigation::Terminate();
 }
 
 void TfrmAvvio::imgSitoClick()
@@ -87,7 +87,7 @@ void TfrmAvvio::imgSitoClick()
 
 void TfrmAvvio::imgInfoClick()
 {
-    Nav::OpenDialog<TfrmInfo>(this);
+    Navigation::OpenDialog<TfrmInfo>(this);
 }
 
 void TfrmAvvio::imgGuidaClick()
@@ -97,7 +97,7 @@ void TfrmAvvio::imgGuidaClick()
 
 void TfrmAvvio::imgCopyrightClick()
 {
-    Nav::OpenDialog<TfrmSplash>(this);
+    Navigation::OpenDialog<TfrmSplash>(this);
 }
 
 void TfrmAvvio::imgImpostazioniClick()

@@ -26,7 +26,7 @@ constexpr qreal ImageScale = 2;
 } // namespace
 
 TfrmStatistiche::TfrmStatistiche(QWidget* owner)
-    : PeriodDialog(owner), ui(std::make_unique<Ui::TfrmStatistiche>())
+    : TPeriodDialog(owner), ui(std::make_unique<Ui::TfrmStatistiche>())
 {
     ui->setupUi(this);
     setCentred(false);

@@ -4,6 +4,7 @@
 #include "core/text/Result.h"
 #include "widgets/PeriodFields.h"
 #include "widgets/SaveDialog.h"
+#include "widgets/TPeriodDialog.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ class TfrmStatistiche;
 // How many people came over a period, at which hours and on which weekdays,
 // and how long they stayed: four charts and their figures, to print or to
 // export. It only reads the day files and the anonymous counts.
-class TfrmStatistiche : public PeriodDialog
+class TfrmStatistiche : public TPeriodDialog
 {
     Q_OBJECT
 

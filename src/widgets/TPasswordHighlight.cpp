@@ -1,4 +1,4 @@
-#include "widgets/PasswordHighlight.h"
+#include "widgets/TPasswordHighlight.h"
 
 #include "widgets/Look.h"
 

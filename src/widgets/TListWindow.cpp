@@ -1,4 +1,4 @@
-#include "widgets/ListWindow.h"
+#include "widgets/TListWindow.h"
 
 #include "core/io/Clock.h"
 #include "report/DaySummary.h"

@@ -1,4 +1,4 @@
-#include "gui/register/VisitDialog.h"
+#include "gui/register/TVisitDialog.h"
 
 #include "core/io/Clock.h"
 #include "core/register/VisitLine.h"
