@@ -116,7 +116,7 @@ Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at
     // A file that held more past the offset (the bytes of a write that failed
     // before this one) ends where this one does.
     if (at >= 0)
-        if (const Result<> cut = FileSystem::Truncate(file, at + done); !cut)
+        if (Result<> cut = FileSystem::Truncate(file, at + done); !cut)
             return cut;
     return FileSystem::Sync(file);
 }

@@ -164,7 +164,7 @@ QList<qsizetype> TodayRegister::openRows() const
 // is on the disk, or the operator has been told that it is not.
 Result<> TodayRegister::Add(const QString& line)
 {
-    const Result<> recorded = Record({Journal::Change::Append, -1, line, {}});
+    Result<> recorded = Record({Journal::Change::Append, -1, line, {}});
     const int index = int(m_lines.size());
     emit aboutToAddLine(index);
     m_lines.append(line);
@@ -176,7 +176,7 @@ Result<> TodayRegister::Add(const QString& line)
 
 Result<> TodayRegister::SetLine(int index, const QString& line)
 {
-    const Result<> recorded = Record({Journal::Change::Replace, index, line, m_lines[index]});
+    Result<> recorded = Record({Journal::Change::Replace, index, line, m_lines[index]});
     const QString old = std::exchange(m_lines[index], line);
     m_open += OpenVisits::IsOpen(line) - OpenVisits::IsOpen(old);
     emit lineChanged(index);
@@ -186,7 +186,7 @@ Result<> TodayRegister::SetLine(int index, const QString& line)
 
 Result<> TodayRegister::Remove(int index)
 {
-    const Result<> recorded = Record({Journal::Change::Remove, index, {}, m_lines[index]});
+    Result<> recorded = Record({Journal::Change::Remove, index, {}, m_lines[index]});
     emit aboutToRemoveLine(index);
     const QString old = m_lines.takeAt(index);
     m_open -= OpenVisits::IsOpen(old);
@@ -198,7 +198,7 @@ Result<> TodayRegister::Remove(int index)
 Result<> TodayRegister::Record(const Journal::Change& change)
 {
     m_changed = true;
-    const Result<> written = WriteRecord(change);
+    Result<> written = WriteRecord(change);
     if (!written) {
         // Whatever failed, the next record is a whole copy, so that this
         // change is in it.
