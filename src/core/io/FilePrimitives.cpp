@@ -146,9 +146,15 @@ Result<> RenameReplacing(const QString& from, const QString& to)
 
 Result<> SyncFolder(const QString& path)
 {
+#ifdef Q_OS_WIN
+    // Windows has no such call: there is nothing for the seam to see.
+    Q_UNUSED(path);
+    return {};
+#else
     if (const int fault = FileFault::Check(Call::FolderSync, path))
         return faulted(fault);
     return Native::SyncFolder(path);
+#endif
 }
 
 Result<> Remove(const QString& path, int* code)
