@@ -6,8 +6,9 @@
 #    delivered password, today's register, one entry typed and saved, leave;
 #    the day file must hold, byte for byte, what the Linux build writes for
 #    the same typed input, driven the same way;
-#  - screenshots of the start menu, the entry window and the register under
-#    Wine and, to hold them against, on Linux, in build-windows/screenshots/.
+#  - screenshots of the start menu, the entry window, the register, the
+#    expected visitors, those present and the statistics under Wine and, to
+#    hold them against, on Linux, in build-windows/screenshots/.
 # Needs scripts/package-windows.sh (and so the Linux build) run before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -117,8 +118,25 @@ drive() { # what, folder, command...
     xdotool key Return space
     wait_for ' Accolix - Registro visite odierne' 30 "$what (register after the entry)"
     shoot "$what-register"
+    # The desk's own windows, to hold against the house style: the expected
+    # visitors, those present, and the statistics of the start menu.
+    xdotool key ctrl+t
+    wait_for ' Visitatori attesi' 30 "$what (expected visitors)"
+    shoot "$what-expected"
+    xdotool key alt+F4
+    wait_for ' Accolix - Registro visite odierne' 30 "$what (register after the expected visitors)"
+    xdotool key ctrl+e
+    wait_for ' Visitatori presenti' 30 "$what (those present)"
+    shoot "$what-present"
+    xdotool key alt+F4
+    wait_for ' Accolix - Registro visite odierne' 30 "$what (register after those present)"
     click "$window" 994 692 881 156
     wait_for ' Accolix' 30 "$what (start menu after the register)"
+    xdotool key alt+s
+    wait_for ' Accolix - Statistiche delle visite' 30 "$what (statistics)"
+    shoot "$what-statistics"
+    xdotool key alt+F4
+    wait_for ' Accolix' 30 "$what (start menu after the statistics)"
     click "$window" 995 692 968 671
     for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && fail "$what: the program did not end when left"
