@@ -147,7 +147,8 @@ Result<> RenameReplacing(const QString& from, const QString& to)
 Result<> SyncFolder(const QString& path)
 {
 #ifdef Q_OS_WIN
-    // Windows has no such call: there is nothing for the seam to see.
+    // Windows has no such call, and a rename is written through to the disk
+    // by itself (MOVEFILE_WRITE_THROUGH): nothing for the seam to see.
     Q_UNUSED(path);
     return {};
 #else

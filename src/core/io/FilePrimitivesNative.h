@@ -18,7 +18,9 @@ Result<> SetPermissions(File& file, int permissions);
 QString Close(qintptr handle);
 Result<> RenameNoReplace(const QString& from, const QString& to, int* code);
 Result<> RenameReplacing(const QString& from, const QString& to);
+#ifndef Q_OS_WIN
 Result<> SyncFolder(const QString& path);
+#endif
 Result<> Remove(const QString& path, int* code);
 
 } // namespace FileSystem::Native

@@ -179,13 +179,6 @@ Result<> RenameReplacing(const QString& from, const QString& to)
     return {};
 }
 
-// A rename is written through to the disk by itself (MOVEFILE_WRITE_THROUGH),
-// and Windows has no sync of a folder.
-Result<> SyncFolder(const QString&)
-{
-    return {};
-}
-
 Result<> Remove(const QString& path, int* code)
 {
     if (!DeleteFileW(native(path).c_str()))
