@@ -390,7 +390,9 @@ void TestPrivacy::retentionLeavesNoFileOfTheDaysItDeletes()
                 .replace(QStringLiteral("HH_MM"), QStringLiteral("10_42"));
             list << name;
             if (kind.goes == FileKinds::Goes::WithItsDay && kind.id != FileKinds::Id::DayFile &&
-                kind.id != FileKinds::Id::ExpectedList && kind.id != FileKinds::Id::RollCallOutcome)
+                kind.id != FileKinds::Id::ExpectedList &&
+                kind.id != FileKinds::Id::RollCallOutcome &&
+                kind.id != FileKinds::Id::SharedChanges)
                 list << name + QStringLiteral(".2");
         }
         return list;

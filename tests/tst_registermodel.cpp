@@ -3,8 +3,11 @@
 // were last told, so that views and proxies never read a shifted row.
 #include "RegisterFixture.h"
 
+#include "core/access/PasswordStore.h"
+#include "core/privacy/Settings.h"
 #include "core/register/DayFile.h"
 #include "core/register/VisitLine.h"
+#include "core/shared/SharedDesk.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>
@@ -144,6 +147,8 @@ private slots:
     void eachChangeIsToldAroundIt();
     void searchLeavesTheRowsAlone();
     void aDayOfWork();
+    void otherDesksChangesKeepTheSelection();
+    void theNetworkShowsOnlyWhereShared();
 };
 
 void TestRegisterModel::eachChangeIsToldAroundIt_data()
@@ -265,6 +270,63 @@ void TestRegisterModel::aDayOfWork()
         saved << VisitLine::Split(line).visitor;
     QCOMPARE(saved, names);
     QVERIFY(!QTest::currentTestFailed());
+}
+
+// Shared with other desks: what they change reaches the open list line by
+// line, and the operator's selection stays on the visit it was on.
+void TestRegisterModel::otherDesksChangesKeepTheSelection()
+{
+    TestEnvironment env;
+    env.writeFile(DayFileName, dayFile(ThreeVisits));
+    Settings::Sharing sharing;
+    sharing.active = true;
+    sharing.server = QStringLiteral("127.0.0.1");
+    sharing.desk = QStringLiteral("nord");
+    QVERIFY(Settings::WriteSharing(PasswordStore::Path(), sharing));
+    Register reg(env);
+    reg.open();
+    QAbstractItemModelTester tester(reg.list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SharedDesk* desk = SharedDesk::Active();
+    QVERIFY(desk);
+    const QLabel* network = child<QLabel>(reg.frm, "lblRete");
+    QVERIFY(network->isVisible());
+    // The day file's lines are the desk's own, still to be sent.
+    QCOMPARE(network->text(), QStringLiteral("Fuori rete dalle 09:05 - 3 da inviare"));
+
+    reg.list->setItemIndex(1);
+    ModelLog seen(reg.list->model());
+    const QDate day(2024, 3, 5);
+    const auto change = [day](qint64 sequence, Change::Kind kind, const QString& value,
+                              qint64 visit) {
+        return Change{QStringLiteral("sud"),
+                      sequence,
+                      visit ? QStringLiteral("nord") : QStringLiteral("sud"),
+                      visit ? visit : sequence,
+                      kind,
+                      Change::Field::Visitor,
+                      value,
+                      {QDateTime(day, QTime(9, 6)).toMSecsSinceEpoch(), quint32(sequence)}};
+    };
+    desk->Received({{day, change(1, Change::Kind::Entry, visit("08:40", "Paola"), 0)},
+                    {day, change(2, Change::Kind::Deletion, {}, 3)},
+                    {day, change(3, Change::Kind::Exit, QStringLiteral("09:00"), 1)}},
+                   12);
+    QCOMPARE(seen.take(), (QStringList{"removing 2-2 [Anna Luca Mario]", "removed 2-2 [Anna Luca]",
+                                       "changed 0-0 [Anna+ Luca]", "inserting 1-1 [Anna+ Luca]",
+                                       "inserted 1-1 [Anna+ Paola Luca]"}));
+    QCOMPARE(reg.list->itemIndex(), 2);
+    QCOMPARE(*DayFile::Read(env.file(DayFileName)),
+             (QStringList{VisitLine::Compose({"08:30", "Anna", "7", "09:00", ""}).trimmed(),
+                          visit("08:40", "Paola").trimmed(), visit("08:45", "Luca").trimmed()}));
+    QVERIFY(env.takeBoxes().isEmpty());
+}
+
+void TestRegisterModel::theNetworkShowsOnlyWhereShared()
+{
+    Tested day(ThreeVisits);
+    QVERIFY(!SharedDesk::Active());
+    QVERIFY(child<QLabel>(day.reg.frm, "lblRete")->isHidden());
 }
 
 QTEST_MAIN(TestRegisterModel)

@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include "app/DeskSharing.h"
 #include "gui/help/Guida.h"
 #include "gui/privacy/Conservazione.h"
 #include "gui/privacy/Impostazioni.h"
@@ -62,6 +63,7 @@ Screens::~Screens()
     m_cambiaPassword.reset();
     m_avvio.reset();
     m_password.reset();
+    m_sharing.reset();
 }
 
 void Screens::CreateAll()
@@ -87,6 +89,8 @@ void Screens::CreateRest()
         return;
     if (const std::function<void()> first = std::exchange(m_beforeTheRest, {}))
         first();
+    m_sharing = std::make_unique<DeskSharing>();
+    m_sharing->Apply();
     m_avvio = std::make_unique<TfrmAvvio>(*this);
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>(*this);
     m_visiteGiornaliere = std::make_unique<TfrmVisite_Giornaliere>(*this);
@@ -142,6 +146,8 @@ void Screens::ShowHelp(QWidget* from, const HelpTopic& topic)
 void Screens::ShowSettings(QWidget* from)
 {
     TfrmImpostazioni::Open(from);
+    if (m_sharing)
+        m_sharing->Apply();
 }
 
 void Screens::ShowStatistics(QWidget* from)

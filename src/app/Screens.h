@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class DeskSharing;
 class TForm;
 class TfrmPassword;
 class TfrmAvvio;
@@ -57,6 +58,7 @@ private:
     std::function<void()> m_beforeTheRest;
 
     // Destroyed in the reverse order of their creation.
+    std::unique_ptr<DeskSharing> m_sharing;
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;

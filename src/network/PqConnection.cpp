@@ -3,10 +3,16 @@
 #include "core/io/Log.h"
 #include "core/io/ProgramFolder.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #ifndef ACCOLIX_NO_PQ
 #include <libpq-fe.h>
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/select.h>
+#endif
 #endif
 
 #include <array>
@@ -25,7 +31,8 @@ void PqConnection::ReadableReasons()
 
 PqConnection::~PqConnection() = default;
 
-std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing&)
+std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing&,
+                                                   const std::atomic<bool>*)
 {
     return ServerProblem{
         ServerProblem::Kind::Unavailable, {}, QStringLiteral("built without libpq")};
@@ -34,6 +41,40 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing&)
 bool PqConnection::IsOpen() const
 {
     return false;
+}
+
+void PqConnection::Close() {}
+
+qintptr PqConnection::Socket() const
+{
+    return -1;
+}
+
+std::optional<ServerProblem> PqConnection::Facts(qint64&, qint64&, qint64&)
+{
+    return Connect({});
+}
+
+std::optional<ServerProblem> PqConnection::Listen()
+{
+    return Connect({});
+}
+
+std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated>&,
+                                                   const QList<QDate>&)
+{
+    return Connect({});
+}
+
+std::optional<ServerProblem> PqConnection::Fetch(qint64, int, QList<SharedDesk::Dated>&, qint64&,
+                                                 int*)
+{
+    return Connect({});
+}
+
+std::optional<bool> PqConnection::Notified()
+{
+    return std::nullopt;
 }
 
 std::optional<ServerProblem> PqConnection::CheckRegister(QString&)
@@ -60,17 +101,50 @@ std::optional<ServerProblem> PqConnection::Refused(void*) const
 
 PqConnection::~PqConnection()
 {
-    if (m_conn)
-        PQfinish(m_conn);
+    Close();
 }
 
-std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& settings)
+void PqConnection::Close()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+}
+
+qintptr PqConnection::Socket() const
+{
+    return m_conn ? qintptr(PQsocket(m_conn)) : -1;
+}
+
+namespace {
+
+// Waits until the socket can be read or written, a tenth of a second at a
+// time so that a stop is seen; false once the deadline or the stop comes.
+bool WaitFor(qintptr socket, bool forWrite, const QDeadlineTimer& deadline,
+             const std::atomic<bool>* stop)
+{
+    while (!deadline.hasExpired()) {
+        if (stop && stop->load())
+            return false;
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(socket, &set);
+        timeval slice{0, 100000};
+        const int ready = select(int(socket + 1), forWrite ? nullptr : &set,
+                                 forWrite ? &set : nullptr, nullptr, &slice);
+        if (ready != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& settings,
+                                                   const std::atomic<bool>* stop)
 {
     using Kind = ServerProblem::Kind;
-    if (m_conn) {
-        PQfinish(m_conn);
-        m_conn = nullptr;
-    }
+    Close();
     m_settings = settings;
     if (settings.server.isEmpty())
         return ServerProblem{Kind::Incomplete, QStringLiteral("il nome del server"), {}};
@@ -101,6 +175,10 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
                               "gssencmode",
                               "connect_timeout",
                               "application_name",
+                              "keepalives",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
                               static_cast<const char*>(nullptr)};
     const std::array values{host.constData(),
                             port.constData(),
@@ -113,8 +191,22 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
                             "disable",
                             "10",
                             "Accolix",
+                            "1",
+                            "10",
+                            "5",
+                            "3",
                             static_cast<const char*>(nullptr)};
-    m_conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+    m_conn = PQconnectStartParams(keywords.data(), values.data(), 0);
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (m_conn && PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+           polling != PGRES_POLLING_FAILED) {
+        if (!WaitFor(PQsocket(m_conn), polling == PGRES_POLLING_WRITING, deadline, stop)) {
+            Close();
+            return ServerProblem{Kind::Unreachable, {}, QStringLiteral("timeout")};
+        }
+        polling = PQconnectPoll(m_conn);
+    }
     if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
         return std::nullopt;
     const QString message =
@@ -213,6 +305,178 @@ std::optional<ServerProblem> PqConnection::RemoveDay(const QDate& day)
     std::optional<ServerProblem> problem = Refused(result);
     PQclear(result);
     return problem;
+}
+
+std::optional<ServerProblem> PqConnection::Facts(qint64& sequence, qint64& serverMs,
+                                                 qint64& position)
+{
+    if (!IsOpen())
+        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
+    PGresult* result =
+        PQexec(m_conn, "SELECT (SELECT coalesce(max(sequence), 0) FROM accolix.change"
+                       " WHERE desk = current_user),"
+                       " (extract(epoch FROM clock_timestamp()) * 1000)::bigint,"
+                       " (SELECT coalesce(max(position), 0) FROM accolix.change)");
+    std::optional<ServerProblem> problem = Refused(result);
+    if (!problem && PQntuples(result) == 1) {
+        sequence = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
+        serverMs = QByteArray(PQgetvalue(result, 0, 1)).toLongLong();
+        position = QByteArray(PQgetvalue(result, 0, 2)).toLongLong();
+    }
+    PQclear(result);
+    return problem;
+}
+
+std::optional<ServerProblem> PqConnection::Listen()
+{
+    if (!IsOpen())
+        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
+    PGresult* result = PQexec(m_conn, "LISTEN accolix_change");
+    std::optional<ServerProblem> problem = Refused(result);
+    PQclear(result);
+    return problem;
+}
+
+namespace {
+
+// A text array as the server reads it: each element quoted, or NULL.
+class ArrayText
+{
+public:
+    void Add(const QByteArray& element) { Append(element, false); }
+    void AddNull() { Append({}, true); }
+    QByteArray Text() const { return '{' + m_text + '}'; }
+
+private:
+    void Append(const QByteArray& element, bool null)
+    {
+        if (!m_text.isEmpty())
+            m_text += ',';
+        if (null) {
+            m_text += "NULL";
+            return;
+        }
+        m_text += '"';
+        for (const char c : element) {
+            if (c == '"' || c == '\\')
+                m_text += '\\';
+            m_text += c;
+        }
+        m_text += '"';
+    }
+
+    QByteArray m_text;
+};
+
+} // namespace
+
+// One statement for the whole batch: its only answer is that of its commit,
+// so that an answer lost on the way leaves the batch either stored whole or
+// not at all, and sending it again stores nothing twice.
+std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated>& changes,
+                                                   const QList<QDate>& removals)
+{
+    if (!IsOpen())
+        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
+    if (!changes.isEmpty()) {
+        std::array<ArrayText, 10> columns;
+        for (const SharedDesk::Dated& dated : changes) {
+            const Change& c = dated.change;
+            columns[0].Add(c.desk.toUtf8());
+            columns[1].Add(QByteArray::number(c.sequence));
+            columns[2].Add(dated.day.toString(Qt::ISODate).toLatin1());
+            columns[3].Add(c.visitDesk.toUtf8());
+            columns[4].Add(QByteArray::number(c.visitSequence));
+            columns[5].Add(ChangeOrder::KindName(c.kind).toLatin1());
+            if (c.kind == Change::Kind::Edit)
+                columns[6].Add(ChangeOrder::FieldName(c.field).toLatin1());
+            else
+                columns[6].AddNull();
+            columns[7].Add(c.value.toUtf8());
+            columns[8].Add(QByteArray::number(c.clock.wallMs));
+            columns[9].Add(QByteArray::number(c.clock.counter));
+        }
+        std::array<QByteArray, 10> texts;
+        std::array<const char*, 10> values{};
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = columns[i].Text();
+            values[i] = texts[i].constData();
+        }
+        PGresult* result = PQexecParams(
+            m_conn,
+            "INSERT INTO accolix.change (desk, sequence, day, visit_desk, visit_sequence, kind, "
+            "field, value, wall_ms, counter) SELECT * FROM unnest($1::text[], $2::bigint[], "
+            "$3::date[], $4::text[], $5::bigint[], $6::text[], $7::text[], $8::text[], "
+            "$9::bigint[], $10::integer[]) ON CONFLICT (desk, sequence) DO NOTHING",
+            int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        std::optional<ServerProblem> problem = Refused(result);
+        PQclear(result);
+        if (problem)
+            return problem;
+    }
+    for (const QDate& day : removals)
+        if (std::optional<ServerProblem> problem = RemoveDay(day))
+            return problem;
+    return std::nullopt;
+}
+
+std::optional<ServerProblem> PqConnection::Fetch(qint64 position, int limit,
+                                                 QList<SharedDesk::Dated>& changes, qint64& last,
+                                                 int* rows)
+{
+    if (!IsOpen())
+        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
+    const QByteArray after = QByteArray::number(position);
+    const QByteArray most = QByteArray::number(limit);
+    const char* values[] = {after.constData(), most.constData()};
+    PGresult* result =
+        PQexecParams(m_conn,
+                     "SELECT position, desk, sequence, day, visit_desk, visit_sequence, kind, "
+                     "coalesce(field, ''), value, wall_ms, counter FROM accolix.change "
+                     "WHERE position > $1 ORDER BY position LIMIT $2",
+                     2, nullptr, values, nullptr, nullptr, 0);
+    std::optional<ServerProblem> problem = Refused(result);
+    last = position;
+    const int count = problem ? 0 : PQntuples(result);
+    if (rows)
+        *rows = count;
+    for (int row = 0; row < count; ++row) {
+        const auto text = [&](int column) {
+            return QString::fromUtf8(PQgetvalue(result, row, column));
+        };
+        const auto number = [&](int column) {
+            return QByteArray(PQgetvalue(result, row, column)).toLongLong();
+        };
+        last = number(0);
+        const std::optional<Change::Kind> kind = ChangeOrder::KindFromName(text(6));
+        // A change of a removed day keeps only its place.
+        if (!kind)
+            continue;
+        Change change;
+        change.desk = text(1);
+        change.sequence = number(2);
+        change.visitDesk = text(4);
+        change.visitSequence = number(5);
+        change.kind = *kind;
+        change.field = ChangeOrder::FieldFromName(text(7)).value_or(Change::Field::Visitor);
+        change.value = text(8);
+        change.clock = {number(9), quint32(number(10))};
+        changes.append({QDate::fromString(text(3), Qt::ISODate), change});
+    }
+    PQclear(result);
+    return problem;
+}
+
+std::optional<bool> PqConnection::Notified()
+{
+    if (!m_conn || !PQconsumeInput(m_conn))
+        return std::nullopt;
+    bool any = false;
+    while (PGnotify* notice = PQnotifies(m_conn)) {
+        any = true;
+        PQfreemem(notice);
+    }
+    return any;
 }
 
 #endif

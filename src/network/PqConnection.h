@@ -2,11 +2,13 @@
 
 #include "core/privacy/Settings.h"
 #include "core/shared/Change.h"
+#include "core/shared/SharedDesk.h"
 #include "network/ServerProblem.h"
 
 #include <QDate>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 struct pg_conn;
@@ -23,8 +25,14 @@ public:
     PqConnection(const PqConnection&) = delete;
     PqConnection& operator=(const PqConnection&) = delete;
 
-    std::optional<ServerProblem> Connect(const Settings::Sharing& settings);
+    // Gives up within the connection's timeout, or as soon as stop is set.
+    std::optional<ServerProblem> Connect(const Settings::Sharing& settings,
+                                         const std::atomic<bool>* stop = nullptr);
     bool IsOpen() const;
+    void Close();
+    // The connection's socket, for waiting on the server's notices; -1 when
+    // closed.
+    qintptr Socket() const;
     // The desk's name as the server knows it, once the register is found
     // there and the desk admitted to it.
     std::optional<ServerProblem> CheckRegister(QString& desk);
@@ -33,6 +41,23 @@ public:
     // A day removed by retention: its changes on the server keep only their
     // place, and any sent later is kept the same way.
     std::optional<ServerProblem> RemoveDay(const QDate& day);
+
+    // The last sequence number of this desk's that the server holds, the
+    // server's clock in milliseconds, and the last place it gave a change.
+    std::optional<ServerProblem> Facts(qint64& sequence, qint64& serverMs, qint64& position);
+    // Asks to be told of every change stored from now on.
+    std::optional<ServerProblem> Listen();
+    // Stores the changes and tells the days removed, in one transaction.
+    std::optional<ServerProblem> SendAll(const QList<SharedDesk::Dated>& changes,
+                                         const QList<QDate>& removals);
+    // Every desk's changes after the server's place position, in its order,
+    // at most limit of them; last is the place of the last one read.
+    std::optional<ServerProblem> Fetch(qint64 position, int limit,
+                                       QList<SharedDesk::Dated>& changes, qint64& last,
+                                       int* rows = nullptr);
+    // Reads what the server sent meanwhile: whether a change was stored;
+    // nothing when the connection is lost.
+    std::optional<bool> Notified();
 
     // Makes libpq speak English whatever the machine's language, so that its
     // reasons can be read (before any other libpq call, on the main thread).

@@ -36,6 +36,9 @@ const Named Table[] = {
      "Registro_Visite_del_DATE\\.acx\\.illeggibileCOPY"},
     {{Id::OutsideDayFile, "Registro_Visite_del_DD_MM_YYYY.acx.esterno", true, WithItsDay, false},
      "Registro_Visite_del_DATE\\.acx\\.esternoCOPY"},
+    // Every desk's changes of a day, when the register is shared.
+    {{Id::SharedChanges, "Registro_Visite_del_DD_MM_YYYY.acx.condiviso", true, WithItsDay, false},
+     "Registro_Visite_del_DATE\\.acx\\.condiviso"},
     {{Id::ExpectedList, "Visitatori_Attesi_del_DD_MM_YYYY.txt", true, WithItsDay, false},
      "Visitatori_Attesi_del_DATE\\.txt"},
     {{Id::UnreadExpectedList, "Visitatori_Attesi_del_DD_MM_YYYY.txt.illeggibile", true, WithItsDay,
@@ -64,6 +67,8 @@ const Named Table[] = {
     // Made by the script that adds a desk to a shared register.
     {{Id::DeskCertificates, "Postazione.crt", false, Never, false},
      "Postazione\\.crt|Postazione\\.key|Autorita\\.crt"},
+    // What a desk that shares its register has sent and received: numbers.
+    {{Id::DeskState, "Condivisione.stato", false, Never, false}, "Condivisione\\.stato"},
 };
 
 struct Compiled

@@ -44,6 +44,8 @@ enum class Id {
     Guide,
     Fonts,
     DeskCertificates,
+    SharedChanges,
+    DeskState,
 };
 
 struct Kind

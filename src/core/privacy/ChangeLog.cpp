@@ -24,7 +24,14 @@ constexpr KindName Names[] = {
     {Kind::RetentionDeleted, "Eliminazione per conservazione"},
     {Kind::PasswordChanged, "Modifica password"},
     {Kind::SettingsChanged, "Modifica impostazioni"},
+    {Kind::EditReplaced, "Modifica sostituita da un'altra postazione"},
 };
+
+QString& deskName()
+{
+    static QString desk;
+    return desk;
+}
 
 const QString DoneText = QStringLiteral("Completata");
 
@@ -73,22 +80,30 @@ QString KindText(Kind kind)
     return {};
 }
 
+void SetDesk(const QString& desk)
+{
+    deskName() = desk;
+}
+
 QByteArray Line(const Event& event)
 {
-    const QStringList fields = {
+    QStringList fields = {
         FormatSettings::DateTimeToStr(event.at),
         KindText(event.kind),
         event.day.isValid() ? FormatSettings::DateToStr(event.day) : QString(),
         Field(event.before),
         Field(event.after),
     };
+    const QString desk = event.desk.isEmpty() ? deskName() : event.desk;
+    if (!desk.isEmpty())
+        fields.append(Field(desk));
     return fields.join(QLatin1Char('\t')).toUtf8() + "\r\n";
 }
 
 std::optional<Event> Parse(const QString& line)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() != 5)
+    if (fields.size() != 5 && fields.size() != 6)
         return std::nullopt;
     Event event;
     event.at = FormatSettings::StrToDateTime(fields[0]);
@@ -101,6 +116,8 @@ std::optional<Event> Parse(const QString& line)
     event.day = FormatSettings::StrToDate(fields[2]);
     event.before = fields[3];
     event.after = fields[4];
+    if (fields.size() == 6)
+        event.desk = fields[5];
     return event;
 }
 

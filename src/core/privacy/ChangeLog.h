@@ -17,7 +17,16 @@ namespace ChangeLog {
 
 QString Path();
 
-enum class Kind { LineDeleted, EntryChanged, RetentionDeleted, PasswordChanged, SettingsChanged };
+enum class Kind {
+    LineDeleted,
+    EntryChanged,
+    RetentionDeleted,
+    PasswordChanged,
+    SettingsChanged,
+    // A shared register's edit that a later edit of the same field, made at
+    // another desk, replaced: before is the edit's text, after the one kept.
+    EditReplaced,
+};
 
 struct Event
 {
@@ -29,6 +38,9 @@ struct Event
     // The line that the change was completed follows; without it, the change
     // may not have been made (the program stopped, or the change failed).
     bool done = true;
+    // The desk that made the change, when the register is shared; a sixth
+    // field then.
+    QString desk = {};
 
     bool operator==(const Event&) const = default;
 };
@@ -45,6 +57,10 @@ bool EntryDataDiffers(const QString& before, const QString& after);
 
 // The line of a change's completion, which belongs to the line before it.
 QByteArray DoneLine(const QDateTime& at);
+
+// The desk that the events of this program name while it shares its
+// register; none when it does not.
+void SetDesk(const QString& desk);
 
 // Appends the event, before the change it records is made.
 Result<> Append(const Event& event);

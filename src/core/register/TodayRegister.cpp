@@ -10,6 +10,7 @@
 #include "core/text/Checksum.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <utility>
 
@@ -62,6 +63,100 @@ Result<> TodayRegister::KeepJournalAside(const QString& suffix, QString* kept)
 }
 
 TodayRegister::Loaded TodayRegister::Load(const QString& dayFilePath)
+{
+    Unshare();
+    Loaded out = LoadFile(dayFilePath);
+    if (LineShare* share = LineShare::For(dayFilePath))
+        Share(share);
+    return out;
+}
+
+void TodayRegister::Share(LineShare* share)
+{
+    if (Result<> adopted = share->Adopt(m_lines); !adopted)
+        emit unrecorded();
+    m_share = share;
+    m_received = connect(share, &LineShare::received, this, &TodayRegister::Received);
+    // Sharing stopped: the lines stay as they are, the journal records again.
+    m_gone = connect(share, &QObject::destroyed, this, [this] {
+        m_share = nullptr;
+        m_keys.clear();
+        m_journalBehind = true;
+    });
+    m_keys = share->Keys();
+    if (share->Lines() != m_lines) {
+        m_changed = true;
+        SetLines(share->Lines());
+    }
+}
+
+void TodayRegister::Unshare()
+{
+    disconnect(m_received);
+    disconnect(m_gone);
+    m_share = nullptr;
+    m_keys.clear();
+}
+
+// What other desks changed reaches the day file at once, so that the desks'
+// files are the same.
+void TodayRegister::Received()
+{
+    FollowShare();
+    if (m_changed)
+        if (Result<> saved = Save(); !saved)
+            qCWarning(lcAccolix).noquote()
+                << "The changes received could not be saved:" << saved.reason();
+}
+
+void TodayRegister::FollowShare()
+{
+    const QStringList& to = m_share->Lines();
+    const QStringList& toKeys = m_share->Keys();
+    const QSet<QString> wanted(toKeys.cbegin(), toKeys.cend());
+    for (int i = int(m_keys.size()) - 1; i >= 0; --i)
+        if (!wanted.contains(m_keys[i]))
+            TakeLine(i);
+    for (int j = 0; j < int(to.size()); ++j) {
+        if (j < m_keys.size() && m_keys[j] == toKeys[j]) {
+            if (m_lines[j] != to[j]) {
+                m_changed = true;
+                const QString old = std::exchange(m_lines[j], to[j]);
+                m_open += OpenVisits::IsOpen(to[j]) - OpenVisits::IsOpen(old);
+                emit lineChanged(j);
+            }
+            continue;
+        }
+        // A visit whose place changed is taken out and put back in it.
+        if (const qsizetype at = m_keys.indexOf(toKeys[j], j); at >= 0)
+            TakeLine(int(at));
+        InsertLine(j, toKeys[j], to[j]);
+    }
+    while (m_lines.size() > to.size())
+        TakeLine(int(m_lines.size()) - 1);
+}
+
+void TodayRegister::InsertLine(int index, const QString& key, const QString& line)
+{
+    m_changed = true;
+    emit aboutToAddLine(index);
+    m_lines.insert(index, line);
+    m_keys.insert(index, key);
+    m_open += OpenVisits::IsOpen(line);
+    emit lineAdded(index);
+}
+
+void TodayRegister::TakeLine(int index)
+{
+    m_changed = true;
+    emit aboutToRemoveLine(index);
+    const QString old = m_lines.takeAt(index);
+    m_keys.removeAt(index);
+    m_open -= OpenVisits::IsOpen(old);
+    emit lineRemoved(index);
+}
+
+TodayRegister::Loaded TodayRegister::LoadFile(const QString& dayFilePath)
 {
     m_path = dayFilePath;
     m_journal.setPath(Journal::PathFor(dayFilePath));
@@ -152,6 +247,7 @@ void TodayRegister::SetLines(QStringList lines)
 
 void TodayRegister::Clear()
 {
+    Unshare();
     SetLines({});
 }
 
@@ -164,6 +260,15 @@ QList<qsizetype> TodayRegister::openRows() const
 // is on the disk, or the operator has been told that it is not.
 Result<> TodayRegister::Add(const QString& line)
 {
+    if (m_share) {
+        Result<> recorded = m_share->Added(line);
+        m_changed = true;
+        if (!recorded)
+            emit unrecorded();
+        FollowShare();
+        emit lineTexts({}, line);
+        return recorded;
+    }
     Result<> recorded = Record({Journal::Change::Append, -1, line, {}});
     const int index = int(m_lines.size());
     emit aboutToAddLine(index);
@@ -176,6 +281,16 @@ Result<> TodayRegister::Add(const QString& line)
 
 Result<> TodayRegister::SetLine(int index, const QString& line)
 {
+    if (m_share) {
+        const QString old = m_lines[index];
+        Result<> recorded = m_share->Changed(index, old, line);
+        m_changed = true;
+        if (!recorded)
+            emit unrecorded();
+        FollowShare();
+        emit lineTexts(old, line);
+        return recorded;
+    }
     Result<> recorded = Record({Journal::Change::Replace, index, line, m_lines[index]});
     const QString old = std::exchange(m_lines[index], line);
     m_open += OpenVisits::IsOpen(line) - OpenVisits::IsOpen(old);
@@ -186,6 +301,16 @@ Result<> TodayRegister::SetLine(int index, const QString& line)
 
 Result<> TodayRegister::Remove(int index)
 {
+    if (m_share) {
+        const QString old = m_lines[index];
+        Result<> recorded = m_share->Removed(index);
+        m_changed = true;
+        if (!recorded)
+            emit unrecorded();
+        FollowShare();
+        emit lineTexts(old, {});
+        return recorded;
+    }
     Result<> recorded = Record({Journal::Change::Remove, index, {}, m_lines[index]});
     emit aboutToRemoveLine(index);
     const QString old = m_lines.takeAt(index);

@@ -2,6 +2,7 @@
 
 #include "core/io/FileAccess.h"
 #include "core/register/Journal.h"
+#include "core/register/LineShare.h"
 #include "core/text/Result.h"
 
 #include <QDate>
@@ -47,8 +48,12 @@ public:
     using QObject::QObject;
 
     // Reads the lines of the day file at path, or the recovery journal left
-    // beside it by a run that did not end well.
+    // beside it by a run that did not end well. A day shared with other
+    // desks then shows every desk's lines, the file's own among them, and
+    // follows what the other desks change: each of their changes is told as
+    // a line added, changed or removed, and the day file written.
     Loaded Load(const QString& dayFilePath);
+    bool shared() const { return m_share != nullptr; }
     // Lets the lines go, the file and the journal untouched.
     void Clear();
 
@@ -99,6 +104,14 @@ signals:
     void lineTexts(const QString& before, const QString& after);
 
 private:
+    Loaded LoadFile(const QString& dayFilePath);
+    void Share(LineShare* share);
+    void Unshare();
+    void Received();
+    // Brings the lines to the share's, one line's signals at a time.
+    void FollowShare();
+    void InsertLine(int index, const QString& key, const QString& line);
+    void TakeLine(int index);
     Result<> Record(const Journal::Change& change);
     Result<> WriteRecord(const Journal::Change& change);
     void SetLines(QStringList lines);
@@ -122,4 +135,9 @@ private:
     QString m_journalToKeep;
     bool m_changed = false;
     qint64 m_compactAt = 0;
+    // Shared: the share records the changes in place of the journal.
+    LineShare* m_share = nullptr;
+    QStringList m_keys;
+    QMetaObject::Connection m_received;
+    QMetaObject::Connection m_gone;
 };

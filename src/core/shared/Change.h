@@ -4,7 +4,19 @@
 
 #include <QString>
 
+#include <compare>
 #include <optional>
+
+// A visit as every desk knows it: the desk that entered it and the sequence
+// number of its entry there.
+struct VisitId
+{
+    QString desk;
+    qint64 sequence = 0;
+
+    std::strong_ordering operator<=>(const VisitId&) const = default;
+    bool operator==(const VisitId&) const = default;
+};
 
 // One change a desk made to a day's register, as the desks exchange it. A
 // change is known by its desk and the desk's own sequence number; a visit is
@@ -27,6 +39,7 @@ struct Change
     QString value;
     Hlc clock;
 
+    VisitId visit() const { return {visitDesk, visitSequence}; }
     bool operator==(const Change&) const = default;
 };
 

@@ -14,7 +14,7 @@ namespace Merge {
 
 namespace {
 
-using Id = std::pair<QString, qint64>;
+using Id = VisitId;
 
 auto contents(const Change& c)
 {
@@ -84,7 +84,7 @@ Outcome Day(const QList<Change>& changes)
 {
     QMap<Id, Visit> visits;
     for (const Change& change : unique(changes)) {
-        Visit& visit = visits[Id(change.visitDesk, change.visitSequence)];
+        Visit& visit = visits[change.visit()];
         switch (change.kind) {
         case Change::Kind::Entry:
             // Only the change that made the visit is its entry.
@@ -135,8 +135,10 @@ Outcome Day(const QList<Change>& changes)
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return std::tie(a.entryTime, a.id) < std::tie(b.entryTime, b.id);
     });
-    for (const Line& line : lines)
+    for (const Line& line : lines) {
         outcome.lines.append(line.text);
+        outcome.visits.append(line.id);
+    }
     std::sort(outcome.lost.begin(), outcome.lost.end(), [](const Lost& a, const Lost& b) {
         return std::tie(a.loser.desk, a.loser.sequence) < std::tie(b.loser.desk, b.loser.sequence);
     });

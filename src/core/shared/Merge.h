@@ -24,6 +24,8 @@ struct Outcome
 {
     // By entry time, then the visit's desk, then its sequence.
     QStringList lines;
+    // The visit of each line.
+    QList<VisitId> visits;
     // By the lost edit's desk and sequence.
     QList<Lost> lost;
 

@@ -4,6 +4,7 @@
 #include "core/access/PasswordStore.h"
 #include "core/io/Clock.h"
 #include "core/privacy/Settings.h"
+#include "core/shared/SharedDesk.h"
 #include "core/text/FormatSettings.h"
 #include "gui/privacy/ChangeLogWriter.h"
 #include "widgets/DialogLook.h"
@@ -98,6 +99,10 @@ void TfrmConservazione::btnEliminaClick()
         reject();
         return;
     }
+    // The other desks of a shared register forget these days too.
+    if (SharedDesk* desk = SharedDesk::Active())
+        for (const Retention::Day& day : std::as_const(m_days))
+            desk->DayRemoved(day.date);
     for (const QString& name : outcome.notRemoved)
         MsgBox::Show(QStringLiteral("Attenzione: impossibile eliminare il file %1.").arg(name));
     ChangeLogWriter::Told(outcome.logged);

@@ -7,6 +7,7 @@
 #include "core/register/DayFile.h"
 #include "core/register/TodayRegister.h"
 #include "core/register/VisitLine.h"
+#include "core/shared/SharedDesk.h"
 #include "core/text/FormatSettings.h"
 #include "core/text/Text.h"
 #include "gui/help/HelpTopics.h"
@@ -136,10 +137,25 @@ void TfrmVisite_Giornaliere::FormShow()
                          .arg(FormatSettings::DateToStr(today), QFileInfo(*expected).fileName()));
     if (!m_rollCall.running())
         ResumeRollCall(today);
+    ShowNetwork();
     if (!loaded.read)
         return;
 
     ShowList();
+}
+
+// Shared with other desks: whether all that was made here reached the
+// server.
+void TfrmVisite_Giornaliere::ShowNetwork()
+{
+    disconnect(m_networkFollow);
+    SharedDesk* desk = SharedDesk::Active();
+    ui->lblRete->setVisible(desk != nullptr);
+    if (!desk)
+        return;
+    const auto show = [this, desk] { ui->lblRete->setText(desk->StatusText()); };
+    show();
+    m_networkFollow = connect(desk, &SharedDesk::statusChanged, this, show);
 }
 
 void TfrmVisite_Giornaliere::ResumeRollCall(const QDate& today)

@@ -53,6 +53,7 @@ private:
     void TellKept(const TodayRegister::Kept& kept, const QString& day);
     bool SaveList();
     void RecoveryFailed();
+    void ShowNetwork();
     void RecoveryWritten(const Result<>& written);
     // Takes up a roll call that the program left under way.
     void ResumeRollCall(const QDate& today);
@@ -64,4 +65,5 @@ private:
     RollCall m_rollCall;
     // The operator was told that the recovery file is not being updated.
     bool m_recoveryWarned = false;
+    QMetaObject::Connection m_networkFollow;
 };
