@@ -97,10 +97,21 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
 ) 2>>"$work/server.log" || fail "the desks were not added: $(tail -n 5 "$work/server.log")"
 desks_windows=$("$wine" winepath -w "$desks" | tr -d '\r' | tr '\\' /)
 
-echo "Wine: the tests of the windowless code, and the connection to 127.0.0.1:$port"
-ACCOLIX_TEST_PORT=$port ACCOLIX_TEST_CLOSED_PORT=$(free_port) ACCOLIX_TEST_DESKS=$desks_windows \
-    ctest --test-dir build-windows --output-on-failure -j2
-bash server/demo-server.sh stop "$server/server"
+echo "Wine: the tests of the windowless code"
+ctest --test-dir build-windows --output-on-failure -j2 -E '^tst_serverlink$'
+
+# On its own, with its verdicts shown: without the server named it would
+# only be skipped.
+echo "Wine: the desk's connection to 127.0.0.1:$port (tst_serverlink)"
+status=0
+(cd build-windows/tests &&
+    ACCOLIX_TEST_PORT=$port ACCOLIX_TEST_CLOSED_PORT=$(free_port) ACCOLIX_TEST_DESKS=$desks_windows \
+        exec "../../$wine" ./tst_serverlink.exe -o "$work/serverlink.txt,txt") || status=$?
+sed 's/^/    /' "$work/serverlink.txt" 2>/dev/null || true
+if ((status != 0)) || ! grep -q '^Totals: .* 0 failed, 0 skipped' "$work/serverlink.txt"; then
+    fail "tst_serverlink did not pass under Wine"
+fi
+bash server/demo-server.sh stop "$server/server" 2>/dev/null
 server_started=''
 
 # The window of a title, once shown; empty after the time given.
