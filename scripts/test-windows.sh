@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Tests the Windows build under Wine (wine64, Debian 12):
-#  - the tests of the windowless code, cross-built, run through Wine;
+#  - the tests of the windowless code, cross-built, run through Wine, and
+#    the desk's connection to the shared register's server: a PostgreSQL 15
+#    server started here by server/demo-server.sh (in a folder of its own, on
+#    a free port of the loopback), with desks added by server/add-desk.sh;
 #  - the zip that scripts/package-windows.sh makes, unzipped into a fresh
-#    folder and started on a virtual X display with Openbox: login with the
+#    folder (libpq and OpenSSL's DLLs and licences carried, and loaded) and
+#    started on a virtual X display with Openbox: login with the
 #    delivered password, today's register, one entry typed and saved, leave;
 #    the day file must hold, byte for byte, what the Linux build writes for
 #    the same typed input, driven the same way;
@@ -29,6 +33,10 @@ fail() {
 }
 
 work=$(mktemp -d /tmp/accolix-windows-test.XXXXXX)
+# The server's folder: the server runs as postgres, which must reach it.
+server=$(mktemp -d /tmp/accolix-windows-server.XXXXXX)
+chmod 0755 "$server"
+server_started=''
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do
@@ -36,7 +44,10 @@ cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     /usr/lib/wine/wineserver -k 2>/dev/null || true
-    rm -rf "$work"
+    if [[ -n "$server_started" ]]; then
+        bash server/demo-server.sh stop "$server/server" 2>/dev/null || true
+    fi
+    rm -rf "$work" "$server"
 }
 trap cleanup EXIT
 
@@ -47,8 +58,61 @@ display_start "$work" || fail "no display with a window manager"
 echo "Wine: preparing the prefix $WINEPREFIX"
 "$wine" wineboot --init >/dev/null 2>&1 || true
 
+# A port of the loopback that nothing answers on.
+free_port() {
+    local port
+    while true; do
+        port=$((20000 + RANDOM % 40000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return
+        fi
+    done
+}
+
+# The server for tst_serverlink, which a Windows program cannot start: the
+# desk nord, and the desk intruso whose certificate another authority signed.
+echo "Linux: a PostgreSQL 15 server for the connection under Wine"
+# A free port may be taken between the asking and the start: a few tries.
+for _ in 1 2 3; do
+    port=$(free_port)
+    if exports=$(bash server/demo-server.sh start "$server/server" "$port" 2>"$work/server.log"); then
+        server_started=yes
+        break
+    fi
+done
+[[ -n "$server_started" ]] || fail "the demonstration server did not start: $(tail -n 5 "$work/server.log")"
+desks="$server/desks"
+mkdir -p "$desks/altra"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+    -keyout "$desks/altra/ca.key" -out "$desks/altra/ca.crt" -days 30 -subj "/CN=Another authority" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    2>/dev/null || fail "openssl made no other authority"
+# The server's variables (PGHOST, PGSSLCERT…) for add-desk.sh alone: libpq
+# under Wine would take them too.
+(
+    eval "$exports"
+    bash server/add-desk.sh --ca "$server/server/ca" --out "$desks/nord" nord &&
+        bash server/add-desk.sh --ca "$desks/altra" --out "$desks/intruso" intruso
+) 2>>"$work/server.log" || fail "the desks were not added: $(tail -n 5 "$work/server.log")"
+desks_windows=$("$wine" winepath -w "$desks" | tr -d '\r' | tr '\\' /)
+
 echo "Wine: the tests of the windowless code"
-ctest --test-dir build-windows --output-on-failure -j2
+ctest --test-dir build-windows --output-on-failure -j2 -E '^tst_serverlink$'
+
+# On its own, with its verdicts shown: without the server named it would
+# only be skipped.
+echo "Wine: the desk's connection to 127.0.0.1:$port (tst_serverlink)"
+status=0
+(cd build-windows/tests &&
+    ACCOLIX_TEST_PORT=$port ACCOLIX_TEST_CLOSED_PORT=$(free_port) ACCOLIX_TEST_DESKS=$desks_windows \
+        exec "../../$wine" ./tst_serverlink.exe -o "$work/serverlink.txt,txt") || status=$?
+sed 's/^/    /' "$work/serverlink.txt" 2>/dev/null || true
+if ((status != 0)) || ! grep -q '^Totals: .* 0 failed, 0 skipped' "$work/serverlink.txt"; then
+    fail "tst_serverlink did not pass under Wine"
+fi
+bash server/demo-server.sh stop "$server/server" 2>/dev/null
+server_started=''
 
 # The window of a title, once shown; empty after the time given.
 window_of() { # title, seconds
@@ -150,6 +214,27 @@ for carried in LiberationMono-Regular.ttf LiberationSans-Regular.ttf DejaVuSans.
                LICENSE-Liberation.txt LICENSE-DejaVu.txt GPL-2.txt; do
     [[ -f "$work/windows/Accolix/fonts/$carried" ]] || fail "the zip carries no fonts/$carried"
 done
+for carried in libpq.dll libssl-3-x64.dll libcrypto-3-x64.dll \
+               licenses/PostgreSQL-COPYRIGHT.txt licenses/OpenSSL-LICENSE.txt; do
+    [[ -f "$work/windows/Accolix/$carried" ]] || fail "the zip carries no $carried"
+done
+
+# Wine's loader names each DLL it cannot find (err:module). Started from a
+# folder of its own, so that its end by a kill leaves the driven one as it was.
+echo "Wine: the zip's program starts with the DLLs it carries"
+unzip -q "$archive" -d "$work/loader"
+(cd "$work/loader/Accolix" && WINEDEBUG=-all,err+module exec "$OLDPWD/$wine" Accolix.exe) \
+    >"$work/loader.log" 2>&1 &
+loader=$!
+pids+=($loader)
+shown=$(window_of ' Accolix - Autenticazione' 60)
+kill "$loader" 2>/dev/null || true
+wait "$loader" 2>/dev/null || true
+if grep -q 'err:module' "$work/loader.log"; then
+    fail "a DLL did not load: $(grep 'err:module' "$work/loader.log" | head -n 3)"
+fi
+[[ -n "$shown" ]] || fail "the zip's program showed no login window within 60 s"
+
 cp -r build/Accolix/. "$work/linux/"
 rm -f "$work/linux"/Registro_Visite_del_* "$work/linux/Accolix.lock"
 build/src/accolix_makestore build/src/access/initial_password.txt "$work/linux/unins000.dll"
