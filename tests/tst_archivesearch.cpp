@@ -324,6 +324,17 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("y diaeresis") << ansi << "ÿves" << QStringList{accented};
     QTest::newRow("euro") << ansi << "€" << QStringList{accented};
     QTest::newRow("a character the code page lacks") << ansi << "李" << QStringList{};
+    const QByteArray grave = "Universit\xE0 di Mos\xE8 \xC0 PIET\xC0\r\n";
+    const QString graveLine = QStringLiteral("Università di Mosè À PIETÀ");
+    QTest::newRow("à small in the file, capital in the text")
+        << grave << "UNIVERSITÀ" << QStringList{graveLine};
+    QTest::newRow("è small in the file, capital in the text")
+        << grave << "MOSÈ" << QStringList{graveLine};
+    QTest::newRow("À capital in the file, small in the text")
+        << grave << "à pietà" << QStringList{graveLine};
+    QTest::newRow("à never dropped") << grave << "universita" << QStringList{};
+    QTest::newRow("à never added") << QByteArray("Universita\r\n") << "università" << QStringList{};
+    QTest::newRow("à is not è") << grave << "universitè" << QStringList{};
     const qsizetype name = Rossi.indexOf("Rossi");
     QTest::newRow("across the field separator")
         << (Rossi.toLatin1() + "\r\n")
@@ -346,6 +357,11 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("the text ends at a NUL")
         << QByteArray("Rossi uno\r\nRossi d\0ue\r\nRossi tre\r\n", 34) << "rossi"
         << QStringList{"Rossi uno", "Rossi d"};
+    QTest::newRow("nothing after a NUL is found")
+        << QByteArray("Rossi\r\nBi\0anchi\r\nBianchi\r\n", 26) << "bianchi" << QStringList{};
+    QTest::newRow("not across a NUL")
+        << QByteArray("Rossi d\0ue\r\n", 12) << "rossi due" << QStringList{};
+    QTest::newRow("a NUL first") << QByteArray("\0Rossi\r\n", 8) << "rossi" << QStringList{};
     QTest::newRow("one letter") << QByteArray("x\r\nX\r\ny\r\n") << "x" << QStringList{"x", "X"};
     QTest::newRow("several in a line, one row")
         << QByteArray("Rossi Rossi Rossi\r\n") << "rossi" << QStringList{"Rossi Rossi Rossi"};
@@ -365,6 +381,16 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("UTF-8 with its mark, plain") << utf8 << "ROSSI" << QStringList{"Rossi"};
     QTest::newRow("UTF-8 with its mark, not its bytes")
         << utf8 << QString::fromLatin1("\xC3") << QStringList{};
+    QTest::newRow("UTF-8 with its mark, no end to the last line")
+        << QByteArray("\xEF\xBB\xBF" + wide.toUtf8()) << "NICCOLÒ" << QStringList{wide};
+    QTest::newRow("UTF-8 with its mark, a NUL")
+        << QByteArray("\xEF\xBB\xBFRossi\r\nRossi\0 due\r\nRossi tre\r\n", 33) << "rossi"
+        << QStringList{"Rossi", "Rossi"};
+    QByteArray utf16("\xFF\xFE");
+    const QString twoLines = QStringLiteral("Città\r\nRossi\r\n");
+    for (const QChar c : twoLines)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 with its mark") << utf16 << "CITTÀ" << QStringList{"Città"};
 }
 
 void TestArchiveSearch::dayBytes()
