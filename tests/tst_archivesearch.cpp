@@ -50,6 +50,8 @@ private slots:
     void period();
     void periodNames();
     void daysInOrderOneAtATime();
+    void runKeepsWhatADayAtATimeKeeps_data();
+    void runKeepsWhatADayAtATimeKeeps();
     void rowsReadBack();
     void field_data();
     void field();
@@ -161,6 +163,57 @@ void TestArchiveSearch::daysInOrderOneAtATime()
     // A finished search stays finished.
     search.SearchDay();
     QCOMPARE(search.rows().size(), 4);
+}
+
+void TestArchiveSearch::runKeepsWhatADayAtATimeKeeps_data()
+{
+    QTest::addColumn<int>("daysBefore");
+    QTest::newRow("from the first day") << 0;
+    QTest::newRow("after a day") << 1;
+    QTest::newRow("the last day left") << 59;
+    QTest::newRow("none left") << 60;
+}
+
+// A run looks at two days at once; it keeps what one day at a time keeps, in
+// the same order, whatever the size of each day.
+void TestArchiveSearch::runKeepsWhatADayAtATimeKeeps()
+{
+    QFETCH(int, daysBefore);
+    const QDate first(2024, 1, 1);
+    const int days = 60;
+    QHash<QString, int> dayOf;
+    for (int d = 0; d < days; ++d)
+        dayOf.insert(VisitLine::DayFilePath(first.addDays(d)), d);
+    ArchiveSearch::setDayReaderForTests([dayOf](const QString& path) {
+        const int d = dayOf.value(path);
+        if (d % 7 == 3)
+            return ArchiveSearch::DayBytes{std::nullopt, false};
+        if (d % 11 == 5)
+            return ArchiveSearch::DayBytes{std::nullopt, true};
+        QByteArray bytes;
+        for (int line = 0; line < (d * 997) % 3000; ++line)
+            bytes += line % 401 == d % 5 ? "Rossi " + QByteArray::number(line) + "\r\n"
+                                         : QByteArray("Bianchi\r\n");
+        return ArchiveSearch::DayBytes{bytes, true};
+    });
+    const QDate last = first.addDays(days - 1);
+    ArchiveSearch oneByOne(QStringLiteral("rossi"), first, last);
+    while (!oneByOne.atEnd())
+        oneByOne.SearchDay();
+    ArchiveSearch run(QStringLiteral("rossi"), first, last);
+    for (int d = 0; d < daysBefore; ++d)
+        run.SearchDay();
+    run.Run();
+    ArchiveSearch::setDayReaderForTests({});
+
+    QVERIFY(run.atEnd());
+    QCOMPARE(run.daysSearched(), days);
+    QCOMPARE(run.lastSearched(), last);
+    QVERIFY(oneByOne.rows().size() > 100);
+    QCOMPARE(run.rows(), oneByOne.rows());
+    QCOMPARE(run.daysFound(), oneByOne.daysFound());
+    QCOMPARE(run.daysUnread(), oneByOne.daysUnread());
+    QVERIFY(run.daysUnread() > 0);
 }
 
 void TestArchiveSearch::rowsReadBack()
