@@ -50,6 +50,8 @@ private slots:
     void period();
     void periodNames();
     void daysInOrderOneAtATime();
+    void runKeepsWhatADayAtATimeKeeps_data();
+    void runKeepsWhatADayAtATimeKeeps();
     void rowsReadBack();
     void field_data();
     void field();
@@ -161,6 +163,57 @@ void TestArchiveSearch::daysInOrderOneAtATime()
     // A finished search stays finished.
     search.SearchDay();
     QCOMPARE(search.rows().size(), 4);
+}
+
+void TestArchiveSearch::runKeepsWhatADayAtATimeKeeps_data()
+{
+    QTest::addColumn<int>("daysBefore");
+    QTest::newRow("from the first day") << 0;
+    QTest::newRow("after a day") << 1;
+    QTest::newRow("the last day left") << 59;
+    QTest::newRow("none left") << 60;
+}
+
+// A run looks at two days at once; it keeps what one day at a time keeps, in
+// the same order, whatever the size of each day.
+void TestArchiveSearch::runKeepsWhatADayAtATimeKeeps()
+{
+    QFETCH(int, daysBefore);
+    const QDate first(2024, 1, 1);
+    const int days = 60;
+    QHash<QString, int> dayOf;
+    for (int d = 0; d < days; ++d)
+        dayOf.insert(VisitLine::DayFilePath(first.addDays(d)), d);
+    ArchiveSearch::setDayReaderForTests([dayOf](const QString& path) {
+        const int d = dayOf.value(path);
+        if (d % 7 == 3)
+            return ArchiveSearch::DayBytes{std::nullopt, false};
+        if (d % 11 == 5)
+            return ArchiveSearch::DayBytes{std::nullopt, true};
+        QByteArray bytes;
+        for (int line = 0; line < (d * 997) % 3000; ++line)
+            bytes += line % 401 == d % 5 ? "Rossi " + QByteArray::number(line) + "\r\n"
+                                         : QByteArray("Bianchi\r\n");
+        return ArchiveSearch::DayBytes{bytes, true};
+    });
+    const QDate last = first.addDays(days - 1);
+    ArchiveSearch oneByOne(QStringLiteral("rossi"), first, last);
+    while (!oneByOne.atEnd())
+        oneByOne.SearchDay();
+    ArchiveSearch run(QStringLiteral("rossi"), first, last);
+    for (int d = 0; d < daysBefore; ++d)
+        run.SearchDay();
+    run.Run();
+    ArchiveSearch::setDayReaderForTests({});
+
+    QVERIFY(run.atEnd());
+    QCOMPARE(run.daysSearched(), days);
+    QCOMPARE(run.lastSearched(), last);
+    QVERIFY(oneByOne.rows().size() > 100);
+    QCOMPARE(run.rows(), oneByOne.rows());
+    QCOMPARE(run.daysFound(), oneByOne.daysFound());
+    QCOMPARE(run.daysUnread(), oneByOne.daysUnread());
+    QVERIFY(run.daysUnread() > 0);
 }
 
 void TestArchiveSearch::rowsReadBack()
@@ -324,6 +377,17 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("y diaeresis") << ansi << "ÿves" << QStringList{accented};
     QTest::newRow("euro") << ansi << "€" << QStringList{accented};
     QTest::newRow("a character the code page lacks") << ansi << "李" << QStringList{};
+    const QByteArray grave = "Universit\xE0 di Mos\xE8 \xC0 PIET\xC0\r\n";
+    const QString graveLine = QStringLiteral("Università di Mosè À PIETÀ");
+    QTest::newRow("à small in the file, capital in the text")
+        << grave << "UNIVERSITÀ" << QStringList{graveLine};
+    QTest::newRow("è small in the file, capital in the text")
+        << grave << "MOSÈ" << QStringList{graveLine};
+    QTest::newRow("À capital in the file, small in the text")
+        << grave << "à pietà" << QStringList{graveLine};
+    QTest::newRow("à never dropped") << grave << "universita" << QStringList{};
+    QTest::newRow("à never added") << QByteArray("Universita\r\n") << "università" << QStringList{};
+    QTest::newRow("à is not è") << grave << "universitè" << QStringList{};
     const qsizetype name = Rossi.indexOf("Rossi");
     QTest::newRow("across the field separator")
         << (Rossi.toLatin1() + "\r\n")
@@ -346,6 +410,11 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("the text ends at a NUL")
         << QByteArray("Rossi uno\r\nRossi d\0ue\r\nRossi tre\r\n", 34) << "rossi"
         << QStringList{"Rossi uno", "Rossi d"};
+    QTest::newRow("nothing after a NUL is found")
+        << QByteArray("Rossi\r\nBi\0anchi\r\nBianchi\r\n", 26) << "bianchi" << QStringList{};
+    QTest::newRow("not across a NUL")
+        << QByteArray("Rossi d\0ue\r\n", 12) << "rossi due" << QStringList{};
+    QTest::newRow("a NUL first") << QByteArray("\0Rossi\r\n", 8) << "rossi" << QStringList{};
     QTest::newRow("one letter") << QByteArray("x\r\nX\r\ny\r\n") << "x" << QStringList{"x", "X"};
     QTest::newRow("several in a line, one row")
         << QByteArray("Rossi Rossi Rossi\r\n") << "rossi" << QStringList{"Rossi Rossi Rossi"};
@@ -365,6 +434,16 @@ void TestArchiveSearch::dayBytes_data()
     QTest::newRow("UTF-8 with its mark, plain") << utf8 << "ROSSI" << QStringList{"Rossi"};
     QTest::newRow("UTF-8 with its mark, not its bytes")
         << utf8 << QString::fromLatin1("\xC3") << QStringList{};
+    QTest::newRow("UTF-8 with its mark, no end to the last line")
+        << QByteArray("\xEF\xBB\xBF" + wide.toUtf8()) << "NICCOLÒ" << QStringList{wide};
+    QTest::newRow("UTF-8 with its mark, a NUL")
+        << QByteArray("\xEF\xBB\xBFRossi\r\nRossi\0 due\r\nRossi tre\r\n", 33) << "rossi"
+        << QStringList{"Rossi", "Rossi"};
+    QByteArray utf16("\xFF\xFE");
+    const QString twoLines = QStringLiteral("Città\r\nRossi\r\n");
+    for (const QChar c : twoLines)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 with its mark") << utf16 << "CITTÀ" << QStringList{"Città"};
 }
 
 void TestArchiveSearch::dayBytes()

@@ -13,9 +13,11 @@
 // accented ones included ("È" is "è"); an accent is never dropped ("e" is not
 // "è"). Day files are only read.
 //
-// It runs a day at a time where it is called, or on a thread of its own
-// (Start), which a window asks for its progress and may stop at any moment:
-// stopping never waits for a read in progress, whose day is then left out.
+// It runs a day at a time (SearchDay) or every day left (Run) where it is
+// called, or on a thread of its own (Start), which a window asks for its
+// progress and may stop at any moment: stopping never waits for a read in
+// progress, whose day is then left out. A run looks at two days at once on
+// two threads; the rows stay in calendar order.
 class ArchiveSearch
 {
 public:

@@ -3,7 +3,10 @@
 #include "core/io/FileAccess.h"
 #include "core/register/VisitLine.h"
 
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -32,16 +35,35 @@ DayScan::DayBytes readDayFile(const QString& path)
 // and keeps what it found under it, unless it was told to stop.
 struct DayScan::State
 {
+    // Days taken ahead of the next one to keep, at most: enough to keep both
+    // cores busy when days differ in size, and no more held while a read is
+    // slow.
+    static constexpr qint64 Ahead = 8;
+
     QDate last;
     DayReader read;
     Look look;
     std::atomic<bool> stop = false;
 
     std::mutex mutex;
+    // Told when a day is kept or the scan is stopped.
+    std::condition_variable moved;
     QDate next;
     int daysUnread = 0;
     bool finished = false;
     bool threadDone = false;
+
+    // A day looked at by a worker of Run, waiting for the days before it.
+    struct Looked
+    {
+        Keep keep;
+        bool unread = false;
+    };
+    // The first day no worker of Run has taken.
+    QDate taken;
+    std::map<QDate, Looked> looked;
+    // A look that saw the stop: no day after it is kept.
+    bool halted = false;
 
     bool Next()
     {
@@ -69,10 +91,84 @@ struct DayScan::State
         return true;
     }
 
+    // Every day left, on this thread and one more: each takes the next day
+    // not taken, and whichever has looked at the next day to keep keeps it
+    // and those after it that are done, so that days are kept in calendar
+    // order as Next keeps them.
+    void Run()
+    {
+        bool alone = false;
+        {
+            const std::lock_guard lock(mutex);
+            alone = next >= last;
+            taken = next;
+            looked.clear();
+            halted = false;
+        }
+        if (alone) {
+            while (Next()) {
+            }
+            return;
+        }
+        // Without a second thread, this one does every day by itself.
+        std::thread helper;
+        try {
+            helper = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
+        Work();
+        if (helper.joinable())
+            helper.join();
+    }
+
+    void Work()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            moved.wait(lock, [this] {
+                return stop || halted || next.daysTo(taken) < Ahead || taken > last;
+            });
+            if (stop || halted || taken > last)
+                return;
+            const QDate day = taken;
+            taken = day.addDays(1);
+            lock.unlock();
+            const DayBytes file = read(VisitLine::DayFilePath(day));
+            std::optional<Keep> keep = look(day, file, stop);
+            lock.lock();
+            if (!keep) {
+                halted = true;
+                moved.notify_all();
+                return;
+            }
+            looked[day] = {std::move(*keep), !file.bytes && file.exists};
+            for (auto at = looked.find(next); at != looked.end() && !stop; at = looked.find(next)) {
+                next = next.addDays(1);
+                if (at->second.unread)
+                    ++daysUnread;
+                if (at->second.keep)
+                    at->second.keep();
+                looked.erase(at);
+            }
+            moved.notify_all();
+        }
+    }
+
+    // Tells the workers of Run, and Next, to stop.
+    void RequestStop()
+    {
+        stop = true;
+        // Through the lock, so that no worker misses it between its look at
+        // stop and its wait.
+        {
+            const std::lock_guard lock(mutex);
+        }
+        moved.notify_all();
+    }
+
     void RunToTheEnd()
     {
-        while (Next()) {
-        }
+        Run();
         const std::lock_guard lock(mutex);
         finished = true;
         threadDone = true;
@@ -123,7 +219,7 @@ public:
             running.swap(m_running);
         }
         for (Running& r : running)
-            r.state->stop = true;
+            r.state->RequestStop();
         for (Running& r : running)
             r.thread.join();
     }
@@ -164,8 +260,7 @@ bool DayScan::Next()
 
 void DayScan::Run()
 {
-    while (m_state->Next()) {
-    }
+    m_state->Run();
 }
 
 void DayScan::Start()
@@ -187,7 +282,7 @@ int DayScan::ThreadsLeft()
 
 void DayScan::Stop()
 {
-    m_state->stop = true;
+    m_state->RequestStop();
     const std::lock_guard lock(m_state->mutex);
     m_state->finished = true;
 }

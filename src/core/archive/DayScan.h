@@ -9,9 +9,11 @@
 #include <memory>
 #include <optional>
 
-// The day files of a period read one day at a time, in calendar order, and
-// each looked at by its owner: where it is called, or on a thread of its own
-// (Start), which a window asks for its progress and may stop at any moment.
+// The day files of a period read and each looked at by its owner, and what
+// the owner keeps of them kept in calendar order: a day at a time where it is
+// called (Next), or every day left where it is called (Run) or on a thread of
+// its own (Start), two days at a time on two threads; a window asks for its
+// progress and may stop it at any moment.
 // Stopping never waits for a read in progress, whose day is then left out;
 // the threads are kept, and joined before the program ends (StopAll).
 // Day files are only read.
@@ -30,7 +32,8 @@ public:
     // What the owner keeps of a day; it runs under the scan's lock.
     using Keep = std::function<void()>;
     // Looks at a day outside the lock and tells what to keep of it, or
-    // nothing when stop was seen in the middle of it.
+    // nothing when stop was seen in the middle of it. Two days may be looked
+    // at at once, on two threads.
     using Look = std::function<std::optional<Keep>(const QDate& day, const DayBytes& file,
                                                    const std::atomic<bool>& stop)>;
 

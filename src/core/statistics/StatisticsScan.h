@@ -6,10 +6,10 @@
 #include <memory>
 
 // The counts of a period and of the period of equal length before it, read
-// from the day files one day at a time, where it is called or on a thread of
-// its own that a window may stop at any moment (see DayScan). A day whose
-// file is gone is taken from the anonymous counts kept when it was deleted; a
-// day in both counts once, from its file.
+// from the day files in calendar order, two days at once, where it is called
+// or on a thread of its own that a window may stop at any moment (see
+// DayScan). A day whose file is gone is taken from the anonymous counts kept
+// when it was deleted; a day in both counts once, from its file.
 class StatisticsScan
 {
 public:
