@@ -104,26 +104,13 @@ void TestGuidePictures::everyWindowOnce()
     QStringList names;
     for (const GuidePictures::Picture& picture : std::as_const(m_pictures))
         names << picture.name;
-    QCOMPARE(names, QStringList({"Password",
-                                 "Avvio",
-                                 "Visite_Giornaliere",
-                                 "Aggiungi_Voce",
-                                 "Modifica_Voce",
-                                 "Presenti",
-                                 "DomandaAppello",
-                                 "Appello",
-                                 "Attesi",
-                                 "Badge",
-                                 "Cerca_Storico",
-                                 "MenuStorico",
-                                 "Storico_Visite",
-                                 "ConfermaPassword",
-                                 "Impostazioni",
-                                 "Informativa",
-                                 "RegistroModifiche",
-                                 "Conservazione",
-                                 "Statistiche",
-                                 "StatisticheTabella"}));
+    QCOMPARE(names, QStringList({"Password",       "Avvio",          "Visite_Giornaliere",
+                                 "Aggiungi_Voce",  "Modifica_Voce",  "Presenti",
+                                 "DomandaAppello", "Appello",        "Attesi",
+                                 "Badge",          "VisiteInRete",   "Cerca_Storico",
+                                 "MenuStorico",    "Storico_Visite", "ConfermaPassword",
+                                 "Impostazioni",   "Informativa",    "RegistroModifiche",
+                                 "Conservazione",  "Statistiche",    "StatisticheTabella"}));
 }
 
 void TestGuidePictures::eachPicture_data()
@@ -142,6 +129,7 @@ void TestGuidePictures::eachPicture_data()
     QTest::newRow("roll call's question") << "DomandaAppello" << QuestionSize << false;
     QTest::newRow("roll call") << "Appello" << QSize(960, 461) << false;
     QTest::newRow("expected visitors") << "Attesi" << QSize(760, 461) << false;
+    QTest::newRow("today's register in a network") << "VisiteInRete" << screen << false;
     // A label of 89 x 36 mm and a card of 86 x 54 mm, 24 pixels apart.
     QTest::newRow("badges") << "Badge" << QSize(336 + 24 + 325, 204) << false;
     QTest::newRow("archive search") << "Cerca_Storico" << screen << false;

@@ -132,6 +132,7 @@ private slots:
     void startMenuTopicTellsOfTheStatisticsTable();
     void initialPasswordIsNamed();
     void sharingIsExplained();
+    void theNetworkIsExplainedWithTheRegister();
     void freshHelpWindowOnEachScreen_data();
     void freshHelpWindowOnEachScreen();
     void helpWindowLook();
@@ -179,7 +180,7 @@ void TestHelp::topicBodies_data()
         "presenza temporanea di ospiti e persone esterne nell'ambito di una realtà lavorativa "
         "o di un contesto culturale. L'utente resterà piacevolmente sorpreso da quanto poco "
         "tempo occorra per imparare a usarlo.");
-    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 10,
+    row("register", HelpTopics::Register(), "Applicazione Registro visite odierne.", 11,
         "L'app Registro visite odierne è quella che l'operatore preposto alla ricezione dei "
         "visitatori deve usare per registrare l'ingresso e l'uscita di ogni persona. All'arrivo "
         "di un visitatore occorre premere il pulsante Registra ingresso e indicare, nella "
@@ -187,13 +188,7 @@ void TestHelp::topicBodies_data()
         "pass consegnato ed eventuali note (ad esempio la targa dell'auto, il motivo della "
         "visita o un numero di cellulare), quindi premere Aggiungi voce all'elenco: i dati del "
         "visitatore compaiono in fondo all'elenco della giornata.",
-        "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
-        "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "
-        "mouse. Nella finestra di stampa, sotto la stampante, si sceglie il formato: "
-        "etichetta da 89 × 36 mm o tessera da 86 × 54 mm; il programma ricorda la stampante "
-        "e il formato usati l'ultima volta. Un nominativo lungo si rimpicciolisce e, se "
-        "occorre, va su due righe.",
-        "Ctrl+E");
+        qPrintable(HelpTopics::NetworkParagraph()), "Ctrl+E");
     row("archive", HelpTopics::Archive(), "Applicazione Archivio storico visite.", 6,
         "L'app Archivio storico visite mette a disposizione un ambiente di sola consultazione "
         "nel quale è possibile visualizzare il registro delle visite con riferimento a una "
@@ -236,7 +231,14 @@ void TestHelp::topicBodies()
 void TestHelp::registerTopicTellsOfTheDesk()
 {
     const QStringList parts = HelpTopics::Register().body.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(parts.size(), 10);
+    QCOMPARE(parts.size(), 11);
+    QCOMPARE(parts[9],
+             "Per stampare il badge di un visitatore basta selezionarne la voce e premere i tasti "
+             "Ctrl+B, oppure scegliere Stampa badge dal menu che compare con il tasto destro del "
+             "mouse. Nella finestra di stampa, sotto la stampante, si sceglie il formato: "
+             "etichetta da 89 × 36 mm o tessera da 86 × 54 mm; il programma ricorda la stampante "
+             "e il formato usati l'ultima volta. Un nominativo lungo si rimpicciolisce e, se "
+             "occorre, va su due righe.");
     QCOMPARE(
         parts[5],
         "In caso di emergenza è importante sapere in ogni momento chi si trova ancora all'interno "
@@ -287,6 +289,14 @@ void TestHelp::sharingIsExplained()
     for (const char* text :
          {"Registro condiviso", "Prova connessione", "Condividi il registro con altre postazioni"})
         QVERIFY2(paragraph.contains(QString::fromUtf8(text)), text);
+}
+
+void TestHelp::theNetworkIsExplainedWithTheRegister()
+{
+    const QString topic = HelpTopics::Register().body;
+    QVERIFY(topic.endsWith(HelpTopics::NetworkParagraph()));
+    for (const char* text : {"In rete", "Fuori rete dalle", "registro delle modifiche"})
+        QVERIFY2(topic.contains(QString::fromUtf8(text)), text);
 }
 
 void TestHelp::freshHelpWindowOnEachScreen_data()
@@ -598,8 +608,9 @@ void TestHelp::guideShowsEveryWindow()
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     // Sixteen windows, the roll call in the list of those inside and its
-    // question, the badges, and the statistics' tables.
-    const int windows = 20;
+    // question, the badges, the register of a desk in a network, and the
+    // statistics' tables.
+    const int windows = 21;
     for (int n = 1; n <= windows; ++n) {
         const QString caption = QStringLiteral("Figura %1 – ").arg(n);
         QCOMPARE(words.count(caption), 1);

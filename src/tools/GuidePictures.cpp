@@ -9,6 +9,7 @@
 #include "core/privacy/ChangeLog.h"
 #include "core/register/DayFile.h"
 #include "core/register/VisitLine.h"
+#include "core/shared/SharedDesk.h"
 #include "gui/access/Password.h"
 #include "gui/archive/MenuStorico.h"
 #include "gui/archive/Storico_Visite.h"
@@ -485,6 +486,16 @@ void DriveProgram(Driver& d)
     d.Click<TImage>(today, "cmdApplica");
     if (!screens.frmAvvio()->isVisible())
         d.Fail(QStringLiteral("today's register was not left"));
+    {
+        // The same register shared with other desks, the server out of reach.
+        SharedDesk desk(QStringLiteral("Ingresso-Nord"));
+        if (const Result<> started = desk.Start(); !started)
+            return d.Fail(started.reason());
+        d.Click<TImage>(screens.frmAvvio(), "btnOdierne");
+        today->lstRecords()->setItemIndex(InsideRow);
+        d.ShootScreen("VisiteInRete", today);
+        d.Click<TImage>(today, "cmdApplica");
+    }
 
     d.Click<TImage>(screens.frmAvvio(), "btnStorico");
     TfrmMenuStorico* dates = screens.frmMenuStorico();

@@ -37,6 +37,22 @@ QString SharingParagraph()
         "selezionata, la postazione lavora da sola come sempre.");
 }
 
+QString NetworkParagraph()
+{
+    return QStringLiteral(
+        "Dove più postazioni tengono un unico registro, ogni postazione vede le visite "
+        "registrate da tutte: un visitatore entrato da un ingresso può uscire da un altro, e "
+        "Presenti, l'appello e il riepilogo contano tutte le postazioni. Quello che fanno le "
+        "altre postazioni compare nell'elenco entro pochi istanti, senza togliere la selezione. "
+        "In basso, la scritta In rete indica che tutto è stato inviato al server; quando il "
+        "server non è raggiungibile compare Fuori rete dalle, con l'ora e il numero di "
+        "registrazioni da inviare: si continua a lavorare come sempre e le registrazioni "
+        "partono da sole, una volta sola, appena il server torna raggiungibile. Se due "
+        "postazioni correggono lo stesso dato della stessa visita resta la correzione più "
+        "recente, e l'altra è annotata nel registro delle modifiche con il nome della "
+        "postazione che l'aveva fatta.");
+}
+
 QString StatisticsParagraph()
 {
     return QStringLiteral(
@@ -241,7 +257,8 @@ Topic StartMenu()
 Topic Register()
 {
     return {QStringLiteral("Applicazione Registro visite odierne."),
-            Join(StartMenuParagraphs().mid(2, 5) << PresentParagraph() << DeskParagraphs())};
+            Join(StartMenuParagraphs().mid(2, 5)
+                 << PresentParagraph() << DeskParagraphs() << NetworkParagraph())};
 }
 
 Topic Archive()

@@ -29,6 +29,8 @@ QStringList DeskParagraphs();
 QString SettingsParagraph();
 // The settings' group of the shared register.
 QString SharingParagraph();
+// The register of several desks, in the register's topic.
+QString NetworkParagraph();
 // The start menu's statistics: the charts of the visits of a period.
 QString StatisticsParagraph();
 

@@ -47,6 +47,10 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(Navigator& screens, QWidget* pare
     SetUpList({ui->lblTitolo, ui->txtTrova, ui->btnTrova, ui->panInfo, ui->lstRecords},
               Look::argb(0xFF427AA8));
     ui->lblFile->hide();
+    // Beside the status line, in its look; shown while the register is shared.
+    ui->lblRete->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    Look::setTextColor(ui->lblRete, Look::argb(0xFFFFFFFF));
+    ui->lblRete->hide();
 
     connect(ui->cmdAggiungi, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdAggiungiClick);
     connect(ui->cmdModifica, &TImage::clicked, this, &TfrmVisite_Giornaliere::cmdModificaClick);
@@ -109,7 +113,8 @@ TfrmVisite_Giornaliere::TfrmVisite_Giornaliere(Navigator& screens, QWidget* pare
          {ui->lblAttesi, QStringLiteral("Mostra l'elenco dei visitatori attesi oggi.")}},
         {ui->panContainer, ui->shpContainer, ui->shpSezione01, ui->shpInfo, ui->shpNuovo,
          ui->sfoIstruzioni, ui->icoIstruzioni, ui->bkgTitolo, ui->lstRecords},
-        {ui->lblTitolo, ui->lblFile, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo});
+        {ui->lblTitolo, ui->lblFile, ui->txtTrova, ui->shpTrova, ui->icoLogo, ui->panInfo,
+         ui->lblRete});
 }
 
 TfrmVisite_Giornaliere::~TfrmVisite_Giornaliere() = default;
