@@ -183,6 +183,7 @@ void TestSharedDay::othersChangesReachTheOpenRegisterLineByLine()
     QSignalSpy reset(&lines, &TodayRegister::reset);
     QSignalSpy added(&lines, &TodayRegister::lineAdded);
     QSignalSpy changed(&lines, &TodayRegister::lineChanged);
+    QSignalSpy texts(&lines, &TodayRegister::lineTexts);
 
     desk.Received({{Day, from("sud", 1, Change::Kind::Entry, visit("09:30", "Verdi"))},
                    {Day, from("sud", 2, Change::Kind::Exit, "09:45", 1)}},
@@ -193,6 +194,9 @@ void TestSharedDay::othersChangesReachTheOpenRegisterLineByLine()
     QCOMPARE(added.size(), 1);
     QCOMPARE(added.first().first().toInt(), 1);
     QCOMPARE(changed.size(), 0);
+    // Told as this desk's changes are, so that a roll call follows them.
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first(), (QVariantList{QString(), visit("09:30", "Verdi", "09:45")}));
     // Written at once: the desks' day files are the same.
     QCOMPARE(*DayFile::Read(VisitLine::DayFilePath(Day)), trimmed(lines.lines()));
     QCOMPARE(desk.position(), 17);
@@ -202,6 +206,16 @@ void TestSharedDay::othersChangesReachTheOpenRegisterLineByLine()
     desk.Received({{Day, from("sud", 1, Change::Kind::Entry, visit("09:30", "Verdi"))}}, 18);
     QCOMPARE(lines.lines().size(), 3);
     QCOMPARE(recorded().size(), 4);
+    QCOMPARE(texts.size(), 1);
+
+    Change bianchiLeaves = from("sud", 4, Change::Kind::Exit, "10:30");
+    bianchiLeaves.visitDesk = QStringLiteral("nord");
+    bianchiLeaves.visitSequence = 2;
+    desk.Received({{Day, from("sud", 3, Change::Kind::Deletion, {}, 1)}, {Day, bianchiLeaves}}, 19);
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(1),
+             (QVariantList{visit("10:00", "Bianchi"), visit("10:00", "Bianchi", "10:30")}));
+    QCOMPARE(texts.at(2), (QVariantList{visit("09:30", "Verdi", "09:45"), QString()}));
 }
 
 void TestSharedDay::aDayNoWindowHoldsIsWrittenAtOnce()

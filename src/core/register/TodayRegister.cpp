@@ -10,6 +10,7 @@
 #include "core/text/Checksum.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include <utility>
@@ -102,7 +103,19 @@ void TodayRegister::Unshare()
 // files are the same.
 void TodayRegister::Received()
 {
+    QHash<QString, QString> before;
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        before.insert(m_keys[i], m_lines[i]);
     FollowShare();
+    // The roll call and the expected visitors follow the other desks' entries
+    // and exits as they follow this desk's.
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const QString old = before.take(m_keys[i]);
+        if (old != m_lines[i])
+            emit lineTexts(old, m_lines[i]);
+    }
+    for (auto gone = before.cbegin(); gone != before.cend(); ++gone)
+        emit lineTexts(gone.value(), {});
     if (m_changed)
         if (Result<> saved = Save(); !saved)
             qCWarning(lcAccolix).noquote()
