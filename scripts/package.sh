@@ -70,8 +70,14 @@ cp "$qt_translations/qt_it.qm" "$qt_translations/qtbase_it.qm" "$folder/translat
 printf '[Paths]\nPrefix = .\nLibraries = lib\nPlugins = plugins\nTranslations = translations\n' \
     >"$folder/qt.conf"
 
-# Every library the program and its plugins load, but for the system's own.
-carried=()
+# libpq, which the program loads only when the desk shares its register.
+pq=$(ldconfig -p | awk '$1 == "libpq.so.5" && /x86-64/ { print $NF; exit }')
+[[ -n "$pq" ]] || { echo "libpq.so.5 is not found on this machine (libpq5)" >&2; exit 1; }
+cp -L "$pq" "$folder/lib/libpq.so.5"
+
+# Every library the program, libpq and the plugins load, but for the system's
+# own.
+carried=("$pq")
 while read -r soname path; do
     if [[ "$path" == "not" ]]; then
         echo "$soname is not found on this machine" >&2
@@ -80,7 +86,7 @@ while read -r soname path; do
     [[ "$soname" =~ $system_libs ]] && continue
     cp -L "$path" "$folder/lib/$soname"
     carried+=("$path")
-done < <(ldd build/Accolix/Accolix "${plugins[@]/#/$qt_plugins/}" |
+done < <(ldd build/Accolix/Accolix "$pq" "${plugins[@]/#/$qt_plugins/}" |
          awk '$2 == "=>" { print $1, $3 }' | sort -u)
 
 # An rpath, not a runpath: it is searched before LD_LIBRARY_PATH and for the
@@ -111,7 +117,8 @@ while read -r soname path; do
         echo "The packaged program would load $soname from $path" >&2
         exit 1
     fi
-done < <(ldd "$folder/Accolix.bin" "${plugins[@]/#/$folder/plugins/}" | awk '$2 == "=>" { print $1, $3 }')
+done < <(ldd "$folder/Accolix.bin" "$folder/lib/libpq.so.5" "${plugins[@]/#/$folder/plugins/}" |
+         awk '$2 == "=>" { print $1, $3 }')
 
 archive="dist/$name.tar.gz"
 tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner -czf "$archive.part" Accolix

@@ -6,18 +6,17 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
-#ifndef ACCOLIX_NO_PQ
-#include <libpq-fe.h>
+#include "network/PqLibrary.h"
+
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
 #include <sys/select.h>
 #endif
-#endif
 
 #include <array>
 
-PqConnection::PqConnection() = default;
+PqConnection::PqConnection() : m_pq(PqLibrary::Get()) {}
 
 void PqConnection::ReadableReasons()
 {
@@ -27,78 +26,6 @@ void PqConnection::ReadableReasons()
         qputenv("PGLOCALEDIR", QFile::encodeName(ProgramFolder::path() + QStringLiteral("pq")));
 }
 
-#ifdef ACCOLIX_NO_PQ
-
-PqConnection::~PqConnection() = default;
-
-std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing&,
-                                                   const std::atomic<bool>*)
-{
-    return ServerProblem{
-        ServerProblem::Kind::Unavailable, {}, QStringLiteral("built without libpq")};
-}
-
-bool PqConnection::IsOpen() const
-{
-    return false;
-}
-
-void PqConnection::Close() {}
-
-qintptr PqConnection::Socket() const
-{
-    return -1;
-}
-
-std::optional<ServerProblem> PqConnection::Facts(qint64&, qint64&, qint64&)
-{
-    return Connect({});
-}
-
-std::optional<ServerProblem> PqConnection::Listen()
-{
-    return Connect({});
-}
-
-std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated>&,
-                                                   const QList<QDate>&)
-{
-    return Connect({});
-}
-
-std::optional<ServerProblem> PqConnection::Fetch(qint64, int, QList<SharedDesk::Dated>&, qint64&,
-                                                 int*)
-{
-    return Connect({});
-}
-
-std::optional<bool> PqConnection::Notified()
-{
-    return std::nullopt;
-}
-
-std::optional<ServerProblem> PqConnection::CheckRegister(QString&)
-{
-    return Connect({});
-}
-
-std::optional<ServerProblem> PqConnection::Send(const QDate&, const Change&)
-{
-    return Connect({});
-}
-
-std::optional<ServerProblem> PqConnection::RemoveDay(const QDate&)
-{
-    return Connect({});
-}
-
-std::optional<ServerProblem> PqConnection::Refused(void*) const
-{
-    return std::nullopt;
-}
-
-#else
-
 PqConnection::~PqConnection()
 {
     Close();
@@ -107,13 +34,13 @@ PqConnection::~PqConnection()
 void PqConnection::Close()
 {
     if (m_conn)
-        PQfinish(m_conn);
+        m_pq->PQfinish(m_conn);
     m_conn = nullptr;
 }
 
 qintptr PqConnection::Socket() const
 {
-    return m_conn ? qintptr(PQsocket(m_conn)) : -1;
+    return m_conn ? qintptr(m_pq->PQsocket(m_conn)) : -1;
 }
 
 namespace {
@@ -145,6 +72,8 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
 {
     using Kind = ServerProblem::Kind;
     Close();
+    if (!m_pq)
+        return ServerProblem{Kind::Unavailable, {}, QStringLiteral("libpq cannot be loaded")};
     m_settings = settings;
     if (settings.server.isEmpty())
         return ServerProblem{Kind::Incomplete, QStringLiteral("il nome del server"), {}};
@@ -196,23 +125,23 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
                             "5",
                             "3",
                             static_cast<const char*>(nullptr)};
-    m_conn = PQconnectStartParams(keywords.data(), values.data(), 0);
+    m_conn = m_pq->PQconnectStartParams(keywords.data(), values.data(), 0);
     const QDeadlineTimer deadline(std::chrono::seconds(10));
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
-    while (m_conn && PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+    while (m_conn && m_pq->PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
            polling != PGRES_POLLING_FAILED) {
-        if (!WaitFor(PQsocket(m_conn), polling == PGRES_POLLING_WRITING, deadline, stop)) {
+        if (!WaitFor(m_pq->PQsocket(m_conn), polling == PGRES_POLLING_WRITING, deadline, stop)) {
             Close();
             return ServerProblem{Kind::Unreachable, {}, QStringLiteral("timeout")};
         }
-        polling = PQconnectPoll(m_conn);
+        polling = m_pq->PQconnectPoll(m_conn);
     }
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+    if (m_conn && m_pq->PQstatus(m_conn) == CONNECTION_OK)
         return std::nullopt;
     const QString message =
-        m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)) : QStringLiteral("out of memory");
+        m_conn ? QString::fromUtf8(m_pq->PQerrorMessage(m_conn)) : QStringLiteral("out of memory");
     if (m_conn) {
-        PQfinish(m_conn);
+        m_pq->PQfinish(m_conn);
         m_conn = nullptr;
     }
     ServerProblem problem =
@@ -224,18 +153,18 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
 
 bool PqConnection::IsOpen() const
 {
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+    return m_conn && m_pq->PQstatus(m_conn) == CONNECTION_OK;
 }
 
 std::optional<ServerProblem> PqConnection::Refused(void* resultPointer) const
 {
     PGresult* result = static_cast<PGresult*>(resultPointer);
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? m_pq->PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return std::nullopt;
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QString message =
-        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
+    const char* state = result ? m_pq->PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(result ? m_pq->PQresultErrorMessage(result)
+                                                     : m_pq->PQerrorMessage(m_conn));
     ServerProblem problem = ServerProblem::FromStatement(
         QString::fromLatin1(state ? state : ""), message, m_settings.database, m_settings.desk);
     qCWarning(lcAccolix).noquote()
@@ -247,18 +176,18 @@ std::optional<ServerProblem> PqConnection::CheckRegister(QString& desk)
 {
     if (!IsOpen())
         return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    PGresult* result = PQexec(m_conn, "SELECT current_user,"
-                                      " to_regclass('accolix.change') IS NOT NULL,"
-                                      " pg_has_role('accolix_desk', 'MEMBER')");
+    PGresult* result = m_pq->PQexec(m_conn, "SELECT current_user,"
+                                            " to_regclass('accolix.change') IS NOT NULL,"
+                                            " pg_has_role('accolix_desk', 'MEMBER')");
     std::optional<ServerProblem> problem = Refused(result);
-    if (!problem && PQntuples(result) == 1) {
-        desk = QString::fromUtf8(PQgetvalue(result, 0, 0));
-        if (*PQgetvalue(result, 0, 1) != 't')
+    if (!problem && m_pq->PQntuples(result) == 1) {
+        desk = QString::fromUtf8(m_pq->PQgetvalue(result, 0, 0));
+        if (*m_pq->PQgetvalue(result, 0, 1) != 't')
             problem = ServerProblem{ServerProblem::Kind::NotPrepared, m_settings.database, {}};
-        else if (*PQgetvalue(result, 0, 2) != 't')
+        else if (*m_pq->PQgetvalue(result, 0, 2) != 't')
             problem = ServerProblem{ServerProblem::Kind::NotAdmitted, desk, {}};
     }
-    PQclear(result);
+    m_pq->PQclear(result);
     return problem;
 }
 
@@ -283,14 +212,14 @@ std::optional<ServerProblem> PqConnection::Send(const QDate& day, const Change& 
         values[i] = params[i].constData();
     if (change.kind != Change::Kind::Edit)
         values[6] = nullptr;
-    PGresult* result = PQexecParams(
+    PGresult* result = m_pq->PQexecParams(
         m_conn,
         "INSERT INTO accolix.change (desk, sequence, day, visit_desk, visit_sequence, kind, "
         "field, value, wall_ms, counter) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
         "ON CONFLICT (desk, sequence) DO NOTHING",
         int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     std::optional<ServerProblem> problem = Refused(result);
-    PQclear(result);
+    m_pq->PQclear(result);
     return problem;
 }
 
@@ -300,10 +229,10 @@ std::optional<ServerProblem> PqConnection::RemoveDay(const QDate& day)
         return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
     const QByteArray date = day.toString(Qt::ISODate).toLatin1();
     const char* values[] = {date.constData()};
-    PGresult* result = PQexecParams(m_conn, "SELECT accolix.remove_day($1)", 1, nullptr, values,
-                                    nullptr, nullptr, 0);
+    PGresult* result = m_pq->PQexecParams(m_conn, "SELECT accolix.remove_day($1)", 1, nullptr,
+                                          values, nullptr, nullptr, 0);
     std::optional<ServerProblem> problem = Refused(result);
-    PQclear(result);
+    m_pq->PQclear(result);
     return problem;
 }
 
@@ -313,17 +242,17 @@ std::optional<ServerProblem> PqConnection::Facts(qint64& sequence, qint64& serve
     if (!IsOpen())
         return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
     PGresult* result =
-        PQexec(m_conn, "SELECT (SELECT coalesce(max(sequence), 0) FROM accolix.change"
-                       " WHERE desk = current_user),"
-                       " (extract(epoch FROM clock_timestamp()) * 1000)::bigint,"
-                       " (SELECT coalesce(max(position), 0) FROM accolix.change)");
+        m_pq->PQexec(m_conn, "SELECT (SELECT coalesce(max(sequence), 0) FROM accolix.change"
+                             " WHERE desk = current_user),"
+                             " (extract(epoch FROM clock_timestamp()) * 1000)::bigint,"
+                             " (SELECT coalesce(max(position), 0) FROM accolix.change)");
     std::optional<ServerProblem> problem = Refused(result);
-    if (!problem && PQntuples(result) == 1) {
-        sequence = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
-        serverMs = QByteArray(PQgetvalue(result, 0, 1)).toLongLong();
-        position = QByteArray(PQgetvalue(result, 0, 2)).toLongLong();
+    if (!problem && m_pq->PQntuples(result) == 1) {
+        sequence = QByteArray(m_pq->PQgetvalue(result, 0, 0)).toLongLong();
+        serverMs = QByteArray(m_pq->PQgetvalue(result, 0, 1)).toLongLong();
+        position = QByteArray(m_pq->PQgetvalue(result, 0, 2)).toLongLong();
     }
-    PQclear(result);
+    m_pq->PQclear(result);
     return problem;
 }
 
@@ -331,9 +260,9 @@ std::optional<ServerProblem> PqConnection::Listen()
 {
     if (!IsOpen())
         return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    PGresult* result = PQexec(m_conn, "LISTEN accolix_change");
+    PGresult* result = m_pq->PQexec(m_conn, "LISTEN accolix_change");
     std::optional<ServerProblem> problem = Refused(result);
-    PQclear(result);
+    m_pq->PQclear(result);
     return problem;
 }
 
@@ -402,7 +331,7 @@ std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated
             texts[i] = columns[i].Text();
             values[i] = texts[i].constData();
         }
-        PGresult* result = PQexecParams(
+        PGresult* result = m_pq->PQexecParams(
             m_conn,
             "INSERT INTO accolix.change (desk, sequence, day, visit_desk, visit_sequence, kind, "
             "field, value, wall_ms, counter) SELECT * FROM unnest($1::text[], $2::bigint[], "
@@ -410,7 +339,7 @@ std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated
             "$9::bigint[], $10::integer[]) ON CONFLICT (desk, sequence) DO NOTHING",
             int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
         std::optional<ServerProblem> problem = Refused(result);
-        PQclear(result);
+        m_pq->PQclear(result);
         if (problem)
             return problem;
     }
@@ -429,23 +358,23 @@ std::optional<ServerProblem> PqConnection::Fetch(qint64 position, int limit,
     const QByteArray after = QByteArray::number(position);
     const QByteArray most = QByteArray::number(limit);
     const char* values[] = {after.constData(), most.constData()};
-    PGresult* result =
-        PQexecParams(m_conn,
-                     "SELECT position, desk, sequence, day, visit_desk, visit_sequence, kind, "
-                     "coalesce(field, ''), value, wall_ms, counter FROM accolix.change "
-                     "WHERE position > $1 ORDER BY position LIMIT $2",
-                     2, nullptr, values, nullptr, nullptr, 0);
+    PGresult* result = m_pq->PQexecParams(
+        m_conn,
+        "SELECT position, desk, sequence, day, visit_desk, visit_sequence, kind, "
+        "coalesce(field, ''), value, wall_ms, counter FROM accolix.change "
+        "WHERE position > $1 ORDER BY position LIMIT $2",
+        2, nullptr, values, nullptr, nullptr, 0);
     std::optional<ServerProblem> problem = Refused(result);
     last = position;
-    const int count = problem ? 0 : PQntuples(result);
+    const int count = problem ? 0 : m_pq->PQntuples(result);
     if (rows)
         *rows = count;
     for (int row = 0; row < count; ++row) {
         const auto text = [&](int column) {
-            return QString::fromUtf8(PQgetvalue(result, row, column));
+            return QString::fromUtf8(m_pq->PQgetvalue(result, row, column));
         };
         const auto number = [&](int column) {
-            return QByteArray(PQgetvalue(result, row, column)).toLongLong();
+            return QByteArray(m_pq->PQgetvalue(result, row, column)).toLongLong();
         };
         last = number(0);
         const std::optional<Change::Kind> kind = ChangeOrder::KindFromName(text(6));
@@ -463,20 +392,18 @@ std::optional<ServerProblem> PqConnection::Fetch(qint64 position, int limit,
         change.clock = {number(9), quint32(number(10))};
         changes.append({QDate::fromString(text(3), Qt::ISODate), change});
     }
-    PQclear(result);
+    m_pq->PQclear(result);
     return problem;
 }
 
 std::optional<bool> PqConnection::Notified()
 {
-    if (!m_conn || !PQconsumeInput(m_conn))
+    if (!m_conn || !m_pq->PQconsumeInput(m_conn))
         return std::nullopt;
     bool any = false;
-    while (PGnotify* notice = PQnotifies(m_conn)) {
+    while (PGnotify* notice = m_pq->PQnotifies(m_conn)) {
         any = true;
-        PQfreemem(notice);
+        m_pq->PQfreemem(notice);
     }
     return any;
 }
-
-#endif

@@ -12,6 +12,9 @@
 #include <optional>
 
 struct pg_conn;
+namespace PqLibrary {
+struct Api;
+}
 
 // One connection to the shared register's server, through libpq: TLS that
 // checks the server's certificate and its name (verify-full), and the desk's
@@ -66,6 +69,7 @@ public:
 private:
     std::optional<ServerProblem> Refused(void* result) const;
 
+    const PqLibrary::Api* m_pq;
     pg_conn* m_conn = nullptr;
     Settings::Sharing m_settings;
 };
