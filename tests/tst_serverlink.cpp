@@ -1,11 +1,11 @@
 #include "core/privacy/Settings.h"
 #include "network/ServerLink.h"
 
+#include "ConnectionCases.h"
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(Settings::Sharing)
 
 // The desk's connection, as the Windows program makes it, to a PostgreSQL 15
 // server that scripts/test-windows.sh starts on Linux with the demonstration
@@ -64,43 +64,8 @@ void TestServerLink::initTestCase()
 
 void TestServerLink::testConnection_data()
 {
-    QTest::addColumn<Settings::Sharing>("settings");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("text");
-
-    const Settings::Sharing nord = desk(QStringLiteral("nord"));
-    QTest::newRow("a desk of the register")
-        << nord << true
-        << QStringLiteral("Connessione riuscita: postazione nord sul server localhost.");
-    Settings::Sharing byAddress = nord;
-    byAddress.server = QStringLiteral("127.0.0.1");
-    QTest::newRow("the server by its address")
-        << byAddress << true
-        << QStringLiteral("Connessione riuscita: postazione nord sul server 127.0.0.1.");
-
-    // The reasons below come from libpq's and OpenSSL's English texts as the
-    // Windows libraries write them, and from the server's.
-    Settings::Sharing otherAuthority = nord;
-    otherAuthority.authority = m_desks.filePath(QStringLiteral("altra/ca.crt"));
-    QTest::newRow("the server's certificate is not of the authority given")
-        << otherAuthority << false
-        << QStringLiteral("Connessione non riuscita: il certificato del server non è firmato "
-                          "dall'autorità di certificazione indicata.");
-    Settings::Sharing intruder = desk(QStringLiteral("intruso"));
-    intruder.authority = nord.authority;
-    QTest::newRow("the desk's certificate is of another authority")
-        << intruder << false
-        << QStringLiteral(
-               "Connessione non riuscita: il server ha rifiutato il certificato della postazione.");
-    Settings::Sharing database = nord;
-    database.database = QStringLiteral("registro");
-    QTest::newRow("a database the server does not have")
-        << database << false
-        << QStringLiteral("Connessione non riuscita: il database registro non esiste sul server.");
-    Settings::Sharing away = nord;
-    away.port = m_closedPort;
-    QTest::newRow("no server on that port")
-        << away << false << QStringLiteral("Connessione non riuscita: server non raggiungibile.");
+    AddConnectionCases([this](const QString& name) { return desk(name); },
+                       m_desks.filePath(QStringLiteral("altra/ca.crt")), m_closedPort);
 }
 
 void TestServerLink::testConnection()

@@ -5,6 +5,7 @@
 #include "network/ServerLink.h"
 #include "network/ServerProblem.h"
 
+#include "ConnectionCases.h"
 #include "ServerFixture.h"
 
 #include <QProcess>
@@ -13,8 +14,6 @@
 #include <QtTest>
 
 #include <libpq-fe.h>
-
-Q_DECLARE_METATYPE(Settings::Sharing)
 
 // The desk's connection to a real PostgreSQL 15 server that the test starts
 // with the demonstration script: what it accepts, and each refusal with the
@@ -83,32 +82,10 @@ void TestSharedServer::cleanupTestCase()
 
 void TestSharedServer::testConnection_data()
 {
-    QTest::addColumn<Settings::Sharing>("settings");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("text");
+    AddConnectionCases([this](const QString& name) { return desk(name, name); },
+                       m_server.folder(QStringLiteral("altra/ca.crt")), ServerFixture::FreePort());
 
     const Settings::Sharing nord = desk(QStringLiteral("nord"), QStringLiteral("nord"));
-    QTest::newRow("a desk of the register")
-        << nord << true
-        << QStringLiteral("Connessione riuscita: postazione nord sul server localhost.");
-    Settings::Sharing byAddress = nord;
-    byAddress.server = QStringLiteral("127.0.0.1");
-    QTest::newRow("the server by its address")
-        << byAddress << true
-        << QStringLiteral("Connessione riuscita: postazione nord sul server 127.0.0.1.");
-
-    Settings::Sharing otherAuthority = nord;
-    otherAuthority.authority = m_server.folder(QStringLiteral("altra/ca.crt"));
-    QTest::newRow("the server's certificate is not of the authority given")
-        << otherAuthority << false
-        << QStringLiteral("Connessione non riuscita: il certificato del server non è firmato "
-                          "dall'autorità di certificazione indicata.");
-    Settings::Sharing intruder = desk(QStringLiteral("intruso"), QStringLiteral("intruso"));
-    intruder.authority = nord.authority;
-    QTest::newRow("the desk's certificate is of another authority")
-        << intruder << false
-        << QStringLiteral(
-               "Connessione non riuscita: il server ha rifiutato il certificato della postazione.");
     Settings::Sharing anotherName = nord;
     anotherName.desk = QStringLiteral("sud");
     QTest::newRow("a desk's certificate used as another desk")
@@ -119,15 +96,6 @@ void TestSharedServer::testConnection_data()
         << desk(QStringLiteral("ignota"), QStringLiteral("ignota")) << false
         << QStringLiteral(
                "Connessione non riuscita: la postazione ignota non è registrata sul server.");
-    Settings::Sharing database = nord;
-    database.database = QStringLiteral("registro");
-    QTest::newRow("a database the server does not have")
-        << database << false
-        << QStringLiteral("Connessione non riuscita: il database registro non esiste sul server.");
-    Settings::Sharing away = nord;
-    away.port = ServerFixture::FreePort();
-    QTest::newRow("no server on that port")
-        << away << false << QStringLiteral("Connessione non riuscita: server non raggiungibile.");
     Settings::Sharing noFile = nord;
     noFile.certificate = m_server.folder(QStringLiteral("nord/Manca.crt"));
     QTest::newRow("the certificate's file is missing")
