@@ -78,6 +78,7 @@ private slots:
     void retentionAfterLogin();
     void noticePrintsOnOnePage();
     void changeLogFailureIsToldOnce();
+    void aSharedRegistersLogNamesTheDesk();
     void changeLineIsOnTheDiskBeforeTheChange_data();
     void changeLineIsOnTheDiskBeforeTheChange();
 };
@@ -460,6 +461,32 @@ void TestSettings::changeLineIsOnTheDiskBeforeTheChange()
     const QString heading = shown.section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(heading.contains(ChangeLog::KindText(kind)), qPrintable(heading));
     QCOMPARE(heading.endsWith(QStringLiteral(" - esito non registrato")), fails);
+}
+
+// Shared with other desks: each change names the desk that made it, and an
+// edit another desk's later edit replaced is kept with both texts.
+void TestSettings::aSharedRegistersLogNamesTheDesk()
+{
+    TestEnvironment env;
+    QWidget owner;
+    ChangeLog::Event replaced{QDateTime(QDate(2024, 3, 5), QTime(9, 30)),
+                              ChangeLog::Kind::EditReplaced, QDate(2024, 3, 5),
+                              QStringLiteral("Ditta Rossi"), QStringLiteral("Ditta Verdi")};
+    replaced.desk = QStringLiteral("sud");
+    QVERIFY(ChangeLog::Append(replaced));
+    QVERIFY(ChangeLog::Done(replaced.at));
+    QCOMPARE(*ChangeLog::Read(), QList<ChangeLog::Event>{replaced});
+    QString shown;
+    OnModal([&](QDialog* log) {
+        shown = child<QPlainTextEdit>(log, "txtRegistro")->toPlainText();
+        Click(log, "btnChiudi");
+    });
+    Navigation::OpenDialog<TfrmRegistroModifiche>(&owner);
+    QCOMPARE(shown.section(QLatin1Char('\n'), 0, 2),
+             QStringLiteral("05/03/2024 09:30:00 - Modifica sostituita da un'altra postazione - "
+                            "registro del 05/03/2024 - postazione sud\n"
+                            "    prima: Ditta Rossi\n"
+                            "    dopo:  Ditta Verdi"));
 }
 
 QTEST_MAIN(TestSettings)

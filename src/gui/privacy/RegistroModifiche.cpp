@@ -22,6 +22,8 @@ QString Shown(const QList<ChangeLog::Event>& events)
                           ChangeLog::KindText(it->kind);
         if (it->day.isValid())
             heading += QStringLiteral(" - registro del ") + FormatSettings::DateToStr(it->day);
+        if (!it->desk.isEmpty())
+            heading += QStringLiteral(" - postazione ") + it->desk;
         if (!it->done)
             heading += QStringLiteral(" - esito non registrato");
         lines << heading;
