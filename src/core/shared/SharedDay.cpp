@@ -42,7 +42,7 @@ bool SharedDay::Followed() const
 // visits the new changes touch are merged again: a change costs what its visit
 // holds, not what the day holds. Each is put back where the whole merge would
 // put it.
-void SharedDay::Merged(const QSet<VisitId>& touched)
+void SharedDay::Merged(const QSet<VisitId>& touched, bool shown)
 {
     // Many visits at once, as a day received whole: one merge of all is less.
     if (touched.size() * 8 > m_byVisit.size()) {
@@ -57,7 +57,8 @@ void SharedDay::Merged(const QSet<VisitId>& touched)
         theirs += m_byVisit.value(visit);
     const Merge::Outcome merged = Merge::Day(theirs);
 
-    for (qsizetype row = m_outcome.visits.size() - 1; row >= 0; --row)
+    // A visit seen first now has no line yet, as when a visitor comes in.
+    for (qsizetype row = shown ? m_outcome.visits.size() - 1 : -1; row >= 0; --row)
         if (touched.contains(m_outcome.visits[row])) {
             m_outcome.lines.removeAt(row);
             m_outcome.visits.removeAt(row);
@@ -99,15 +100,18 @@ QList<Merge::Lost> SharedDay::Take(const QList<Change>& changes)
 {
     const QList<Merge::Lost> before = m_outcome.lost;
     QSet<VisitId> touched;
+    bool shown = false;
     for (const Change& change : changes)
         if (!Has(change)) {
             m_known.insert({change.desk, change.sequence});
             m_changes.append(change);
-            m_byVisit[change.visit()].append(change);
+            QList<Change>& visit = m_byVisit[change.visit()];
+            shown = shown || (!visit.isEmpty() && !touched.contains(change.visit()));
+            visit.append(change);
             touched.insert(change.visit());
         }
     if (!touched.isEmpty())
-        Merged(touched);
+        Merged(touched, shown);
     QList<Merge::Lost> lost;
     for (const Merge::Lost& l : std::as_const(m_outcome.lost))
         if (!before.contains(l))

@@ -42,7 +42,8 @@ public:
 
 private:
     Result<> Record(QList<Change> drafts);
-    void Merged(const QSet<VisitId>& touched);
+    // shown: some of the touched visits had changes before.
+    void Merged(const QSet<VisitId>& touched, bool shown);
 
     SharedDesk& m_desk;
     QDate m_day;
