@@ -2,21 +2,27 @@
 // measured on the same machine in the same run, and says whether it meets
 // its target:
 //   QT_QPA_PLATFORM=offscreen build/bench/accolix_bench
+#include "DeskProcess.h"
 #include "RegisterFixture.h"
+#include "ServerFixture.h"
 
 #include "core/archive/ArchiveSearch.h"
+#include "core/io/Clock.h"
 #include "core/io/SafeWrite.h"
 #include "core/register/DayFile.h"
 #include "core/register/ListSearch.h"
 #include "core/register/TodayRegister.h"
 #include "core/register/VisitLine.h"
+#include "core/shared/SharedDesk.h"
 #include "core/statistics/StatisticsScan.h"
 #include "core/text/AnsiCodec.h"
+#include "network/PqConnection.h"
 #include "report/DaySummary.h"
 #include "report/Report.h"
 #include "report/StatisticsCharts.h"
 #include "widgets/ListSearchCommand.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +35,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <libpq-fe.h>
+#include <memory>
 #include <optional>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -238,6 +247,328 @@ bool programFolder(const QString& folder)
     return true;
 }
 
+// The shared register's figures: desks as programs of their own against a
+// real PostgreSQL 15 server that the benchmark starts and stops.
+
+// A plain libpq connection as a desk makes one: TLS that checks the server's
+// certificate and name, the desk's certificate in place of a password.
+PGconn* plainConnection(const Settings::Sharing& sharing)
+{
+    const QByteArray host = sharing.server.toUtf8();
+    const QByteArray port = QByteArray::number(sharing.port);
+    const QByteArray database = sharing.database.toUtf8();
+    const QByteArray user = sharing.desk.toUtf8();
+    const QByteArray certificate = QFile::encodeName(sharing.certificate);
+    const QByteArray key = QFile::encodeName(sharing.key);
+    const QByteArray authority = QFile::encodeName(sharing.authority);
+    const char* keywords[] = {"host",    "port",   "dbname",      "user",       "sslmode",
+                              "sslcert", "sslkey", "sslrootcert", "gssencmode", nullptr};
+    const char* values[] = {host.constData(), port.constData(),      database.constData(),
+                            user.constData(), "verify-full",         certificate.constData(),
+                            key.constData(),  authority.constData(), "disable",
+                            nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::printf("(a plain connection failed: %s)\n", PQerrorMessage(conn));
+        PQfinish(conn);
+        return nullptr;
+    }
+    return conn;
+}
+
+bool plainStatement(PGconn* conn, const char* sql)
+{
+    PGresult* result = PQexec(conn, sql);
+    const ExecStatusType status = PQresultStatus(result);
+    PQclear(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// A bare notice, from one plain connection's statement to another's reading
+// of it.
+double bareNotifyMs(PGconn* notifier, PGconn* listener)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!plainStatement(notifier, "NOTIFY accolix_bench"))
+        std::printf("(the bare notice failed)\n");
+    for (;;) {
+        if (!PQconsumeInput(listener))
+            return -1;
+        if (PGnotify* notice = PQnotifies(listener)) {
+            PQfreemem(notice);
+            return timer.nsecsElapsed() / 1e6;
+        }
+        pollfd ready{PQsocket(listener), POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0)
+            return -1;
+    }
+}
+
+double percentile(std::vector<double> times, double part)
+{
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, size_t(times.size() * part))];
+}
+
+QString visitCommand(int number, const QString& who)
+{
+    return QStringLiteral("add\t%1:%2\t%3 %4\t%4")
+        .arg(8 + number / 60 % 12, 2, 10, QLatin1Char('0'))
+        .arg(number % 60, 2, 10, QLatin1Char('0'))
+        .arg(who)
+        .arg(number);
+}
+
+int lineCount(DeskProcess& desk)
+{
+    const QStringList answer = desk.Ask(QStringLiteral("count")).value_or(QStringList());
+    return answer.isEmpty() ? -1 : answer.first().section(QLatin1Char('\t'), 1).toInt();
+}
+
+void sharedRegisterRows()
+{
+    if (const QString why = ServerFixture::Unavailable(); !why.isEmpty()) {
+        std::printf("(the shared register's figures are skipped: %s)\n", qPrintable(why));
+        return;
+    }
+    ServerFixture server;
+    if (!server.Start()) {
+        std::printf("(the shared register's figures are skipped: the server did not start)\n");
+        return;
+    }
+    const QStringList names{QStringLiteral("nord"), QStringLiteral("sud"), QStringLiteral("est"),
+                            QStringLiteral("ovest")};
+    for (const QString& name : names)
+        if (!server.AddDesk(name)) {
+            std::printf("(the shared register's figures are skipped: a desk was not added)\n");
+            server.Stop();
+            return;
+        }
+    int round = 0;
+    // Each figure a register of its own: the server forgets the day, and the
+    // desks start in new folders.
+    const auto fresh = [&] {
+        ++round;
+        if (!server.Query(QStringLiteral("TRUNCATE accolix.change, accolix.removed_day")).isEmpty())
+            std::printf("(the server did not forget the day before)\n");
+    };
+    const auto open = [&](const QString& name) {
+        auto desk = std::make_unique<DeskProcess>(
+            name, server.folder(QStringLiteral("round%1/%2").arg(round).arg(name)));
+        if (!desk->Start(QStringLiteral("localhost"), server.port(), server.folder(name)))
+            return std::unique_ptr<DeskProcess>();
+        return desk;
+    };
+
+    PGconn* notifier = plainConnection(server.Desk(names[0]));
+    PGconn* listener = plainConnection(server.Desk(names[1]));
+    if (!notifier || !listener || !plainStatement(listener, "LISTEN accolix_bench")) {
+        std::printf("(the shared register's figures are skipped: no plain connection)\n");
+        PQfinish(notifier);
+        PQfinish(listener);
+        server.Stop();
+        return;
+    }
+    std::vector<double> bare;
+    const auto bareOnce = [&] { bare.push_back(bareNotifyMs(notifier, listener)); };
+    const double roundTrip = medianMs([&] { plainStatement(notifier, "SELECT 1"); }, 51);
+
+    // One change made at a desk until another desk's register has it,
+    // against a bare notice between two plain connections; they take turns.
+    {
+        fresh();
+        std::unique_ptr<DeskProcess> a = open(names[0]);
+        std::unique_ptr<DeskProcess> b = open(names[1]);
+        std::vector<double> visible;
+        for (int i = 0; a && b && i < 200; ++i) {
+            b->ForgetNews();
+            QElapsedTimer timer;
+            timer.start();
+            if (!a->Ask(visitCommand(i, QStringLiteral("Visitatore")))) {
+                std::printf("(a change was not made)\n");
+                break;
+            }
+            // A notice may come of a change before: the change is there when
+            // the register has its line.
+            double ms = -1;
+            while (ms < 0 && !b->WaitFor(QStringLiteral("received")).isNull()) {
+                const double at = timer.nsecsElapsed() / 1e6;
+                if (lineCount(*b) == i + 1)
+                    ms = at;
+            }
+            if (ms < 0) {
+                std::printf("(a change did not reach the other desk)\n");
+                break;
+            }
+            visible.push_back(ms);
+            bareOnce();
+        }
+        if (visible.size() == 200 && *std::min_element(bare.begin(), bare.end()) >= 0) {
+            std::printf("%-46s %10.2f ms (the floor's round trip of a SELECT 1)\n",
+                        "a statement through the loopback", roundTrip);
+            limit("a change visible at another desk, median", median(visible), median(bare), 100,
+                  "under 100 ms");
+            limit("a change visible at another desk, 99th pct.", percentile(visible, 0.99),
+                  percentile(bare, 0.99), 1000, "under 1 s");
+        } else {
+            ++verdicts[1];
+        }
+    }
+
+    // A conference hour at four desks at once: each makes its changes as fast
+    // as it can, until every desk holds the same register and has sent all.
+    {
+        fresh();
+        std::vector<std::unique_ptr<DeskProcess>> desks;
+        for (const QString& name : names)
+            desks.push_back(open(name));
+        const bool opened =
+            std::all_of(desks.begin(), desks.end(), [](const auto& desk) { return bool(desk); });
+        constexpr int Each = 150;
+        bool made = opened;
+        for (int i = 0; made && i < Each; ++i)
+            for (size_t d = 0; d < desks.size(); ++d)
+                desks[d]->Write(visitCommand(i, QStringLiteral("Congressista %1-").arg(d)));
+        for (int i = 0; made && i < Each; ++i)
+            for (const auto& desk : desks)
+                made = made && desk->Answer().has_value();
+        QElapsedTimer timer;
+        timer.start();
+        const QDeadlineTimer patience(DeskProcess::Patience);
+        bool converged = false;
+        while (made && !converged && !patience.hasExpired()) {
+            converged = true;
+            for (const auto& desk : desks) {
+                const QStringList status = desk->Status();
+                converged = converged && status.value(0) == u"1" && status.value(1) == u"0" &&
+                            lineCount(*desk) == Each * int(desks.size());
+            }
+            if (converged) {
+                const QStringList first = desks.front()->Lines();
+                for (const auto& desk : desks)
+                    converged = converged && desk->Lines() == first;
+            }
+            if (!converged)
+                QTest::qWait(10);
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (converged)
+            limit("four desks at once, all the same after the last", ms, median(bare), 2000,
+                  "within 2 s");
+        else {
+            std::printf("(four desks did not come to the same register)\n");
+            ++verdicts[1];
+        }
+    }
+
+    // A desk back after 10,000 changes made by another meanwhile, stored on
+    // the server as that desk sends them, against reading them through a
+    // plain connection.
+    {
+        fresh();
+        constexpr int Changes = 10000;
+        std::unique_ptr<DeskProcess> c = open(names[2]);
+        bool ready = c && c->Ask(visitCommand(0, QStringLiteral("Primo Ospite")));
+        const QDeadlineTimer patience(DeskProcess::Patience);
+        while (ready && c->Status().value(1) != u"0" && !patience.hasExpired())
+            QTest::qWait(10);
+        ready = ready && c->Quit();
+        PqConnection other;
+        ready = ready && !other.Connect(server.Desk(names[0]));
+        QList<SharedDesk::Dated> changes;
+        const QDate today = QDate::currentDate();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (int i = 1; i <= Changes; ++i) {
+            Change change;
+            change.desk = names[0];
+            change.sequence = i;
+            change.visitDesk = names[0];
+            change.visitSequence = i;
+            change.kind = Change::Kind::Entry;
+            change.value = VisitLine::Compose({QStringLiteral("%1:%2")
+                                                   .arg(8 + i / 60 % 12, 2, 10, QLatin1Char('0'))
+                                                   .arg(i % 60, 2, 10, QLatin1Char('0')),
+                                               QStringLiteral("Congressista %1").arg(i),
+                                               QString::number(i),
+                                               {},
+                                               {}});
+            change.clock = {now, quint32(i)};
+            changes.append({today, change});
+        }
+        ready = ready && !other.SendAll(changes, {});
+        other.Close();
+        const auto readAllChanges = [&] {
+            PGresult* result = PQexec(
+                notifier, "SELECT position, desk, sequence, day, visit_desk, visit_sequence, kind, "
+                          "coalesce(field, ''), value, wall_ms, counter FROM accolix.change "
+                          "WHERE position > 0 ORDER BY position");
+            if (PQntuples(result) != Changes + 1)
+                std::printf("(the plain reading found %d changes)\n", PQntuples(result));
+            PQclear(result);
+        };
+        const double readFloor = medianMs(readAllChanges);
+
+        QElapsedTimer timer;
+        timer.start();
+        ready =
+            ready && c->Start(QStringLiteral("localhost"), server.port(), server.folder(names[2]));
+        int count = 0;
+        while (ready && count != Changes + 1 && !patience.hasExpired()) {
+            count = lineCount(*c);
+            if (count != Changes + 1)
+                QTest::qWait(10);
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (ready && count == Changes + 1)
+            limit("a desk back after 10,000 changes by another", ms, readFloor, 3000, "within 3 s");
+        else {
+            std::printf("(the desk that came back did not catch up: %d lines)\n", count);
+            ++verdicts[1];
+        }
+    }
+
+    PQfinish(notifier);
+    PQfinish(listener);
+    if (!server.Stop())
+        std::printf("(the server did not stop)\n");
+}
+
+// One entry in a register of lines lines, as the register records it:
+// with sharing off, in its recovery journal; with it on, in the day's side
+// file, the desk offline. The median of many.
+std::vector<double> addTimes(const QStringList& lines, bool sharing, int adds)
+{
+    TestEnvironment folder;
+    const QString path = VisitLine::DayFilePath(Clock::today());
+    std::vector<double> times;
+    if (!DayFile::Write(path, lines))
+        return times;
+    std::optional<SharedDesk> desk;
+    if (sharing) {
+        desk.emplace(QStringLiteral("nord"));
+        if (!desk->Start()) {
+            std::printf("(the shared desk did not start)\n");
+            return times;
+        }
+    }
+    TodayRegister today;
+    today.Load(path);
+    if (today.shared() != sharing)
+        std::printf("(the register is not as shared as it should be)\n");
+    for (int i = 0; i < adds; ++i) {
+        const QString line =
+            VisitLine::Compose({QStringLiteral("11:00"), QStringLiteral("Nuovo Arrivo %1").arg(i),
+                                QString::number(i), QString(), QString()});
+        QElapsedTimer timer;
+        timer.start();
+        if (!today.Add(line))
+            std::printf("(a change was not recorded)\n");
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -404,6 +735,21 @@ int main(int argc, char* argv[])
     smallReg.click("cmdApplica");
     row("one change at 100,000 lines against at 100", changeLarge, changeSmall, 2.0, "at most 2x");
 
+    // One entry in a register of 1,000 lines with sharing on, the desk
+    // offline, against sharing off; the two take turns.
+    {
+        std::vector<double> on, off;
+        for (int i = 0; i < 3; ++i) {
+            for (const double ms : addTimes(lines.mid(0, 1000), false, 50))
+                off.push_back(ms);
+            for (const double ms : addTimes(lines.mid(0, 1000), true, 50))
+                on.push_back(ms);
+        }
+        if (on.empty() || off.empty())
+            return 1;
+        row("one change with sharing on against off", median(on), median(off), 1.2, "at most 1.2x");
+    }
+
     // A conference hour: 1,000 entries, then 1,000 exits, through the
     // windows, into a register of 100,000 lines.
     {
@@ -524,6 +870,8 @@ int main(int argc, char* argv[])
         std::printf("(the year's statistics counted %d visits instead of 365000)\n", yearVisits);
     rowAndLimit("statistics of a year of 1,000-line days", statistics, statisticsFloor, 3.0, 1000,
                 "under 1 s, at most 3x");
+
+    sharedRegisterRows();
 
     const double memory = (shown - before) * 1024.0;
     const bool memoryOk = memory <= 3.0 * fileSize;

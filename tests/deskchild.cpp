@@ -8,6 +8,7 @@
 //   add ENTRY VISITOR PASS     exit VISITOR TIME      delete VISITOR
 //   edit VISITOR FIELD VALUE   (FIELD: entry, visitor, pass, note)
 //   save                       lines                  status
+//   count                      (the number of lines)
 // Each answer ends with a line "done". It says "ready" once started,
 // "clock TEXT" when the server's clock differs, "received" when another
 // desk's changes reached the register.
@@ -56,6 +57,8 @@ void run(TodayRegister& lines, SharedDesk& desk, const QString& command)
     } else if (what == QLatin1String("lines")) {
         for (const QString& line : lines.lines())
             say(QStringLiteral("line\t") + line);
+    } else if (what == QLatin1String("count")) {
+        say(QStringLiteral("count\t%1").arg(lines.lines().size()));
     } else if (what == QLatin1String("status")) {
         say(QStringLiteral("status\t%1\t%2\t%3")
                 .arg(desk.online() ? 1 : 0)

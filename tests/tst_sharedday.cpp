@@ -4,11 +4,13 @@
 #include "core/register/VisitLine.h"
 #include "core/shared/ChangeFile.h"
 #include "core/shared/DeskState.h"
+#include "core/shared/Merge.h"
 #include "core/shared/SharedDay.h"
 #include "core/shared/SharedDesk.h"
 
 #include "CoreSupport.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -72,6 +74,7 @@ private slots:
     void theDayFileBeforeSharingIsAdoptedOnce();
     void eachChangeIsOnTheDiskBeforeTheLinesChange();
     void othersChangesReachTheOpenRegisterLineByLine();
+    void aDayTakenChangeByChangeIsTheWholeMerge();
     void aDayNoWindowHoldsIsWrittenAtOnce();
     void whatIsUnsentOutlivesTheProgram();
     void aServerRestoredFromAnOlderCopyGetsWhatItLost();
@@ -216,6 +219,78 @@ void TestSharedDay::othersChangesReachTheOpenRegisterLineByLine()
     QCOMPARE(texts.at(1),
              (QVariantList{visit("10:00", "Bianchi"), visit("10:00", "Bianchi", "10:30")}));
     QCOMPARE(texts.at(2), (QVariantList{visit("09:30", "Verdi", "09:45"), QString()}));
+}
+
+// Each visit merged again alone as its changes come, the day is what one
+// merge of all its changes makes: lines, their order, and the lost edits.
+void TestSharedDay::aDayTakenChangeByChangeIsTheWholeMerge()
+{
+    CoreEnvironment env;
+    SharedDesk desk(QStringLiteral("nord"));
+    QVERIFY(desk.Start());
+    SharedDay* day = desk.Day(Day);
+    QVERIFY(day);
+    QRandomGenerator random(7);
+    const QStringList desks{QStringLiteral("nord"), QStringLiteral("sud"), QStringLiteral("est")};
+    QHash<QString, qint64> sequences;
+    QList<VisitId> visits;
+    const auto time = [&] {
+        return QStringLiteral("%1:%2")
+            .arg(9 + random.bounded(2), 2, 10, QLatin1Char('0'))
+            .arg(random.bounded(3) * 10, 2, 10, QLatin1Char('0'));
+    };
+    QList<Change> all;
+    for (int i = 0; i < 600; ++i) {
+        const QString name = desks[random.bounded(int(desks.size()))];
+        Change change;
+        change.desk = name;
+        change.sequence = ++sequences[name];
+        change.clock = {QDateTime(Day, QTime(9, 0)).toMSecsSinceEpoch() + random.bounded(500),
+                        quint32(random.bounded(3))};
+        const int kind = visits.isEmpty() ? 0 : random.bounded(10);
+        if (kind < 4) {
+            change.kind = Change::Kind::Entry;
+            change.visitDesk = name;
+            change.visitSequence = change.sequence;
+            change.value = visit(time(), QStringLiteral("Ospite %1").arg(i));
+            visits.append(change.visit());
+        } else {
+            const VisitId of = visits[random.bounded(int(visits.size()))];
+            change.visitDesk = of.desk;
+            change.visitSequence = of.sequence;
+            if (kind < 6) {
+                change.kind = Change::Kind::Exit;
+                change.value = time();
+            } else if (kind < 9) {
+                change.kind = Change::Kind::Edit;
+                change.field = Change::Field(random.bounded(4));
+                change.value = change.field == Change::Field::EntryTime
+                                   ? time()
+                                   : QStringLiteral("Valore %1").arg(random.bounded(5));
+            } else {
+                change.kind = Change::Kind::Deletion;
+            }
+        }
+        all.append(change);
+    }
+    // A few at a time, some of them twice; then many at once.
+    for (qsizetype at = 0; at < 500;) {
+        const qsizetype count = 1 + random.bounded(3);
+        QList<Change> batch = all.mid(at, count);
+        if (at > 0 && random.bounded(4) == 0)
+            batch.append(all[random.bounded(int(at))]);
+        day->Take(batch);
+        at += count;
+        QVERIFY(day->outcome() == Merge::Day(day->changes()));
+    }
+    day->Take(all.mid(500));
+    QVERIFY(day->outcome() == Merge::Day(day->changes()));
+    QCOMPARE(day->changes().size(), all.size());
+    QVERIFY(!day->outcome().lost.isEmpty());
+    QStringList keys;
+    for (const VisitId& visit : day->outcome().visits)
+        keys << SharedDay::KeyOf(visit);
+    QCOMPARE(day->Keys(), keys);
 }
 
 void TestSharedDay::aDayNoWindowHoldsIsWrittenAtOnce()

@@ -1,5 +1,6 @@
 #include "core/register/VisitLine.h"
 
+#include "DeskProcess.h"
 #include "ServerFixture.h"
 
 #include <QDeadlineTimer>
@@ -13,8 +14,8 @@
 
 namespace {
 
-// Bounded waits, never a verdict on speed: a slow machine only waits longer.
-constexpr int Patience = 120000;
+using Desk = DeskProcess;
+constexpr int Patience = DeskProcess::Patience;
 
 QString today()
 {
@@ -26,131 +27,6 @@ QString visit(const QString& entry, const QString& visitor, const QString& pass,
 {
     return VisitLine::Compose({entry, visitor, pass, exit, note});
 }
-
-// One desk: the child program in a folder of its own.
-class Desk
-{
-public:
-    Desk(QString name, QString folder) : m_name(std::move(name)), m_folder(std::move(folder)) {}
-    ~Desk() { Kill(); }
-
-    bool Start(const QString& server, int port, const QString& certificates, int clockMinutes = 0)
-    {
-        QDir().mkpath(m_folder);
-        QStringList arguments{m_folder, m_name, server, QString::number(port), certificates};
-        if (clockMinutes)
-            arguments << QString::number(clockMinutes);
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(QStringLiteral(DESKCHILD_PATH), arguments);
-        return m_process->waitForStarted(Patience) && !WaitFor(QStringLiteral("ready")).isNull();
-    }
-
-    // The lines of an answer, up to its "done"; none when it failed.
-    std::optional<QStringList> Ask(const QString& command)
-    {
-        m_process->write(command.toUtf8() + '\n');
-        QStringList answer;
-        for (;;) {
-            const QString line = Next();
-            if (line.isNull() || line.startsWith(QLatin1String("failed")))
-                return std::nullopt;
-            if (line == QLatin1String("done"))
-                return answer;
-            if (IsNews(line))
-                m_news << line;
-            else
-                answer << line;
-        }
-    }
-
-    // The first news that starts so ("received", "clock"), older news of
-    // other kinds kept.
-    QString WaitFor(const QString& start)
-    {
-        for (qsizetype i = 0; i < m_news.size(); ++i)
-            if (m_news[i].startsWith(start))
-                return m_news.takeAt(i);
-        for (;;) {
-            const QString line = Next();
-            if (line.isNull() || line.startsWith(start))
-                return line;
-            if (IsNews(line))
-                m_news << line;
-        }
-    }
-
-    void ForgetNews() { m_news.clear(); }
-
-    QStringList Lines()
-    {
-        QStringList lines;
-        for (const QString& line : Ask(QStringLiteral("lines")).value_or(QStringList()))
-            lines << line.mid(5);
-        return lines;
-    }
-
-    // Online, unsent, text.
-    QStringList Status()
-    {
-        const QStringList answer = Ask(QStringLiteral("status")).value_or(QStringList());
-        return answer.isEmpty() ? QStringList() : answer.first().split(QLatin1Char('\t')).mid(1);
-    }
-
-    QByteArray DayFile() const
-    {
-        QFile file(m_folder + QStringLiteral("/Registro_Visite_del_%1.acx").arg(today()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QByteArray ChangeLog() const
-    {
-        QFile file(m_folder + QStringLiteral("/Registro_Modifiche.txt"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    bool Quit()
-    {
-        m_process->write("quit\n");
-        m_process->closeWriteChannel();
-        const bool ended = m_process->waitForFinished(Patience);
-        return ended && m_process->exitStatus() == QProcess::NormalExit &&
-               m_process->exitCode() == 0;
-    }
-
-    void Kill()
-    {
-        if (m_process && m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished();
-        }
-    }
-
-    const QString& folder() const { return m_folder; }
-
-private:
-    static bool IsNews(const QString& line)
-    {
-        return line == QLatin1String("received") || line.startsWith(QLatin1String("clock\t"));
-    }
-
-    QString Next()
-    {
-        const QDeadlineTimer deadline(Patience);
-        while (!m_process->canReadLine()) {
-            if (deadline.hasExpired() || m_process->state() == QProcess::NotRunning)
-                return {};
-            // The event loop runs meanwhile: the relay forwards as it waits.
-            QTest::qWait(5);
-        }
-        return QString::fromUtf8(m_process->readLine()).chopped(1);
-    }
-
-    QString m_name;
-    QString m_folder;
-    std::unique_ptr<QProcess> m_process;
-    QStringList m_news;
-};
 
 // A loopback relay between a desk and the server that can cut the
 // connection, hold what the server says, or lose it.

@@ -2,6 +2,7 @@
 
 #include "core/shared/Hlc.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <compare>
@@ -17,6 +18,11 @@ struct VisitId
     std::strong_ordering operator<=>(const VisitId&) const = default;
     bool operator==(const VisitId&) const = default;
 };
+
+inline size_t qHash(const VisitId& visit, size_t seed = 0)
+{
+    return qHashMulti(seed, visit.desk, visit.sequence);
+}
 
 // One change a desk made to a day's register, as the desks exchange it. A
 // change is known by its desk and the desk's own sequence number; a visit is

@@ -4,6 +4,7 @@
 #include "core/shared/Merge.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSet>
 
 class SharedDesk;
@@ -41,11 +42,13 @@ public:
 
 private:
     Result<> Record(QList<Change> drafts);
-    void Merged();
+    // shown: some of the touched visits had changes before.
+    void Merged(const QSet<VisitId>& touched, bool shown);
 
     SharedDesk& m_desk;
     QDate m_day;
     QList<Change> m_changes;
+    QMap<VisitId, QList<Change>> m_byVisit;
     QSet<std::pair<QString, qint64>> m_known;
     Merge::Outcome m_outcome;
     QStringList m_keys;
