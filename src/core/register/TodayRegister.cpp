@@ -126,6 +126,23 @@ void TodayRegister::FollowShare()
 {
     const QStringList& to = m_share->Lines();
     const QStringList& toKeys = m_share->Keys();
+    // Most changes leave every line in its place and may add some at the end:
+    // no set of the keys is needed for them.
+    qsizetype same = 0;
+    while (same < m_keys.size() && same < toKeys.size() && m_keys[same] == toKeys[same])
+        ++same;
+    if (same == m_keys.size()) {
+        for (qsizetype j = 0; j < same; ++j)
+            if (m_lines[j] != to[j]) {
+                m_changed = true;
+                const QString old = std::exchange(m_lines[j], to[j]);
+                m_open += OpenVisits::IsOpen(to[j]) - OpenVisits::IsOpen(old);
+                emit lineChanged(int(j));
+            }
+        for (qsizetype j = same; j < toKeys.size(); ++j)
+            InsertLine(int(j), toKeys[j], to[j]);
+        return;
+    }
     const QSet<QString> wanted(toKeys.cbegin(), toKeys.cend());
     for (int i = int(m_keys.size()) - 1; i >= 0; --i)
         if (!wanted.contains(m_keys[i]))
