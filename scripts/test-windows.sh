@@ -4,6 +4,9 @@
 #    the desk's connection to the shared register's server: a PostgreSQL 15
 #    server started here by server/demo-server.sh (in a folder of its own, on
 #    a free port of the loopback), with desks added by server/add-desk.sh;
+#  - a desk under Wine and one on Linux (tests/deskchild) sharing a register
+#    through that server: the visits each records reach the other, and both
+#    save the same day file, byte for byte;
 #  - the zip that scripts/package-windows.sh makes, unzipped into a fresh
 #    folder (libpq and OpenSSL's DLLs and licences carried, and loaded) and
 #    started on a virtual X display with Openbox: login with the
@@ -71,7 +74,8 @@ free_port() {
 }
 
 # The server for tst_serverlink, which a Windows program cannot start: the
-# desk nord, and the desk intruso whose certificate another authority signed.
+# desk nord, and the desk intruso whose certificate another authority signed;
+# the desk sud shares the register with nord below.
 echo "Linux: a PostgreSQL 15 server for the connection under Wine"
 # A free port may be taken between the asking and the start: a few tries.
 for _ in 1 2 3; do
@@ -93,6 +97,7 @@ openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
 (
     eval "$exports"
     bash server/add-desk.sh --ca "$server/server/ca" --out "$desks/nord" nord &&
+        bash server/add-desk.sh --ca "$server/server/ca" --out "$desks/sud" sud &&
         bash server/add-desk.sh --ca "$desks/altra" --out "$desks/intruso" intruso
 ) 2>>"$work/server.log" || fail "the desks were not added: $(tail -n 5 "$work/server.log")"
 desks_windows=$("$wine" winepath -w "$desks" | tr -d '\r' | tr '\\' /)
@@ -111,6 +116,123 @@ sed 's/^/    /' "$work/serverlink.txt" 2>/dev/null || true
 if ((status != 0)) || ! grep -q '^Totals: .* 0 failed, 0 skipped' "$work/serverlink.txt"; then
     fail "tst_serverlink did not pass under Wine"
 fi
+
+# Two desks sharing the register through the server, each in a folder of its
+# own: nord under Wine, sud on Linux, both tests/deskchild driven through
+# fifos. What each records must reach the other, and both must save the same
+# day file.
+declare -A desk_in desk_out desk_pid desk_news
+desk_start() { # name, command...
+    local name=$1 fd
+    shift
+    mkfifo "$work/$name.in" "$work/$name.out"
+    "$@" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.log" &
+    desk_pid[$name]=$!
+    pids+=($!)
+    exec {fd}>"$work/$name.in"
+    desk_in[$name]=$fd
+    exec {fd}<"$work/$name.out"
+    desk_out[$name]=$fd
+}
+desk_gone() { # name, what
+    fail "desk $1: $2 (its errors: $(tail -n 3 "$work/$1.log" | tr '\n' ' '))"
+}
+# The desk's next line, in $line, before the deadline (in $SECONDS). The
+# program under Wine ends its lines with CR LF.
+desk_line() { # name, deadline
+    local left=$(($2 - SECONDS))
+    ((left > 0)) || return 1
+    IFS= read -r -t "$left" -u "${desk_out[$1]}" line || return 1
+    line=${line%$'\r'}
+    echo "$1: $line" >>"$work/desks.log"
+}
+desk_wait() { # name, news, seconds
+    local deadline=$((SECONDS + $3))
+    if [[ -n ${desk_news[$1:$2]:-} ]]; then
+        return
+    fi
+    while desk_line "$1" "$deadline"; do
+        [[ $line == "$2" ]] && return
+        [[ $line == failed* || $line == usage* ]] && desk_gone "$1" "$line"
+    done
+    desk_gone "$1" "no \"$2\" within $3 s"
+}
+# The answer's lines, up to its "done", in $answer; news kept for desk_wait.
+desk_ask() { # name, command
+    local deadline=$((SECONDS + 60))
+    printf '%s\n' "$2" >&"${desk_in[$1]}" || desk_gone "$1" "it ended before \"$2\""
+    answer=()
+    while desk_line "$1" "$deadline"; do
+        case $line in
+        done) return ;;
+        failed*) desk_gone "$1" "$line" ;;
+        received) desk_news[$1:received]=yes ;;
+        clock*) ;;
+        *) answer+=("$line") ;;
+        esac
+    done
+    desk_gone "$1" "no answer to \"$2\" within 60 s"
+}
+desk_quit() { # name
+    local fd=${desk_in[$1]} pid=${desk_pid[$1]} status=0
+    printf 'quit\n' >&"$fd" || true
+    exec {fd}>&-
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && desk_gone "$1" "it did not end within 30 s of quit"
+    wait "$pid" || status=$?
+    ((status == 0)) || desk_gone "$1" "it ended with $status"
+    fd=${desk_out[$1]}
+    exec {fd}<&-
+}
+
+today="Registro_Visite_del_$(date +%d_%m_%Y).acx"
+echo "Wine and Linux: two desks share the register through 127.0.0.1:$port"
+for program in build-windows/tests/deskchild.exe build/tests/deskchild; do
+    [[ -x "$program" ]] || fail "$program is missing: run scripts/build.sh and scripts/build-windows.sh"
+done
+mkdir -p "$work/nord" "$work/sud"
+# A desk that ends makes a write to its fifo fail, not the script.
+trap '' PIPE
+desk_start nord "$wine" build-windows/tests/deskchild.exe \
+    "$("$wine" winepath -w "$work/nord" | tr -d '\r' | tr '\\' /)" nord 127.0.0.1 "$port" "$desks_windows/nord"
+desk_start sud build/tests/deskchild "$work/sud" sud 127.0.0.1 "$port" "$desks/sud"
+desk_wait nord ready 120
+desk_wait sud ready 60
+desk_ask nord $'add\t09:00\tMario Rossi\t1'
+desk_wait sud received 120
+desk_ask sud $'exit\tMario Rossi\t10:00'
+desk_ask sud $'add\t09:05\tAnna Verdi\t2'
+desk_ask sud lines
+expected=("${answer[@]}")
+((${#expected[@]} == 2)) || fail "the Linux desk holds ${#expected[@]} lines, not 2: ${expected[*]}"
+deadline=$((SECONDS + 120))
+while desk_ask nord lines && [[ "${answer[*]}" != "${expected[*]}" ]]; do
+    ((SECONDS < deadline)) || fail "the desk under Wine holds, after 120 s: ${answer[*]}"
+    sleep 1
+done
+desk_ask nord save
+desk_ask sud save
+desk_quit nord
+desk_quit sud
+trap - PIPE
+nord_day="$work/nord/$today" sud_day="$work/sud/$today"
+[[ -f "$nord_day" ]] || fail "the desk under Wine wrote no $today"
+[[ -f "$sud_day" ]] || fail "the Linux desk wrote no $today"
+if ! cmp "$nord_day" "$sud_day"; then
+    od -c "$sud_day" | sed 's/^/    linux: /' >&2
+    od -c "$nord_day" | sed 's/^/    wine:  /' >&2
+    fail "the shared day files differ"
+fi
+day_lines=$(tr -d '\r' <"$nord_day")
+if [[ $(grep -c . <<<"$day_lines") != 2 ]] ||
+    ! grep -Eq '^Ingresso: 09:00   Mario Rossi +   Pass n\. 1 +   Uscita: 10:00' <<<"$day_lines" ||
+    ! grep -Eq '^Ingresso: 09:05   Anna Verdi +   Pass n\. 2 +   Uscita: *$' <<<"$day_lines"; then
+    od -c "$nord_day" | sed 's/^/    /' >&2
+    fail "the shared day file does not hold the two visits"
+fi
+echo "PASS: the desks under Wine and on Linux shared the register; their day files are the same, byte for byte ($(stat -c %s "$nord_day") bytes)"
+sed 's/^/    /' <<<"$day_lines"
+
 bash server/demo-server.sh stop "$server/server" 2>/dev/null
 server_started=''
 
@@ -207,7 +329,6 @@ drive() { # what, folder, command...
     wait "$pid" || true
 }
 
-today="Registro_Visite_del_$(date +%d_%m_%Y).acx"
 mkdir -p "$work/windows" "$work/linux"
 unzip -q "$archive" -d "$work/windows"
 for carried in LiberationMono-Regular.ttf LiberationSans-Regular.ttf DejaVuSans.ttf \
