@@ -362,8 +362,9 @@ void TestSharedDay::aChangeThatCannotBeWrittenIsWrittenWithTheNext()
     (void)lines.Load(VisitLine::DayFilePath(Day));
     QSignalSpy unrecorded(&lines, &TodayRegister::unrecorded);
     {
+        // A full disk: the write through the open file and the append again.
         FileFault::Plan plan;
-        plan.failNth(FileFault::Call::Write, 1, ENOSPC);
+        plan.failNth(FileFault::Call::Write, 1, ENOSPC).failNth(FileFault::Call::Write, 2, ENOSPC);
         QVERIFY(!lines.Add(visit("09:00", "Rossi")));
     }
     QCOMPARE(unrecorded.size(), 1);
@@ -372,6 +373,15 @@ void TestSharedDay::aChangeThatCannotBeWrittenIsWrittenWithTheNext()
     QCOMPARE(desk.UnsentCount(), 1);
     QVERIFY(lines.Add(visit("09:05", "Bianchi")));
     QCOMPARE(recorded(), (QStringList{"nord:1 entry Rossi", "nord:2 entry Bianchi"}));
+    // A write that fails once is made again at once.
+    {
+        FileFault::Plan plan;
+        plan.failNth(FileFault::Call::Write, 1, EIO);
+        QVERIFY(lines.Add(visit("09:10", "Verdi")));
+    }
+    QCOMPARE(unrecorded.size(), 1);
+    QCOMPARE(recorded().last(), QStringLiteral("nord:3 entry Verdi"));
+    QCOMPARE(recorded().size(), 3);
 }
 
 void TestSharedDay::theStatusTellsSinceWhenAndHowMany()

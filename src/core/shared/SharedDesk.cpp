@@ -105,13 +105,37 @@ SharedDay* SharedDesk::Day(const QDate& day)
     return shared;
 }
 
+// The day's side file stays open for the next change, as the recovery journal
+// does: one write and one sync a change. Any failure closes it, and the next
+// change goes through the whole append, which ends a torn line first.
 Result<> SharedDesk::Append(const QDate& day, const QList<Change>& changes)
 {
     const QList<Change> all = m_unwritten.value(day) + changes;
-    Result<> written = ChangeFile::Append(ChangeFile::PathFor(day), all);
-    if (written)
-        m_unwritten.remove(day);
-    return written;
+    if (m_appending.isOpen() && m_appendDay == day) {
+        QByteArray bytes;
+        for (const Change& change : all)
+            bytes += ChangeFile::Line(change);
+        if (FileAccess::WriteAllAndSync(m_appending, bytes, m_appendSize)) {
+            m_appendSize += bytes.size();
+            m_unwritten.remove(day);
+            return {};
+        }
+        m_appending = {};
+    }
+    const QString path = ChangeFile::PathFor(day);
+    Result<> written = ChangeFile::Append(path, all);
+    if (!written)
+        return written;
+    m_unwritten.remove(day);
+    FileAccess::Stamp stamp;
+    Result<FileSystem::File> file =
+        FileAccess::OpenRegular(path, FileSystem::Open::WriteOrCreate, &stamp);
+    if (file) {
+        m_appending = std::move(*file);
+        m_appendDay = day;
+        m_appendSize = stamp.size;
+    }
+    return {};
 }
 
 Result<QList<Change>> SharedDesk::Record(const QDate& day, QList<Change> drafts)
@@ -265,6 +289,8 @@ void SharedDesk::DayRemoved(const QDate& day)
     for (auto it = m_unsent.begin(); it != m_unsent.end();)
         it = it->day == day ? m_unsent.erase(it) : std::next(it);
     m_unwritten.remove(day);
+    if (m_appendDay == day)
+        m_appending = {};
     delete m_days.take(day);
     Keep();
     emit unsent();

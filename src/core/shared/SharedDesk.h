@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/FilePrimitives.h"
 #include "core/shared/DeskState.h"
 #include "core/shared/Merge.h"
 
@@ -88,6 +89,10 @@ private:
     // Changes whose side file could not be written: written first next time.
     QHash<QDate, QList<Change>> m_unwritten;
     QMap<qint64, Dated> m_unsent;
+    // The side file of the day changed last, open for the next change.
+    FileSystem::File m_appending;
+    QDate m_appendDay;
+    qint64 m_appendSize = 0;
     bool m_online = false;
     QDateTime m_offlineSince;
 };
