@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/privacy/Settings.h"
+#include "network/ServerLink.h"
 
 #include <QtTest>
 
@@ -52,4 +53,16 @@ inline void AddConnectionCases(const std::function<Settings::Sharing(const QStri
     away.port = closedPort;
     QTest::newRow("no server on that port")
         << away << false << QStringLiteral("Connessione non riuscita: server non raggiungibile.");
+}
+
+// One row of those: the answer the settings window shows, on this thread.
+inline void CheckConnectionCase()
+{
+    QFETCH(Settings::Sharing, settings);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+
+    const ServerLink::Answer answer = ServerLink::TestNow(settings);
+    QCOMPARE(answer.text, text);
+    QCOMPARE(answer.ok, ok);
 }

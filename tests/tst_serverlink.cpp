@@ -70,13 +70,7 @@ void TestServerLink::testConnection_data()
 
 void TestServerLink::testConnection()
 {
-    QFETCH(Settings::Sharing, settings);
-    QFETCH(bool, ok);
-    QFETCH(QString, text);
-
-    const ServerLink::Answer answer = ServerLink::TestNow(settings);
-    QCOMPARE(answer.text, text);
-    QCOMPARE(answer.ok, ok);
+    CheckConnectionCase();
 }
 
 // The link's own thread, as the settings window uses it.

@@ -110,13 +110,7 @@ void TestSharedServer::testConnection_data()
 
 void TestSharedServer::testConnection()
 {
-    QFETCH(Settings::Sharing, settings);
-    QFETCH(bool, ok);
-    QFETCH(QString, text);
-
-    const ServerLink::Answer answer = ServerLink::TestNow(settings);
-    QCOMPARE(answer.text, text);
-    QCOMPARE(answer.ok, ok);
+    CheckConnectionCase();
 }
 
 void TestSharedServer::plainTcpIsRefused()
