@@ -156,9 +156,8 @@ bool PqConnection::IsOpen() const
     return m_conn && m_pq->PQstatus(m_conn) == CONNECTION_OK;
 }
 
-std::optional<ServerProblem> PqConnection::Refused(void* resultPointer) const
+std::optional<ServerProblem> PqConnection::Refused(pg_result* result) const
 {
-    PGresult* result = static_cast<PGresult*>(resultPointer);
     const ExecStatusType status = result ? m_pq->PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return std::nullopt;
@@ -172,98 +171,71 @@ std::optional<ServerProblem> PqConnection::Refused(void* resultPointer) const
     return problem;
 }
 
-std::optional<ServerProblem> PqConnection::CheckRegister(QString& desk)
+std::optional<ServerProblem> PqConnection::Statement(const char* sql,
+                                                     const QList<QByteArray>& parameters,
+                                                     const std::function<void(pg_result*)>& read)
 {
     if (!IsOpen())
         return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    PGresult* result = m_pq->PQexec(m_conn, "SELECT current_user,"
-                                            " to_regclass('accolix.change') IS NOT NULL,"
-                                            " pg_has_role('accolix_desk', 'MEMBER')");
+    QList<const char*> values;
+    for (const QByteArray& parameter : parameters)
+        values.append(parameter.constData());
+    PGresult* result = m_pq->PQexecParams(m_conn, sql, int(values.size()), nullptr, values.data(),
+                                          nullptr, nullptr, 0);
     std::optional<ServerProblem> problem = Refused(result);
-    if (!problem && m_pq->PQntuples(result) == 1) {
-        desk = QString::fromUtf8(m_pq->PQgetvalue(result, 0, 0));
-        if (*m_pq->PQgetvalue(result, 0, 1) != 't')
-            problem = ServerProblem{ServerProblem::Kind::NotPrepared, m_settings.database, {}};
-        else if (*m_pq->PQgetvalue(result, 0, 2) != 't')
-            problem = ServerProblem{ServerProblem::Kind::NotAdmitted, desk, {}};
-    }
+    if (!problem && read)
+        read(result);
     m_pq->PQclear(result);
     return problem;
+}
+
+std::optional<ServerProblem> PqConnection::CheckRegister(QString& desk)
+{
+    std::optional<ServerProblem> admitted;
+    std::optional<ServerProblem> problem = Statement(
+        "SELECT current_user, to_regclass('accolix.change') IS NOT NULL,"
+        " pg_has_role('accolix_desk', 'MEMBER')",
+        {}, [&](PGresult* result) {
+            if (m_pq->PQntuples(result) != 1)
+                return;
+            desk = QString::fromUtf8(m_pq->PQgetvalue(result, 0, 0));
+            if (*m_pq->PQgetvalue(result, 0, 1) != 't')
+                admitted = ServerProblem{ServerProblem::Kind::NotPrepared, m_settings.database, {}};
+            else if (*m_pq->PQgetvalue(result, 0, 2) != 't')
+                admitted = ServerProblem{ServerProblem::Kind::NotAdmitted, desk, {}};
+        });
+    return problem ? problem : admitted;
 }
 
 std::optional<ServerProblem> PqConnection::Send(const QDate& day, const Change& change)
 {
-    if (!IsOpen())
-        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    const QByteArray params[] = {
-        change.desk.toUtf8(),
-        QByteArray::number(change.sequence),
-        day.toString(Qt::ISODate).toLatin1(),
-        change.visitDesk.toUtf8(),
-        QByteArray::number(change.visitSequence),
-        ChangeOrder::KindName(change.kind).toLatin1(),
-        ChangeOrder::FieldName(change.field).toLatin1(),
-        change.value.toUtf8(),
-        QByteArray::number(change.clock.wallMs),
-        QByteArray::number(change.clock.counter),
-    };
-    std::array<const char*, std::size(params)> values{};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = params[i].constData();
-    if (change.kind != Change::Kind::Edit)
-        values[6] = nullptr;
-    PGresult* result = m_pq->PQexecParams(
-        m_conn,
-        "INSERT INTO accolix.change (desk, sequence, day, visit_desk, visit_sequence, kind, "
-        "field, value, wall_ms, counter) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
-        "ON CONFLICT (desk, sequence) DO NOTHING",
-        int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    std::optional<ServerProblem> problem = Refused(result);
-    m_pq->PQclear(result);
-    return problem;
+    return SendAll({{day, change}}, {});
 }
 
 std::optional<ServerProblem> PqConnection::RemoveDay(const QDate& day)
 {
-    if (!IsOpen())
-        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    const QByteArray date = day.toString(Qt::ISODate).toLatin1();
-    const char* values[] = {date.constData()};
-    PGresult* result = m_pq->PQexecParams(m_conn, "SELECT accolix.remove_day($1)", 1, nullptr,
-                                          values, nullptr, nullptr, 0);
-    std::optional<ServerProblem> problem = Refused(result);
-    m_pq->PQclear(result);
-    return problem;
+    return Statement("SELECT accolix.remove_day($1)", {day.toString(Qt::ISODate).toLatin1()});
 }
 
 std::optional<ServerProblem> PqConnection::Facts(qint64& sequence, qint64& serverMs,
                                                  qint64& position)
 {
-    if (!IsOpen())
-        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    PGresult* result =
-        m_pq->PQexec(m_conn, "SELECT (SELECT coalesce(max(sequence), 0) FROM accolix.change"
-                             " WHERE desk = current_user),"
-                             " (extract(epoch FROM clock_timestamp()) * 1000)::bigint,"
-                             " (SELECT coalesce(max(position), 0) FROM accolix.change)");
-    std::optional<ServerProblem> problem = Refused(result);
-    if (!problem && m_pq->PQntuples(result) == 1) {
-        sequence = QByteArray(m_pq->PQgetvalue(result, 0, 0)).toLongLong();
-        serverMs = QByteArray(m_pq->PQgetvalue(result, 0, 1)).toLongLong();
-        position = QByteArray(m_pq->PQgetvalue(result, 0, 2)).toLongLong();
-    }
-    m_pq->PQclear(result);
-    return problem;
+    return Statement("SELECT (SELECT coalesce(max(sequence), 0) FROM accolix.change"
+                     " WHERE desk = current_user),"
+                     " (extract(epoch FROM clock_timestamp()) * 1000)::bigint,"
+                     " (SELECT coalesce(max(position), 0) FROM accolix.change)",
+                     {}, [&](PGresult* result) {
+                         if (m_pq->PQntuples(result) != 1)
+                             return;
+                         sequence = QByteArray(m_pq->PQgetvalue(result, 0, 0)).toLongLong();
+                         serverMs = QByteArray(m_pq->PQgetvalue(result, 0, 1)).toLongLong();
+                         position = QByteArray(m_pq->PQgetvalue(result, 0, 2)).toLongLong();
+                     });
 }
 
 std::optional<ServerProblem> PqConnection::Listen()
 {
-    if (!IsOpen())
-        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    PGresult* result = m_pq->PQexec(m_conn, "LISTEN accolix_change");
-    std::optional<ServerProblem> problem = Refused(result);
-    m_pq->PQclear(result);
-    return problem;
+    return Statement("LISTEN accolix_change", {});
 }
 
 namespace {
@@ -305,8 +277,6 @@ private:
 std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated>& changes,
                                                    const QList<QDate>& removals)
 {
-    if (!IsOpen())
-        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
     if (!changes.isEmpty()) {
         std::array<ArrayText, 10> columns;
         for (const SharedDesk::Dated& dated : changes) {
@@ -325,22 +295,15 @@ std::optional<ServerProblem> PqConnection::SendAll(const QList<SharedDesk::Dated
             columns[8].Add(QByteArray::number(c.clock.wallMs));
             columns[9].Add(QByteArray::number(c.clock.counter));
         }
-        std::array<QByteArray, 10> texts;
-        std::array<const char*, 10> values{};
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = columns[i].Text();
-            values[i] = texts[i].constData();
-        }
-        PGresult* result = m_pq->PQexecParams(
-            m_conn,
-            "INSERT INTO accolix.change (desk, sequence, day, visit_desk, visit_sequence, kind, "
-            "field, value, wall_ms, counter) SELECT * FROM unnest($1::text[], $2::bigint[], "
-            "$3::date[], $4::text[], $5::bigint[], $6::text[], $7::text[], $8::text[], "
-            "$9::bigint[], $10::integer[]) ON CONFLICT (desk, sequence) DO NOTHING",
-            int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-        std::optional<ServerProblem> problem = Refused(result);
-        m_pq->PQclear(result);
-        if (problem)
+        QList<QByteArray> texts;
+        for (const ArrayText& column : columns)
+            texts.append(column.Text());
+        if (std::optional<ServerProblem> problem = Statement(
+                "INSERT INTO accolix.change (desk, sequence, day, visit_desk, visit_sequence, "
+                "kind, field, value, wall_ms, counter) SELECT * FROM unnest($1::text[], "
+                "$2::bigint[], $3::date[], $4::text[], $5::bigint[], $6::text[], $7::text[], "
+                "$8::text[], $9::bigint[], $10::integer[]) ON CONFLICT (desk, sequence) DO NOTHING",
+                texts))
             return problem;
     }
     for (const QDate& day : removals)
@@ -353,47 +316,39 @@ std::optional<ServerProblem> PqConnection::Fetch(qint64 position, int limit,
                                                  QList<SharedDesk::Dated>& changes, qint64& last,
                                                  int* rows)
 {
-    if (!IsOpen())
-        return ServerProblem{ServerProblem::Kind::Unreachable, {}, {}};
-    const QByteArray after = QByteArray::number(position);
-    const QByteArray most = QByteArray::number(limit);
-    const char* values[] = {after.constData(), most.constData()};
-    PGresult* result = m_pq->PQexecParams(
-        m_conn,
+    last = position;
+    return Statement(
         "SELECT position, desk, sequence, day, visit_desk, visit_sequence, kind, "
         "coalesce(field, ''), value, wall_ms, counter FROM accolix.change "
         "WHERE position > $1 ORDER BY position LIMIT $2",
-        2, nullptr, values, nullptr, nullptr, 0);
-    std::optional<ServerProblem> problem = Refused(result);
-    last = position;
-    const int count = problem ? 0 : m_pq->PQntuples(result);
-    if (rows)
-        *rows = count;
-    for (int row = 0; row < count; ++row) {
-        const auto text = [&](int column) {
-            return QString::fromUtf8(m_pq->PQgetvalue(result, row, column));
-        };
-        const auto number = [&](int column) {
-            return QByteArray(m_pq->PQgetvalue(result, row, column)).toLongLong();
-        };
-        last = number(0);
-        const std::optional<Change::Kind> kind = ChangeOrder::KindFromName(text(6));
-        // A change of a removed day keeps only its place.
-        if (!kind)
-            continue;
-        Change change;
-        change.desk = text(1);
-        change.sequence = number(2);
-        change.visitDesk = text(4);
-        change.visitSequence = number(5);
-        change.kind = *kind;
-        change.field = ChangeOrder::FieldFromName(text(7)).value_or(Change::Field::Visitor);
-        change.value = text(8);
-        change.clock = {number(9), quint32(number(10))};
-        changes.append({QDate::fromString(text(3), Qt::ISODate), change});
-    }
-    m_pq->PQclear(result);
-    return problem;
+        {QByteArray::number(position), QByteArray::number(limit)}, [&](PGresult* result) {
+            const int count = m_pq->PQntuples(result);
+            if (rows)
+                *rows = count;
+            for (int row = 0; row < count; ++row) {
+                const auto text = [&](int column) {
+                    return QString::fromUtf8(m_pq->PQgetvalue(result, row, column));
+                };
+                const auto number = [&](int column) {
+                    return QByteArray(m_pq->PQgetvalue(result, row, column)).toLongLong();
+                };
+                last = number(0);
+                const std::optional<Change::Kind> kind = ChangeOrder::KindFromName(text(6));
+                // A change of a removed day keeps only its place.
+                if (!kind)
+                    continue;
+                Change change;
+                change.desk = text(1);
+                change.sequence = number(2);
+                change.visitDesk = text(4);
+                change.visitSequence = number(5);
+                change.kind = *kind;
+                change.field = ChangeOrder::FieldFromName(text(7)).value_or(Change::Field::Visitor);
+                change.value = text(8);
+                change.clock = {number(9), quint32(number(10))};
+                changes.append({QDate::fromString(text(3), Qt::ISODate), change});
+            }
+        });
 }
 
 std::optional<bool> PqConnection::Notified()

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 struct pg_conn;
+struct pg_result;
 namespace PqLibrary {
 struct Api;
 }
@@ -67,7 +69,11 @@ public:
     static void ReadableReasons();
 
 private:
-    std::optional<ServerProblem> Refused(void* result) const;
+    std::optional<ServerProblem> Refused(pg_result* result) const;
+    // Runs one statement; read, when given, reads its rows once it was not
+    // refused.
+    std::optional<ServerProblem> Statement(const char* sql, const QList<QByteArray>& parameters,
+                                           const std::function<void(pg_result*)>& read = {});
 
     const PqLibrary::Api* m_pq;
     pg_conn* m_conn = nullptr;

@@ -6,6 +6,9 @@
 #include "core/register/VisitLine.h"
 #include "core/text/Checksum.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ChangeFile {
 
 namespace {
@@ -13,27 +16,22 @@ namespace {
 const QByteArray Heading = QByteArrayLiteral("Accolix: modifiche condivise\r\n");
 constexpr int Fields = 10;
 
+// The characters a value may hold that the file's lines cannot, each written
+// as a backslash and its letter.
+constexpr std::pair<char16_t, char16_t> Escapes[] = {
+    {u'\\', u'\\'}, {u'\t', u't'}, {u'\r', u'r'}, {u'\n', u'n'}};
+
 QString escaped(const QString& value)
 {
     QString out;
     out.reserve(value.size());
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
+        const auto escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                         [c](const auto& e) { return e.first == c; });
+        if (escape == std::end(Escapes))
             out += c;
-        }
+        else
+            out.append(QChar(u'\\')).append(QChar(escape->second));
     }
     return out;
 }
@@ -49,22 +47,12 @@ std::optional<QString> unescaped(QStringView text)
         }
         if (++i == text.size())
             return std::nullopt;
-        switch (text[i].unicode()) {
-        case u'\\':
-            out += u'\\';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        default:
+        const QChar letter = text[i];
+        const auto escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                         [letter](const auto& e) { return e.second == letter; });
+        if (escape == std::end(Escapes))
             return std::nullopt;
-        }
+        out += QChar(escape->first);
     }
     return out;
 }

@@ -18,7 +18,13 @@ SharedDay::SharedDay(SharedDesk& desk, const QDate& day, const QList<Change>& ch
             m_changes.append(change);
             m_byVisit[change.visit()].append(change);
         }
+    MergeAll();
+}
+
+void SharedDay::MergeAll()
+{
     m_outcome = Merge::Day(m_changes);
+    m_keys.clear();
     for (const VisitId& visit : std::as_const(m_outcome.visits))
         m_keys.append(KeyOf(visit));
 }
@@ -46,10 +52,7 @@ void SharedDay::Merged(const QSet<VisitId>& touched, bool shown)
 {
     // Many visits at once, as a day received whole: one merge of all is less.
     if (touched.size() * 8 > m_byVisit.size()) {
-        m_outcome = Merge::Day(m_changes);
-        m_keys.clear();
-        for (const VisitId& visit : std::as_const(m_outcome.visits))
-            m_keys.append(KeyOf(visit));
+        MergeAll();
         return;
     }
     QList<Change> theirs;
@@ -119,6 +122,14 @@ QList<Merge::Lost> SharedDay::Take(const QList<Change>& changes)
     return lost;
 }
 
+Change SharedDay::EntryOf(const QString& line)
+{
+    Change entry;
+    entry.kind = Change::Kind::Entry;
+    entry.value = line;
+    return entry;
+}
+
 Result<> SharedDay::Record(QList<Change> drafts)
 {
     const Result<QList<Change>> recorded = m_desk.Record(m_day, std::move(drafts));
@@ -141,10 +152,7 @@ Result<> SharedDay::Adopt(const QStringList& lines)
             --shared[line];
             continue;
         }
-        Change entry;
-        entry.kind = Change::Kind::Entry;
-        entry.value = line;
-        drafts.append(entry);
+        drafts.append(EntryOf(line));
     }
     Result<> recorded = Record(drafts);
     m_adopted = recorded.ok();
@@ -153,10 +161,7 @@ Result<> SharedDay::Adopt(const QStringList& lines)
 
 Result<> SharedDay::Added(const QString& line)
 {
-    Change entry;
-    entry.kind = Change::Kind::Entry;
-    entry.value = line;
-    return Record({entry});
+    return Record({EntryOf(line)});
 }
 
 Result<> SharedDay::Changed(int row, const QString& before, const QString& after)

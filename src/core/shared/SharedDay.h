@@ -41,7 +41,10 @@ public:
     static QString KeyOf(const VisitId& visit);
 
 private:
+    // The draft of a visit entered here with this line.
+    static Change EntryOf(const QString& line);
     Result<> Record(QList<Change> drafts);
+    void MergeAll();
     // shown: some of the touched visits had changes before.
     void Merged(const QSet<VisitId>& touched, bool shown);
 

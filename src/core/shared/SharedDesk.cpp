@@ -12,6 +12,7 @@
 #include "core/shared/SharedDay.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace {
 
@@ -227,9 +228,12 @@ void SharedDesk::Received(const QList<Dated>& changes, qint64 position)
             continue;
         }
         QList<Change> fresh;
+        QSet<std::pair<QString, qint64>> taken;
         for (const Change& change : std::as_const(byDay[day]))
-            if (!shared->Has(change) && !fresh.contains(change))
+            if (!shared->Has(change) && !taken.contains({change.desk, change.sequence})) {
+                taken.insert({change.desk, change.sequence});
                 fresh.append(change);
+            }
         if (fresh.isEmpty())
             continue;
         // Not on the disk, not taken: the same changes come again.
