@@ -71,6 +71,7 @@ void DeskLinkWorker::Connect()
     m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &DeskLinkWorker::Readable);
     m_retryMs = 0;
+    m_told.clear();
     qCInfo(lcAccolix).noquote() << "Connected to the shared register's server" << m_settings.server;
     emit connected(sequence, serverMs, roundTripMs, position);
 }
@@ -86,8 +87,11 @@ void DeskLinkWorker::Fail(const ServerProblem& problem)
     }
     if (m_stop)
         return;
-    qCWarning(lcAccolix).noquote()
-        << "The shared register's server is out of reach:" << problem.Reason() << problem.detail;
+    // Told once while it stays the same, not at every try.
+    const QString reason = problem.Reason() + QLatin1Char(' ') + problem.detail;
+    if (reason != m_told)
+        qCWarning(lcAccolix).noquote() << "The shared register's server is out of reach:" << reason;
+    m_told = reason;
     emit lost();
     m_retryMs = m_retryMs ? qMin(m_retryMs * 2, LastRetryMs) : FirstRetryMs;
     m_retry->start(m_retryMs);

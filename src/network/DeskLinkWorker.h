@@ -54,4 +54,6 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     QTimer* m_retry = nullptr;
     int m_retryMs = 0;
+    // The reason the log was last given for a loss.
+    QString m_told;
 };

@@ -136,8 +136,10 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
         }
         polling = m_pq->PQconnectPoll(m_conn);
     }
-    if (m_conn && m_pq->PQstatus(m_conn) == CONNECTION_OK)
+    if (m_conn && m_pq->PQstatus(m_conn) == CONNECTION_OK) {
+        m_lastRefusal.clear();
         return std::nullopt;
+    }
     const QString message =
         m_conn ? QString::fromUtf8(m_pq->PQerrorMessage(m_conn)) : QStringLiteral("out of memory");
     if (m_conn) {
@@ -146,8 +148,11 @@ std::optional<ServerProblem> PqConnection::Connect(const Settings::Sharing& sett
     }
     ServerProblem problem =
         ServerProblem::FromConnection(message, settings.server, settings.database, settings.desk);
-    qCWarning(lcAccolix).noquote() << "Cannot connect to the shared register's server"
-                                   << settings.server << "-" << problem.detail;
+    // A link trying again and again logs a refusal once while it stays the same.
+    if (problem.detail != m_lastRefusal)
+        qCWarning(lcAccolix).noquote() << "Cannot connect to the shared register's server"
+                                       << settings.server << "-" << problem.detail;
+    m_lastRefusal = problem.detail;
     return problem;
 }
 

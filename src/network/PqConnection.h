@@ -77,5 +77,6 @@ private:
 
     const PqLibrary::Api* m_pq;
     pg_conn* m_conn = nullptr;
+    QString m_lastRefusal;
     Settings::Sharing m_settings;
 };
