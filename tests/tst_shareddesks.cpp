@@ -43,20 +43,25 @@ public:
                 auto* server = new QTcpSocket(desk);
                 server->connectToHost(QHostAddress::LocalHost, quint16(m_serverPort));
                 m_pairs.append(std::pair(desk, server));
-                connect(desk, &QTcpSocket::readyRead, server,
-                        [desk, server] { server->write(desk->readAll()); });
+                connect(desk, &QTcpSocket::readyRead, server, [this, desk, server] {
+                    if (m_mode == Mode::Lose && !m_losing)
+                        m_losing = desk;
+                    server->write(desk->readAll());
+                });
                 connect(server, &QTcpSocket::readyRead, desk, [this, desk, server] {
-                    if (m_mode == Mode::Pass)
-                        desk->write(server->readAll());
-                    else if (m_mode == Mode::Lose)
+                    if (m_mode == Mode::Hold)
+                        m_held[desk] += server->readAll();
+                    else if (m_mode == Mode::Lose && desk == m_losing)
                         (void)server->readAll();
                     else
-                        m_held[desk] += server->readAll();
+                        desk->write(server->readAll());
                 });
                 connect(desk, &QTcpSocket::disconnected, desk, &QObject::deleteLater);
                 connect(server, &QTcpSocket::disconnected, desk, &QTcpSocket::disconnectFromHost);
                 connect(desk, &QObject::destroyed, this, [this, desk] {
                     m_held.remove(desk);
+                    if (m_losing == desk)
+                        m_losing = nullptr;
                     m_pairs.removeIf([desk](const auto& pair) { return pair.first == desk; });
                 });
             }
@@ -64,9 +69,12 @@ public:
     }
 
     int port() const { return m_listener.serverPort(); }
+    // Lose loses the answers to what one connection sends from then on, and
+    // no answer to what was sent before.
     void SetMode(Mode mode)
     {
         m_mode = mode;
+        m_losing = nullptr;
         if (mode != Mode::Pass)
             return;
         for (auto it = m_held.begin(); it != m_held.end(); ++it)
@@ -77,6 +85,7 @@ public:
     void Cut()
     {
         m_held.clear();
+        m_losing = nullptr;
         const auto pairs = m_pairs;
         for (const auto& [desk, server] : pairs) {
             desk->abort();
@@ -90,6 +99,7 @@ private:
     Mode m_mode = Mode::Pass;
     QList<std::pair<QTcpSocket*, QTcpSocket*>> m_pairs;
     QHash<QTcpSocket*, QByteArray> m_held;
+    QTcpSocket* m_losing = nullptr;
     // Last, so that its connections go first, while the lists they touch are
     // still there.
     QTcpServer m_listener;
@@ -336,8 +346,8 @@ void TestSharedDesks::aCutOrLostAnswerStoresEachChangeOnce()
     QVERIFY(sud->Ask(QStringLiteral("add\t09:00\tMario Rossi\t1")));
     Converged({visit("09:00", "Mario Rossi", "1")});
 
-    // The server's answers are lost: the commit happens, its answer never
-    // comes, and the connection is then cut.
+    // The answers to what the desk sends next are lost: the commit happens,
+    // its answer never comes, and the connection is then cut.
     nord->ForgetNews();
     proxy.SetMode(Proxy::Mode::Lose);
     QVERIFY(sud->Ask(QStringLiteral("add\t09:10\tAnna Verdi\t2")));

@@ -31,6 +31,7 @@ private slots:
     void aDeskWritesOnlyUnderItsOwnName();
     void aRemovedDayIsNotBroughtBack();
     void theAnswerComesBySignal();
+    void aSilentServerIsGivenUp();
     void theServerStartsAgainWithItsRegister();
 
 private:
@@ -203,6 +204,33 @@ void TestSharedServer::theAnswerComesBySignal()
     QCOMPARE(tested.at(0).at(0).toBool(), true);
     QCOMPARE(tested.at(0).at(1).toString(),
              QStringLiteral("Connessione riuscita: postazione sud sul server localhost."));
+}
+
+// A server that keeps the connection and never answers, as behind a router
+// that lost its answers: the statement gives up at its deadline.
+void TestSharedServer::aSilentServerIsGivenUp()
+{
+    PqConnection nord;
+    QVERIFY(!nord.Connect(desk(QStringLiteral("nord"), QStringLiteral("nord"))));
+    const QByteArray backend =
+        m_server.Query(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE usename = 'nord' "
+                                      "ORDER BY backend_start DESC LIMIT 1"));
+    QVERIFY2(backend.toInt() > 0, backend.constData());
+    QVERIFY(m_server.Run(QStringLiteral("kill"),
+                         {QStringLiteral("-STOP"), QString::fromLatin1(backend)}));
+    PqConnection::SetAnswerMs(500);
+    QList<SharedDesk::Dated> changes;
+    qint64 last = 0;
+    const std::optional<ServerProblem> problem = nord.Fetch(0, 10, changes, last);
+    PqConnection::SetAnswerMs(60 * 1000);
+    QVERIFY(m_server.Run(QStringLiteral("kill"),
+                         {QStringLiteral("-CONT"), QString::fromLatin1(backend)}));
+    QVERIFY(problem);
+    QCOMPARE(problem->kind, ServerProblem::Kind::Unreachable);
+    QCOMPARE(problem->detail, QStringLiteral("no answer within 500 ms"));
+    nord.Close();
+    QVERIFY(!nord.Connect(desk(QStringLiteral("nord"), QStringLiteral("nord"))));
+    QVERIFY(!nord.Fetch(0, 10, changes, last));
 }
 
 // Started again, the server runs the schema again over the register it has.

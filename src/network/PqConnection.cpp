@@ -16,7 +16,18 @@
 
 #include <array>
 
+namespace {
+
+std::atomic<int> answerMs = 60 * 1000;
+
+} // namespace
+
 PqConnection::PqConnection() : m_pq(PqLibrary::Get()) {}
+
+void PqConnection::SetAnswerMs(int ms)
+{
+    answerMs = ms;
+}
 
 void PqConnection::ReadableReasons()
 {
@@ -185,12 +196,32 @@ std::optional<ServerProblem> PqConnection::Statement(const char* sql,
     QList<const char*> values;
     for (const QByteArray& parameter : parameters)
         values.append(parameter.constData());
-    PGresult* result = m_pq->PQexecParams(m_conn, sql, int(values.size()), nullptr, values.data(),
-                                          nullptr, nullptr, 0);
+    if (!m_pq->PQsendQueryParams(m_conn, sql, int(values.size()), nullptr, values.data(), nullptr,
+                                 nullptr, 0))
+        return Refused(nullptr);
+    // A connection kept open by a router that lost the server's answers would
+    // hold the desk for ever: past the deadline the link gives it up and makes
+    // it anew.
+    const QDeadlineTimer deadline(answerMs.load());
+    while (m_pq->PQisBusy(m_conn)) {
+        if (!WaitFor(m_pq->PQsocket(m_conn), false, deadline, nullptr))
+            return ServerProblem{ServerProblem::Kind::Unreachable,
+                                 {},
+                                 QStringLiteral("no answer within %1 ms").arg(answerMs.load())};
+        if (!m_pq->PQconsumeInput(m_conn))
+            break;
+    }
+    PGresult* result = nullptr;
+    while (PGresult* next = m_pq->PQgetResult(m_conn)) {
+        if (result)
+            m_pq->PQclear(result);
+        result = next;
+    }
     std::optional<ServerProblem> problem = Refused(result);
     if (!problem && read)
         read(result);
-    m_pq->PQclear(result);
+    if (result)
+        m_pq->PQclear(result);
     return problem;
 }
 

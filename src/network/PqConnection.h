@@ -25,6 +25,11 @@ struct Api;
 class PqConnection
 {
 public:
+    // How long a statement waits for the server's answer, a minute unless a
+    // test shortens it; the connection is to be closed after one that had
+    // none.
+    static void SetAnswerMs(int ms);
+
     PqConnection();
     ~PqConnection();
     PqConnection(const PqConnection&) = delete;

@@ -31,12 +31,12 @@ const Api* load()
     const bool all = ACCOLIX_RESOLVE(PQconnectStartParams) && ACCOLIX_RESOLVE(PQconnectPoll) &&
                      ACCOLIX_RESOLVE(PQstatus) && ACCOLIX_RESOLVE(PQerrorMessage) &&
                      ACCOLIX_RESOLVE(PQfinish) && ACCOLIX_RESOLVE(PQsocket) &&
-                     ACCOLIX_RESOLVE(PQexec) && ACCOLIX_RESOLVE(PQexecParams) &&
-                     ACCOLIX_RESOLVE(PQresultStatus) && ACCOLIX_RESOLVE(PQresultErrorField) &&
-                     ACCOLIX_RESOLVE(PQresultErrorMessage) && ACCOLIX_RESOLVE(PQclear) &&
-                     ACCOLIX_RESOLVE(PQntuples) && ACCOLIX_RESOLVE(PQgetvalue) &&
-                     ACCOLIX_RESOLVE(PQconsumeInput) && ACCOLIX_RESOLVE(PQnotifies) &&
-                     ACCOLIX_RESOLVE(PQfreemem);
+                     ACCOLIX_RESOLVE(PQsendQueryParams) && ACCOLIX_RESOLVE(PQisBusy) &&
+                     ACCOLIX_RESOLVE(PQgetResult) && ACCOLIX_RESOLVE(PQresultStatus) &&
+                     ACCOLIX_RESOLVE(PQresultErrorField) && ACCOLIX_RESOLVE(PQresultErrorMessage) &&
+                     ACCOLIX_RESOLVE(PQclear) && ACCOLIX_RESOLVE(PQntuples) &&
+                     ACCOLIX_RESOLVE(PQgetvalue) && ACCOLIX_RESOLVE(PQconsumeInput) &&
+                     ACCOLIX_RESOLVE(PQnotifies) && ACCOLIX_RESOLVE(PQfreemem);
 #undef ACCOLIX_RESOLVE
     if (!all) {
         qCWarning(lcAccolix).noquote() << "libpq lacks a function:" << library.errorString();

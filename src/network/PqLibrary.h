@@ -17,8 +17,9 @@ struct Api
     decltype(&::PQerrorMessage) PQerrorMessage;
     decltype(&::PQfinish) PQfinish;
     decltype(&::PQsocket) PQsocket;
-    decltype(&::PQexec) PQexec;
-    decltype(&::PQexecParams) PQexecParams;
+    decltype(&::PQsendQueryParams) PQsendQueryParams;
+    decltype(&::PQisBusy) PQisBusy;
+    decltype(&::PQgetResult) PQgetResult;
     decltype(&::PQresultStatus) PQresultStatus;
     decltype(&::PQresultErrorField) PQresultErrorField;
     decltype(&::PQresultErrorMessage) PQresultErrorMessage;
