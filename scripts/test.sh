@@ -97,8 +97,10 @@ fi
 stage "Windows zip" bash scripts/package-windows.sh -DACCOLIX_WERROR=ON
 stage "Windows tests under Wine" bash scripts/test-windows.sh
 
+# Line tables are all the sanitizers' reports need, and far quicker to make.
 stage "sanitizer build" bash -c '
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON -DACCOLIX_WERROR=ON
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DACCOLIX_SANITIZE=ON -DACCOLIX_WERROR=ON \
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1
     cmake --build build-asan'
 # Qt and fontconfig keep caches for the whole process: leaks are not looked for.
 stage "sanitizer tests" env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
