@@ -7,6 +7,7 @@
 #include "gui/access/CambiaPassword.h"
 #include "gui/access/Password.h"
 #include "gui/start/Avvio.h"
+#include "widgets/TImage.h"
 
 #include <QDir>
 #include <QLabel>
@@ -193,6 +194,7 @@ private slots:
     void changeTakesEffectAtOnce();
     void chiudiChangesNothing();
     void reopeningStartsEmpty();
+    void thePictureDrawnAheadIsTheOneItPaints();
 };
 
 void TestAccess::typedPasswordRule_data()
@@ -807,6 +809,30 @@ void TestAccess::reopeningStartsEmpty()
     QVERIFY(a.highlighted(a.change, "effPasswordOld"));
     QVERIFY(!a.highlighted(a.change, "effPasswordNew"));
     QVERIFY(!a.button(a.change, "cmdOK")->isEnabled());
+}
+
+// The login window's picture, drawn on another thread while the window is
+// made: the same pixels as drawn at its paint, and a picture gone before its
+// drawing is done waits for it.
+void TestAccess::thePictureDrawnAheadIsTheOneItPaints()
+{
+    const auto drawn = [](bool ahead) {
+        TImage picture;
+        picture.setPicture(QStringLiteral(":/images/login_logo.svg"));
+        picture.resize(328, 160);
+        if (ahead)
+            picture.DrawAhead();
+        return picture.grab().toImage();
+    };
+    const QImage atPaint = drawn(false);
+    QVERIFY(!atPaint.isNull());
+    QCOMPARE(drawn(true), atPaint);
+    for (int i = 0; i < 20; ++i) {
+        TImage gone;
+        gone.setPicture(QStringLiteral(":/images/login_logo.svg"));
+        gone.resize(328, 160);
+        gone.DrawAhead();
+    }
 }
 
 QTEST_MAIN(TestAccess)

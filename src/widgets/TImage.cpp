@@ -20,6 +20,12 @@ TImage::TImage(QWidget* parent) : TClickable(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+TImage::~TImage()
+{
+    // Not while the picture's renderer is still drawing.
+    (void)TakeAhead();
+}
+
 void TImage::paintEvent(QPaintEvent*)
 {
     paintPicture();
@@ -41,6 +47,14 @@ void TImage::setPicture(const QString& resource)
     m_picture = resource;
     m_drawn = QPixmap();
     update();
+}
+
+// A PNG is read at its first paint in less time than a thread takes to start.
+void TImage::DrawAhead() {}
+
+QImage TImage::TakeAhead()
+{
+    return {};
 }
 
 void TImage::paintPicture()
@@ -109,8 +123,49 @@ QIcon TImage::Icon(const QString& resource)
     return QIcon(new SvgIcon(resource));
 }
 
+struct TImage::Ahead
+{
+    QImage image;
+    QSemaphore done;
+};
+
+void TImage::DrawAhead()
+{
+    (void)TakeAhead();
+    if (!m_renderer || !m_renderer->isValid())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    auto ahead = std::make_shared<Ahead>();
+    ahead->image = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    ahead->image.setDevicePixelRatio(ratio);
+    ahead->image.fill(Qt::transparent);
+    // The renderer stays untouched here until the drawing is taken.
+    QSvgRenderer* renderer = m_renderer;
+    const QRectF area(rect());
+    if (QThreadPool::globalInstance()->tryStart([ahead, renderer, area] {
+            {
+                QPainter picture(&ahead->image);
+                picture.setRenderHint(QPainter::Antialiasing);
+                renderer->render(&picture, area);
+            }
+            ahead->done.release();
+        }))
+        m_ahead = std::move(ahead);
+}
+
+QImage TImage::TakeAhead()
+{
+    if (!m_ahead)
+        return {};
+    m_ahead->done.acquire();
+    QImage image = std::move(m_ahead->image);
+    m_ahead.reset();
+    return image;
+}
+
 void TImage::setPicture(const QString& resource)
 {
+    (void)TakeAhead();
     m_picture = resource;
     if (!m_renderer)
         m_renderer = new QSvgRenderer(this);
@@ -127,6 +182,7 @@ void TImage::paintPicture()
         on.setRenderHint(QPainter::Antialiasing);
         m_renderer->render(&on, QRectF(rect()));
     };
+    QImage ahead = TakeAhead();
     QPainter painter(this);
     if (painter.worldTransform().type() > QTransform::TxTranslate) {
         draw(painter);
@@ -134,6 +190,8 @@ void TImage::paintPicture()
     }
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (ahead.size() == pixels && ahead.devicePixelRatio() == ratio)
+        m_drawn = QPixmap::fromImage(std::move(ahead));
     if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
         QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
         drawn.setDevicePixelRatio(ratio);

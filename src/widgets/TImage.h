@@ -3,9 +3,12 @@
 #include "widgets/ClickState.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QSvgRenderer;
 
@@ -20,6 +23,7 @@ class TImage : public TClickable<QWidget, TImage>
 
 public:
     explicit TImage(QWidget* parent = nullptr);
+    ~TImage() override;
 
     QString picture() const { return m_picture; }
     void setPicture(const QString& resource);
@@ -31,6 +35,10 @@ public:
     // An icon of a picture resource, at every size it was drawn.
     static QIcon Icon(const QString& resource);
 
+    // Starts drawing the picture at its present size on another thread, so
+    // that the first paint of a window about to be shown need not draw it.
+    void DrawAhead();
+
 signals:
     void clicked();
     void mouseDown();
@@ -41,11 +49,15 @@ protected:
 
 private:
     void paintPicture();
+    // What was drawn ahead, once done; null when nothing was.
+    QImage TakeAhead();
 
     QString m_picture;
     bool m_link = false;
 #ifndef Q_OS_WIN
     QSvgRenderer* m_renderer = nullptr;
+    struct Ahead;
+    std::shared_ptr<Ahead> m_ahead;
 #endif
     // The picture as last drawn, in device pixels: drawing the vectors and
     // texts again at every paint costs more than the rest of a window.

@@ -2,7 +2,6 @@
 
 #include "core/io/Clock.h"
 #include "core/io/ProgramLock.h"
-#include "core/register/TodayRegister.h"
 #include "core/text/FormatSettings.h"
 #include "widgets/MsgBox.h"
 
@@ -26,14 +25,23 @@ QString DamagedJournalText(const QDate& day, const QString& keptPath)
         .arg(FormatSettings::DateToStr(day), QFileInfo(keptPath).fileName());
 }
 
-bool Begin(ProgramLock& lock)
+Prepared Prepare(ProgramLock& lock)
 {
-    return Begin(lock.Acquire());
+    Prepared prepared;
+    prepared.locked = lock.Acquire();
+    if (prepared.locked == ProgramLock::Acquired || prepared.locked == ProgramLock::Unavailable)
+        prepared.damaged = TodayRegister::StartUp(Clock::today());
+    return prepared;
 }
 
-bool Begin(ProgramLock::Result locked)
+bool Begin(ProgramLock& lock)
 {
-    switch (locked) {
+    return Begin(Prepare(lock));
+}
+
+bool Begin(const Prepared& prepared)
+{
+    switch (prepared.locked) {
     case ProgramLock::HeldElsewhere:
         MsgBox::Show(QStringLiteral("Accolix è già in esecuzione da questa cartella."));
         return false;
@@ -47,7 +55,7 @@ bool Begin(ProgramLock::Result locked)
         break;
     }
     notices().clear();
-    for (const TodayRegister::Damaged& d : TodayRegister::StartUp(Clock::today()))
+    for (const TodayRegister::Damaged& d : prepared.damaged)
         notices().append(DamagedJournalText(d.day, d.path));
     return true;
 }
