@@ -21,14 +21,13 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Accolix"));
 
-    // The lock's file is synced to the disk before it is held, and the files
-    // of earlier runs are then cleaned up and restored: those waits run beside
-    // the loading of the fonts, and nothing is written or restored before the
-    // lock's outcome is known.
+    // The lock's file is synced to the disk before it is held: that wait
+    // runs beside the loading of the fonts, and nothing is written or
+    // restored before its outcome is known.
     ProgramLock lock;
     (void)ProgramLock::Path();
-    std::future<Startup::Prepared> prepared =
-        std::async(std::launch::async, [&lock] { return Startup::Prepare(lock); });
+    std::future<ProgramLock::Result> locked =
+        std::async(std::launch::async, [&lock] { return lock.Acquire(); });
 
     // Qt fills the large shapes of the login window's picture on its pool of
     // threads; made now, beside the fonts, they are not made in the middle of
@@ -51,7 +50,7 @@ int main(int argc, char* argv[])
     ProgramFonts::Load(ProgramFonts::Faces::FirstWindow);
     KeyboardFocus::Install();
 
-    if (!Startup::Begin(prepared.get()))
+    if (!Startup::Begin(locked.get()))
         return 0;
     Screens screens;
     screens.Start([] { ProgramFonts::Load(ProgramFonts::Faces::Rest); });

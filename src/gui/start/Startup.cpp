@@ -2,6 +2,7 @@
 
 #include "core/io/Clock.h"
 #include "core/io/ProgramLock.h"
+#include "core/register/TodayRegister.h"
 #include "core/text/FormatSettings.h"
 #include "widgets/MsgBox.h"
 
@@ -25,23 +26,14 @@ QString DamagedJournalText(const QDate& day, const QString& keptPath)
         .arg(FormatSettings::DateToStr(day), QFileInfo(keptPath).fileName());
 }
 
-Prepared Prepare(ProgramLock& lock)
-{
-    Prepared prepared;
-    prepared.locked = lock.Acquire();
-    if (prepared.locked == ProgramLock::Acquired || prepared.locked == ProgramLock::Unavailable)
-        prepared.damaged = TodayRegister::StartUp(Clock::today());
-    return prepared;
-}
-
 bool Begin(ProgramLock& lock)
 {
-    return Begin(Prepare(lock));
+    return Begin(lock.Acquire());
 }
 
-bool Begin(const Prepared& prepared)
+bool Begin(ProgramLock::Result locked)
 {
-    switch (prepared.locked) {
+    switch (locked) {
     case ProgramLock::HeldElsewhere:
         MsgBox::Show(QStringLiteral("Accolix è già in esecuzione da questa cartella."));
         return false;
@@ -55,7 +47,7 @@ bool Begin(const Prepared& prepared)
         break;
     }
     notices().clear();
-    for (const TodayRegister::Damaged& d : prepared.damaged)
+    for (const TodayRegister::Damaged& d : TodayRegister::StartUp(Clock::today()))
         notices().append(DamagedJournalText(d.day, d.path));
     return true;
 }

@@ -1,30 +1,19 @@
 #pragma once
 
 #include "core/io/ProgramLock.h"
-#include "core/register/TodayRegister.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 
 namespace Startup {
 
-// What runs before any window, on any thread: the lock of the program
-// folder, then, once it is held, the clean-up and restore of the files of
-// earlier runs.
-struct Prepared
-{
-    ProgramLock::Result locked = ProgramLock::Unavailable;
-    QList<TodayRegister::Damaged> damaged;
-};
-Prepared Prepare(ProgramLock& lock);
-
-// On the window thread, once prepared. False when the program must end:
-// another Accolix runs from this folder, or the lock cannot be used; this one
-// has said so.
-bool Begin(const Prepared& prepared);
-// Both, one after the other.
+// What runs before any window: the lock of the program folder, then the
+// clean-up and restore of the files of earlier runs. False when the program
+// must end: another Accolix runs from this folder, or the lock cannot be
+// used; this one has said so.
 bool Begin(ProgramLock& lock);
+// The same, with the lock already asked for.
+bool Begin(ProgramLock::Result locked);
 
 // What the start found that the operator must hear of, said once after the
 // login.
