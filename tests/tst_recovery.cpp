@@ -132,6 +132,8 @@ private slots:
     void secondInstanceEnds();
     void lockThatIsNotAFileEnds();
     void damagedJournalIsToldOf();
+    void earlierRunsAreTidiedBeforeAnyOtherWindow_data();
+    void earlierRunsAreTidiedBeforeAnyOtherWindow();
     void readOnlyMedium();
     void fieldsReachTheFileAsTyped();
 };
@@ -365,6 +367,7 @@ void TestRecovery::secondInstanceEnds()
 
     running.Release();
     QVERIFY(Startup::Begin(second));
+    Startup::TidyEarlierRuns();
     QVERIFY(env.takeBoxes().isEmpty());
     QCOMPARE(env.readFile("Registro_Visite_del_04_03_2024.acx"), QByteArray("restored\r\n"));
 }
@@ -396,6 +399,7 @@ void TestRecovery::damagedJournalIsToldOf()
 
     ProgramLock lock;
     QVERIFY(Startup::Begin(lock));
+    Startup::TidyEarlierRuns();
     QVERIFY(env.takeBoxes().isEmpty());
     QCOMPARE(env.readFile(yesterday), QByteArray("a\r\nb\r\n"));
     QCOMPARE(env.readFile(yesterday + ".recovery.danneggiato"), yesterdays);
@@ -425,6 +429,43 @@ void TestRecovery::damagedJournalIsToldOf()
     reg.click("cmdApplica");
     QCOMPARE(env.readFile(Today), QByteArray("a\r\nb\r\n"));
     QCOMPARE(env.readFile(Today + ".recovery.danneggiato"), todays);
+}
+
+// The files of earlier runs are tidied once the login window is on the
+// screen, and before any other window however soon the operator logs in.
+void TestRecovery::earlierRunsAreTidiedBeforeAnyOtherWindow_data()
+{
+    QTest::addColumn<bool>("painted");
+    QTest::newRow("after the login window's first paint") << true;
+    QTest::newRow("logged in before it") << false;
+}
+
+void TestRecovery::earlierRunsAreTidiedBeforeAnyOtherWindow()
+{
+    QFETCH(bool, painted);
+    TestEnvironment env;
+    const QString yesterday = QStringLiteral("Registro_Visite_del_04_03_2024.acx");
+    {
+        TodayRegister earlier;
+        earlier.Load(env.file(yesterday));
+        QVERIFY(earlier.Add("restored"));
+    }
+    QVERIFY(PasswordStore::WritePassword(env.file("unins000.dll"), u"segreto"));
+
+    Screens screens;
+    screens.Start(&Startup::TidyEarlierRuns);
+    QVERIFY(screens.frmPassword()->isVisible());
+    QVERIFY(!screens.frmAvvio());
+    QVERIFY(!QFileInfo::exists(env.file(yesterday)));
+    if (painted) {
+        QTRY_VERIFY_WITH_TIMEOUT(screens.frmAvvio(), 60000);
+        QCOMPARE(env.readFile(yesterday), QByteArray("restored\r\n"));
+    }
+    TypeText(screens.frmPassword()->txtPassword(), "segreto");
+    QTest::mouseClick(child<QPushButton>(screens.frmPassword(), "cmdOK"), Qt::LeftButton);
+    QVERIFY(screens.frmAvvio()->isVisible());
+    QCOMPARE(env.readFile(yesterday), QByteArray("restored\r\n"));
+    QVERIFY(!QFileInfo::exists(env.file(yesterday + ".recovery")));
 }
 
 // From a medium that cannot be written, the register opens and can always

@@ -53,7 +53,11 @@ int main(int argc, char* argv[])
     if (!Startup::Begin(locked.get()))
         return 0;
     Screens screens;
-    screens.Start([] { ProgramFonts::Load(ProgramFonts::Faces::Rest); });
+    // What the login window does not need waits until it is on the screen.
+    screens.Start([] {
+        Startup::TidyEarlierRuns();
+        ProgramFonts::Load(ProgramFonts::Faces::Rest);
+    });
     const int code = app.exec();
     // No read of the archive runs on while the windows come apart.
     DayScan::StopAll();

@@ -46,10 +46,14 @@ bool Begin(ProgramLock::Result locked)
     case ProgramLock::Unavailable:
         break;
     }
+    return true;
+}
+
+void TidyEarlierRuns()
+{
     notices().clear();
     for (const TodayRegister::Damaged& d : TodayRegister::StartUp(Clock::today()))
         notices().append(DamagedJournalText(d.day, d.path));
-    return true;
 }
 
 void ShowNotices()
