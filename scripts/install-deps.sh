@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
-    libsimpleini-dev
+    libsimpleini-dev libfontconfig-dev
     fonts-liberation fonts-dejavu-core
     poppler-utils
     xvfb xauth openbox x11-utils xdotool

@@ -23,6 +23,36 @@ void copyBuiltFonts(const TestEnvironment& env)
         QVERIFY(QFile::copy(built.filePath(name), env.file(QStringLiteral("fonts/") + name)));
 }
 
+// A carried font under a family of its own, which no system has: the same
+// file with its family's name changed where the file names it.
+void writeRenamedFont(const TestEnvironment& env, const QString& name, const QString& family)
+{
+    QFile built(QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR "fonts/DejaVuSans.ttf"));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QByteArray font = built.readAll();
+    const QString carried = QStringLiteral("DejaVu Sans");
+    QCOMPARE(family.size(), carried.size());
+    const auto utf16be = [](const QString& text) {
+        QByteArray bytes;
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        return bytes;
+    };
+    const QByteArray before = font;
+    font.replace(carried.toLatin1(), family.toLatin1());
+    font.replace(utf16be(carried), utf16be(family));
+    QVERIFY(font != before);
+    QVERIFY(QDir(env.folder()).mkpath(QStringLiteral("fonts")));
+    env.writeFile(QStringLiteral("fonts/") + name, font);
+}
+
+// Whether windows asking for the family draw with it.
+bool drawnWith(const QString& family)
+{
+    return QFontDatabase::families().contains(family) &&
+           QFontInfo(QFont(family, 13)).family() == family;
+}
+
 } // namespace
 
 class TestFonts : public QObject
@@ -40,6 +70,8 @@ private slots:
     void windowFamiliesGetTheFolderFonts();
     void standInsOnlyForTheFacesTheSystemLacks_data();
     void standInsOnlyForTheFacesTheSystemLacks();
+    // Last: fonts added after the font database is made are Qt's own.
+    void fontsAfterTheFontDatabaseAreLoadedToo();
 };
 
 void TestFonts::withoutFontsFolderTheSystemsAreUsed()
@@ -62,9 +94,28 @@ void TestFonts::fontsOfTheProgramFolderAreLoaded()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^Cannot load the font .*Rotta\\.ttf")));
 
+    writeRenamedFont(env, QStringLiteral("Provax.ttf"), QStringLiteral("Provax Sans"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // First in the test, before Qt's font database is made, as at the start of
+    // the program.
     const QStringList families = ProgramFonts::Load();
-    for (const char* family : {"Liberation Mono", "Liberation Sans", "DejaVu Sans"})
+    for (const char* family : {"Liberation Mono", "Liberation Sans", "DejaVu Sans", "Provax Sans"})
         QVERIFY2(families.contains(QLatin1String(family)), family);
+    QVERIFY(drawnWith(QStringLiteral("Provax Sans")));
+}
+
+// Once Qt's font database is made, the fonts of a folder are still drawn with.
+void TestFonts::fontsAfterTheFontDatabaseAreLoadedToo()
+{
+    (void)QFontDatabase::families();
+    TestEnvironment env;
+    writeRenamedFont(env, QStringLiteral("Provaz.ttf"), QStringLiteral("Provaz Sans"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ProgramFonts::Load(), QStringList{QStringLiteral("Provaz Sans")});
+    QVERIFY(drawnWith(QStringLiteral("Provaz Sans")));
 }
 
 void TestFonts::windowFamiliesGetTheFolderFonts_data()

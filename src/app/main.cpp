@@ -16,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    ProgramFonts::ConfigAhead fontConfig;
     // The program takes no options: Qt is given the program name alone.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(TImage::Icon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
+    fontConfig.Wait();
     ProgramFonts::Load(ProgramFonts::Faces::FirstWindow);
     KeyboardFocus::Install();
 

@@ -3,9 +3,16 @@
 #include "core/io/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QtDebug>
+
+#include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace ProgramFonts {
 
@@ -19,6 +26,67 @@ bool firstWindowFace(const QString& file)
 
 } // namespace
 
+ConfigAhead::ConfigAhead()
+{
+#ifndef Q_OS_WIN
+    // Qt's font database asks for the same configuration when it starts; read
+    // once here, it is there when asked for. fontconfig makes it safely from
+    // any thread.
+    m_reading = std::thread([] { (void)FcInit(); });
+#endif
+}
+
+ConfigAhead::~ConfigAhead()
+{
+    Wait();
+}
+
+void ConfigAhead::Wait()
+{
+    if (m_reading.joinable())
+        m_reading.join();
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// The program's fonts, given to the system's font configuration as one
+// folder: it keeps what it learnt of the files in its cache, where Qt's
+// application fonts are read in full at every start, and twice. Gives the
+// files it took and their families.
+struct Added
+{
+    QStringList files;
+    QStringList families;
+};
+
+Added AddToConfiguration(const QDir& dir)
+{
+    Added added;
+    const QByteArray path = QFile::encodeName(dir.absolutePath());
+    if (!FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(path.constData())))
+        return added;
+    FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+            FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+            continue;
+        const QFileInfo info(QFile::decodeName(reinterpret_cast<const char*>(file)));
+        if (info.absolutePath() != dir.absolutePath())
+            continue;
+        added.files << info.fileName();
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        if (!added.families.contains(name))
+            added.families << name;
+    }
+    return added;
+}
+
+} // namespace
+#endif
+
 QStringList Load(Faces faces)
 {
     const QString folder = ProgramFolder::path() + QStringLiteral("fonts");
@@ -31,7 +99,27 @@ QStringList Load(Faces faces)
         QFont::insertSubstitution(standIn.face, standIn.carried);
     return families;
 #else
-    return LoadFrom(folder, faces);
+    // All of them come at once, with the first step.
+    if (faces == Faces::Rest)
+        return {};
+    const QDir dir(folder);
+    if (!dir.exists())
+        return LoadFrom(folder, faces);
+    const Added added = AddToConfiguration(dir);
+    // Qt's font database, made now if it was not, knows them only if it was
+    // not made before.
+    const QStringList known = QFontDatabase::families();
+    if (added.families.isEmpty() ||
+        !std::all_of(added.families.cbegin(), added.families.cend(),
+                     [&known](const QString& family) { return known.contains(family); }))
+        return LoadFrom(folder, Faces::All);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
+        if (!added.files.contains(name))
+            qWarning().noquote() << "Cannot load the font"
+                                 << QDir::toNativeSeparators(dir.filePath(name))
+                                 << "- unreadable or not a font file";
+    return added.families;
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <thread>
+
 // The fonts the windows and the reports are drawn with travel in the
 // program folder, under fonts/, so that the columns of the visit lines and
 // the size of every text are the same on any machine.
@@ -19,8 +21,33 @@ namespace ProgramFonts {
 //
 // The faces can come in two steps: first the upright sans faces, all that
 // the login window draws with (its texts, its picture and the default font),
-// then the rest once it is shown.
+// then the rest once it is shown. Elsewhere than on Windows, the folder is
+// given to the system's font configuration, which keeps what it learnt of
+// the files in its cache: all come with the first step, and the second does
+// nothing. That needs Qt's font database not made yet, as at the start of
+// the program; otherwise they are loaded one by one as on Windows.
 enum class Faces { All, FirstWindow, Rest };
+
+// The system's font configuration, read on a thread of its own from the
+// start of the program, before the application is made: reading it is the
+// longest step of the first use of fonts, and the first window's fonts wait
+// only for what is left of it. Nothing on Windows, which has no such
+// configuration. Waited for, at the latest, when destroyed.
+class ConfigAhead
+{
+public:
+    ConfigAhead();
+    ConfigAhead(const ConfigAhead&) = delete;
+    ConfigAhead& operator=(const ConfigAhead&) = delete;
+    ~ConfigAhead();
+
+    // Returns once the configuration is read; at once after the first call.
+    void Wait();
+
+private:
+    std::thread m_reading;
+};
+
 QStringList Load(Faces faces = Faces::All);
 // The same for the font files of any folder.
 QStringList LoadFrom(const QString& folder, Faces faces = Faces::All);
