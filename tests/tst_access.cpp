@@ -194,6 +194,7 @@ private slots:
     void changeTakesEffectAtOnce();
     void chiudiChangesNothing();
     void reopeningStartsEmpty();
+    void thePictureDrawnAheadIsTheOneItPaints_data();
     void thePictureDrawnAheadIsTheOneItPaints();
 };
 
@@ -812,26 +813,49 @@ void TestAccess::reopeningStartsEmpty()
 }
 
 // The login window's picture, drawn on another thread while the window is
-// made: the same pixels as drawn at its paint, and a picture gone before its
-// drawing is done waits for it.
+// made: the same pixels as drawn at its paint, whenever the drawing starts
+// and at whatever size, and a picture gone before its drawing is done waits
+// for it.
+void TestAccess::thePictureDrawnAheadIsTheOneItPaints_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("setAt");
+    QTest::addColumn<bool>("aheadFromTheSetting");
+    QTest::addColumn<bool>("aheadOnceSized");
+    const QString logo = QStringLiteral(":/images/login_logo.svg");
+    const QSize shown(328, 160);
+    QTest::newRow("from its setting") << logo << shown << true << false;
+    QTest::newRow("once sized") << logo << QSize() << false << true;
+    QTest::newRow("set smaller") << logo << QSize(100, 40) << true << false;
+    QTest::newRow("no such picture")
+        << QStringLiteral(":/images/nessuna.svg") << shown << true << false;
+}
+
 void TestAccess::thePictureDrawnAheadIsTheOneItPaints()
 {
-    const auto drawn = [](bool ahead) {
+    QFETCH(QString, resource);
+    QFETCH(QSize, setAt);
+    QFETCH(bool, aheadFromTheSetting);
+    QFETCH(bool, aheadOnceSized);
+    const QSize shown(328, 160);
+    const auto drawn = [&](bool ahead) {
         TImage picture;
-        picture.setPicture(QStringLiteral(":/images/login_logo.svg"));
-        picture.resize(328, 160);
-        if (ahead)
+        picture.resize(setAt.isValid() ? setAt : QSize());
+        picture.setDrawnAhead(ahead && aheadFromTheSetting);
+        picture.setPicture(resource);
+        picture.resize(shown);
+        if (ahead && aheadOnceSized)
             picture.DrawAhead();
         return picture.grab().toImage();
     };
     const QImage atPaint = drawn(false);
-    QVERIFY(!atPaint.isNull());
+    QCOMPARE(atPaint.size(), shown);
     QCOMPARE(drawn(true), atPaint);
     for (int i = 0; i < 20; ++i) {
         TImage gone;
-        gone.setPicture(QStringLiteral(":/images/login_logo.svg"));
-        gone.resize(328, 160);
-        gone.DrawAhead();
+        gone.resize(shown);
+        gone.setDrawnAhead(true);
+        gone.setPicture(resource);
     }
 }
 

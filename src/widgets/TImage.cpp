@@ -11,6 +11,7 @@
 #include <QIconEngine>
 #include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QThreadPool>
 #endif
 
@@ -125,6 +126,8 @@ QIcon TImage::Icon(const QString& resource)
 
 struct TImage::Ahead
 {
+    // Read there when the picture had no renderer yet.
+    std::unique_ptr<QSvgRenderer> renderer;
     QImage image;
     QSemaphore done;
 };
@@ -132,7 +135,7 @@ struct TImage::Ahead
 void TImage::DrawAhead()
 {
     (void)TakeAhead();
-    if (!m_renderer || !m_renderer->isValid())
+    if (m_picture.isEmpty() || size().isEmpty() || (m_renderer && !m_renderer->isValid()))
         return;
     const qreal ratio = devicePixelRatioF();
     auto ahead = std::make_shared<Ahead>();
@@ -140,13 +143,23 @@ void TImage::DrawAhead()
     ahead->image.setDevicePixelRatio(ratio);
     ahead->image.fill(Qt::transparent);
     // The renderer stays untouched here until the drawing is taken.
-    QSvgRenderer* renderer = m_renderer;
+    QSvgRenderer* renderer = m_renderer.get();
+    const QString resource = m_picture;
+    QThread* home = thread();
     const QRectF area(rect());
-    if (QThreadPool::globalInstance()->tryStart([ahead, renderer, area] {
-            {
+    if (QThreadPool::globalInstance()->tryStart([ahead, renderer, resource, home, area] {
+            QSvgRenderer* drawer = renderer;
+            if (!drawer) {
+                ahead->renderer = std::make_unique<QSvgRenderer>(resource);
+                ahead->renderer->moveToThread(home);
+                drawer = ahead->renderer.get();
+            }
+            if (drawer->isValid()) {
                 QPainter picture(&ahead->image);
                 picture.setRenderHint(QPainter::Antialiasing);
-                renderer->render(&picture, area);
+                drawer->render(&picture, area);
+            } else {
+                ahead->image = QImage();
             }
             ahead->done.release();
         }))
@@ -158,6 +171,8 @@ QImage TImage::TakeAhead()
     if (!m_ahead)
         return {};
     m_ahead->done.acquire();
+    if (m_ahead->renderer)
+        m_renderer = std::move(m_ahead->renderer);
     QImage image = std::move(m_ahead->image);
     m_ahead.reset();
     return image;
@@ -167,22 +182,24 @@ void TImage::setPicture(const QString& resource)
 {
     (void)TakeAhead();
     m_picture = resource;
-    if (!m_renderer)
-        m_renderer = new QSvgRenderer(this);
-    m_renderer->load(resource);
+    m_renderer.reset();
     m_drawn = QPixmap();
     update();
+    if (m_drawnAhead)
+        DrawAhead();
 }
 
 void TImage::paintPicture()
 {
+    QImage ahead = TakeAhead();
+    if (!m_renderer && !m_picture.isEmpty())
+        m_renderer = std::make_unique<QSvgRenderer>(m_picture);
     if (!m_renderer || !m_renderer->isValid())
         return;
     const auto draw = [this](QPainter& on) {
         on.setRenderHint(QPainter::Antialiasing);
         m_renderer->render(&on, QRectF(rect()));
     };
-    QImage ahead = TakeAhead();
     QPainter painter(this);
     if (painter.worldTransform().type() > QTransform::TxTranslate) {
         draw(painter);

@@ -19,6 +19,7 @@ class QSvgRenderer;
 class TImage : public TClickable<QWidget, TImage>
 {
     Q_OBJECT
+    Q_PROPERTY(bool drawnAhead READ drawnAhead WRITE setDrawnAhead)
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
 
 public:
@@ -27,6 +28,12 @@ public:
 
     QString picture() const { return m_picture; }
     void setPicture(const QString& resource);
+
+    // A picture its window shows at once is drawn on another thread from the
+    // moment it is set, at the size it has then: its window's first paint
+    // need not draw it. Set before the picture.
+    bool drawnAhead() const { return m_drawnAhead; }
+    void setDrawnAhead(bool ahead) { m_drawnAhead = ahead; }
 
     // A picture that opens a web page is a link, not a button.
     bool isLink() const { return m_link; }
@@ -54,8 +61,10 @@ private:
 
     QString m_picture;
     bool m_link = false;
+    bool m_drawnAhead = false;
 #ifndef Q_OS_WIN
-    QSvgRenderer* m_renderer = nullptr;
+    // Read from its resource when first drawn, on whichever thread draws it.
+    std::unique_ptr<QSvgRenderer> m_renderer;
     struct Ahead;
     std::shared_ptr<Ahead> m_ahead;
 #endif

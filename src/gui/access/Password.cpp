@@ -26,8 +26,6 @@ TfrmPassword::TfrmPassword(Navigator& screens, QWidget* parent)
     ui->lblRigo05->adjustSize();
     ui->txtPassword->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
     ui->lblMemory->hide();
-    // The first window's picture is drawn while the window is made.
-    ui->imgLogo->DrawAhead();
 
     m_entry = std::make_unique<PasswordEntry>(ui->txtPassword, ui->effPassword, ui->cmdOK,
                                               [this] { cmdOKClick(); });
