@@ -46,7 +46,7 @@ namespace {
 constexpr int Lines = 100000;
 constexpr int Runs = 7;
 // A start is short and the load of the machine moves it: more turns.
-constexpr int StartRuns = 11;
+constexpr int StartRuns = 41;
 
 double timedMs(const std::function<void()>& run)
 {
@@ -540,6 +540,9 @@ void sharedRegisterRows()
 std::vector<double> addTimes(const QStringList& lines, bool sharing, int adds)
 {
     TestEnvironment folder;
+    // On the system's clock, as a desk runs: the tests' fixed time is a
+    // local time, read again at every change.
+    Clock::setSourceForTests({});
     const QString path = VisitLine::DayFilePath(Clock::today());
     std::vector<double> times;
     if (!DayFile::Write(path, lines))

@@ -42,7 +42,7 @@ void DeskLink::Connected(qint64 serverSequence, qint64 serverMs, qint64 roundTri
     m_sending = false;
     m_fetching = false;
     m_desk.Connected(serverSequence, serverPosition);
-    const qint64 differs = serverMs + roundTripMs / 2 - Clock::now().toMSecsSinceEpoch();
+    const qint64 differs = serverMs + roundTripMs / 2 - Clock::nowMs();
     if (std::abs(differs) > ClockTolerance) {
         const qint64 minutes = std::llround(std::abs(differs) / 60000.0);
         const QString text = QStringLiteral("L'orologio di questo computer differisce di %1 "

@@ -15,6 +15,13 @@ QDateTime Clock::now()
     return QDateTime::currentDateTime();
 }
 
+qint64 Clock::nowMs()
+{
+    if (source())
+        return source()().toMSecsSinceEpoch();
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 void Clock::setSourceForTests(std::function<QDateTime()> s)
 {
     source() = std::move(s);

@@ -100,7 +100,7 @@ Result<QByteArray> ReadIfThere(const QString& path, qint64 maxSize)
     return std::move(file.bytes);
 }
 
-Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at)
+Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at, Past past)
 {
     // Written at least once, so that even no bytes meet the same calls.
     qint64 done = 0;
@@ -115,7 +115,7 @@ Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at
     } while (done < bytes.size());
     // A file that held more past the offset (the bytes of a write that failed
     // before this one) ends where this one does.
-    if (at >= 0)
+    if (at >= 0 && past == Past::MayHoldMore)
         if (Result<> cut = FileSystem::Truncate(file, at + done); !cut)
             return cut;
     return FileSystem::Sync(file);

@@ -58,11 +58,17 @@ Result<QString> MoveAsideAs(const QString& path, const QString& target);
 // Removes a file; a missing file is no failure.
 Result<> Remove(const QString& path);
 
+// What a file may hold past an offset: the bytes of a write that failed
+// before, or nothing, when it was written whole up to there since it was
+// opened (a write that fails closes it).
+enum class Past { MayHoldMore, Nothing };
+
 // Writes every byte to an open file, at offset `at` or, when at is negative,
-// where the file stands; a file written at an offset is cut where the bytes
-// end. Then syncs the data to the disk. The system's reason, not logged, when
-// any byte, the cut or the sync did not go through.
-Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at);
+// where the file stands; a file written at an offset that may hold more is
+// cut where the bytes end. Then syncs the data to the disk. The system's
+// reason, not logged, when any byte, the cut or the sync did not go through.
+Result<> WriteAllAndSync(FileSystem::File& file, QByteArrayView bytes, qint64 at,
+                         Past past = Past::MayHoldMore);
 
 // Syncs the folder that holds path, so that a rename or a new file in it
 // survives a power cut.

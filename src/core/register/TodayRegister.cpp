@@ -26,6 +26,19 @@ Journal::Base baseOf(const DayFile::Content& file)
     return {true, file.size, file.checksum};
 }
 
+// A shared day's lines and keys are compared with the shared day's own at
+// every change: an equal one is made to share the shared day's text, so that
+// the next comparison reads no text.
+bool sameText(QString& mine, const QString& theirs)
+{
+    if (mine.constData() == theirs.constData() && mine.size() == theirs.size())
+        return true;
+    if (mine != theirs)
+        return false;
+    mine = theirs;
+    return true;
+}
+
 QString suffixFor(TodayRegister::Kept::Why why)
 {
     return why == TodayRegister::Kept::Outside ? QStringLiteral(".esterno")
@@ -129,11 +142,11 @@ void TodayRegister::FollowShare()
     // Most changes leave every line in its place and may add some at the end:
     // no set of the keys is needed for them.
     qsizetype same = 0;
-    while (same < m_keys.size() && same < toKeys.size() && m_keys[same] == toKeys[same])
+    while (same < m_keys.size() && same < toKeys.size() && sameText(m_keys[same], toKeys[same]))
         ++same;
     if (same == m_keys.size()) {
         for (qsizetype j = 0; j < same; ++j)
-            if (m_lines[j] != to[j]) {
+            if (!sameText(m_lines[j], to[j])) {
                 m_changed = true;
                 const QString old = std::exchange(m_lines[j], to[j]);
                 m_open += OpenVisits::IsOpen(to[j]) - OpenVisits::IsOpen(old);
@@ -148,8 +161,8 @@ void TodayRegister::FollowShare()
         if (!wanted.contains(m_keys[i]))
             TakeLine(i);
     for (int j = 0; j < int(to.size()); ++j) {
-        if (j < m_keys.size() && m_keys[j] == toKeys[j]) {
-            if (m_lines[j] != to[j]) {
+        if (j < m_keys.size() && sameText(m_keys[j], toKeys[j])) {
+            if (!sameText(m_lines[j], to[j])) {
                 m_changed = true;
                 const QString old = std::exchange(m_lines[j], to[j]);
                 m_open += OpenVisits::IsOpen(to[j]) - OpenVisits::IsOpen(old);

@@ -20,7 +20,7 @@ SharedDesk* active = nullptr;
 
 qint64 nowMs()
 {
-    return Clock::now().toMSecsSinceEpoch();
+    return Clock::nowMs();
 }
 
 } // namespace
@@ -116,7 +116,10 @@ Result<> SharedDesk::Append(const QDate& day, const QList<Change>& changes)
         QByteArray bytes;
         for (const Change& change : all)
             bytes += ChangeFile::Line(change);
-        if (FileAccess::WriteAllAndSync(m_appending, bytes, m_appendSize)) {
+        // Closed at the first write that fails, the file ends where the
+        // last one did.
+        if (FileAccess::WriteAllAndSync(m_appending, bytes, m_appendSize,
+                                        FileAccess::Past::Nothing)) {
             m_appendSize += bytes.size();
             m_unwritten.remove(day);
             return {};
