@@ -18,6 +18,19 @@ namespace ProgramFonts {
 
 namespace {
 
+// The font files of a folder, by name. Told by their ending: a list asked
+// with name filters compiles a regular expression, which costs more than the
+// rest of the list.
+QStringList fontFiles(const QDir& dir)
+{
+    QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    files.removeIf([](const QString& name) {
+        return !name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+               !name.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive);
+    });
+    return files;
+}
+
 bool firstWindowFace(const QString& file)
 {
     return file.contains(QLatin1String("Sans")) && !file.contains(QLatin1String("Mono")) &&
@@ -113,8 +126,7 @@ QStringList Load(Faces faces)
         !std::all_of(added.families.cbegin(), added.families.cend(),
                      [&known](const QString& family) { return known.contains(family); }))
         return LoadFrom(folder, Faces::All);
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
+    for (const QString& name : fontFiles(dir))
         if (!added.files.contains(name))
             qWarning().noquote() << "Cannot load the font"
                                  << QDir::toNativeSeparators(dir.filePath(name))
@@ -150,9 +162,7 @@ QStringList LoadFrom(const QString& folder, Faces faces)
         return {};
     }
     QStringList families;
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
-    for (const QString& name : files) {
+    for (const QString& name : fontFiles(dir)) {
         if (faces != Faces::All && firstWindowFace(name) != (faces == Faces::FirstWindow))
             continue;
         const QString path = dir.filePath(name);

@@ -138,31 +138,33 @@ void TImage::DrawAhead()
     if (m_picture.isEmpty() || size().isEmpty() || (m_renderer && !m_renderer->isValid()))
         return;
     const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     auto ahead = std::make_shared<Ahead>();
-    ahead->image = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    ahead->image.setDevicePixelRatio(ratio);
-    ahead->image.fill(Qt::transparent);
     // The renderer stays untouched here until the drawing is taken.
     QSvgRenderer* renderer = m_renderer.get();
     const QString resource = m_picture;
     QThread* home = thread();
     const QRectF area(rect());
-    if (QThreadPool::globalInstance()->tryStart([ahead, renderer, resource, home, area] {
-            QSvgRenderer* drawer = renderer;
-            if (!drawer) {
-                ahead->renderer = std::make_unique<QSvgRenderer>(resource);
-                ahead->renderer->moveToThread(home);
-                drawer = ahead->renderer.get();
-            }
-            if (drawer->isValid()) {
-                QPainter picture(&ahead->image);
-                picture.setRenderHint(QPainter::Antialiasing);
-                drawer->render(&picture, area);
-            } else {
-                ahead->image = QImage();
-            }
-            ahead->done.release();
-        }))
+    if (QThreadPool::globalInstance()->tryStart(
+            [ahead, renderer, resource, home, area, pixels, ratio] {
+                QSvgRenderer* drawer = renderer;
+                if (!drawer) {
+                    ahead->renderer = std::make_unique<QSvgRenderer>(resource);
+                    ahead->renderer->moveToThread(home);
+                    drawer = ahead->renderer.get();
+                }
+                if (drawer->isValid()) {
+                    // Made there too: a fresh image's first fill costs as much as a
+                    // control.
+                    ahead->image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+                    ahead->image.setDevicePixelRatio(ratio);
+                    ahead->image.fill(Qt::transparent);
+                    QPainter picture(&ahead->image);
+                    picture.setRenderHint(QPainter::Antialiasing);
+                    drawer->render(&picture, area);
+                }
+                ahead->done.release();
+            }))
         m_ahead = std::move(ahead);
 }
 
