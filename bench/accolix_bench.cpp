@@ -211,6 +211,19 @@ std::optional<double> startedMs(const QString& program)
     return ms;
 }
 
+// A program as it is shipped: without its debug information, which the
+// package strips; the build's copy maps the same code from a file thirty
+// times its size. A plain copy where strip is missing.
+bool shipped(const QString& from, const QString& to)
+{
+    if (QProcess::execute(QStringLiteral("strip"), {QStringLiteral("--strip-unneeded"),
+                                                    QStringLiteral("-o"), to, from}) == 0)
+        return true;
+    std::printf("(strip did not run: %s started as built)\n",
+                qPrintable(QFileInfo(from).fileName()));
+    return QFile::copy(from, to);
+}
+
 // A program folder of its own, as a desk's after a year: the program, its
 // fonts, the guide and the password store, linked or copied from the build's,
 // and a register for each day of the year before.
@@ -223,10 +236,11 @@ bool programFolder(const QString& folder)
                QFile::copy(from, to);
     };
     QDir(folder).mkdir(QStringLiteral("fonts"));
+    const QString program = QFileInfo(QString::fromUtf8(ACCOLIX_PROGRAM)).fileName();
     for (const QString& name : QDir(built).entryList(QDir::Files))
         if (!name.startsWith(QStringLiteral("Registro_")) &&
             !name.endsWith(QStringLiteral(".lock")) &&
-            !place(built + u'/' + name, folder + u'/' + name))
+            !(name == program ? shipped : place)(built + u'/' + name, folder + u'/' + name))
             return false;
     for (const QString& name : QDir(built + QStringLiteral("/fonts")).entryList(QDir::Files))
         if (!place(built + QStringLiteral("/fonts/") + name,
@@ -594,14 +608,18 @@ int main(int argc, char* argv[])
     // way; the two take turns.
     {
         QTemporaryDir folder;
+        QTemporaryDir floorFolder;
         const QString program =
             folder.path() + u'/' + QFileInfo(QString::fromUtf8(ACCOLIX_PROGRAM)).fileName();
-        if (!folder.isValid() || !programFolder(folder.path()))
+        const QString smallest =
+            floorFolder.path() + u'/' + QFileInfo(QString::fromUtf8(ACCOLIX_MINIMAL)).fileName();
+        if (!folder.isValid() || !floorFolder.isValid() || !programFolder(folder.path()) ||
+            !shipped(QString::fromUtf8(ACCOLIX_MINIMAL), smallest))
             return 1;
         std::vector<double> ours, floor;
         for (int i = 0; i < StartRuns; ++i) {
             const std::optional<double> started = startedMs(program);
-            const std::optional<double> minimal = startedMs(QString::fromUtf8(ACCOLIX_MINIMAL));
+            const std::optional<double> minimal = startedMs(smallest);
             if (!started || !minimal) {
                 std::printf("(a program started by the benchmark did not paint its window)\n");
                 return 1;
