@@ -63,6 +63,26 @@ function(accolix_add_pictures target)
             list(APPEND pngs ${outputs})
         endforeach()
         set(pictures ${pngs})
+    else()
+        # The first window's picture as the build draws it (widgets/BuildDrawing.h),
+        # with the program's fonts, kept uncompressed: shown at start-up as it is.
+        set(drawings)
+        foreach(picture IN LISTS pictures)
+            get_filename_component(stem "${picture}" NAME_WE)
+            if(NOT stem STREQUAL "login_logo")
+                continue()
+            endif()
+            set(drawing "${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-100.argb")
+            add_custom_command(OUTPUT "${drawing}"
+                COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+                        $<TARGET_FILE:accolix_renderpictures> --drawn "${ACCOLIX_PROGRAM_DIR}/fonts"
+                        "${CMAKE_CURRENT_BINARY_DIR}/images" "${picture}"
+                DEPENDS "$<TARGET_FILE:accolix_renderpictures>" "${picture}" accolix_fonts
+                VERBATIM)
+            set_source_files_properties("${drawing}" PROPERTIES QT_RESOURCE_ALIAS "${stem}-100.argb")
+            list(APPEND drawings "${drawing}")
+        endforeach()
+        qt_add_resources(${target} "drawings" PREFIX "/images" OPTIONS --no-compress FILES ${drawings})
     endif()
     foreach(picture IN LISTS pictures)
         get_filename_component(name "${picture}" NAME)

@@ -176,6 +176,7 @@ void TestFonts::standInsOnlyForTheFacesTheSystemLacks()
     for (const QString& face : drawnWithCarried)
         expected.append({face, carried[face]});
     QCOMPARE(ProgramFonts::Missing(installed), expected);
+    QCOMPARE(ProgramFonts::EveryFaceStoodIn(installed), expected.size() == carried.size());
 }
 
 QTEST_MAIN(TestFonts)

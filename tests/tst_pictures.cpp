@@ -1,11 +1,16 @@
 // The pictures as a build without Qt Svg (Windows) carries them: drawn by the
-// renderer into PNG at every scaling, and the scaling chosen for a display.
+// renderer into PNG at every scaling, and the scaling chosen for a display;
+// and the first window's picture as the build drew it.
+#include "widgets/BuildDrawing.h"
 #include "widgets/PictureScales.h"
+#include "widgets/ProgramFonts.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +23,9 @@ private slots:
     void scalingForTheDisplay_data();
     void scalingForTheDisplay();
     void everyPictureAtEveryScaling();
+    void theFirstWindowsPictureAsTheBuildDrewIt();
+    void aDrawingNotWholeIsNone_data();
+    void aDrawingNotWholeIsNone();
 };
 
 void TestPictures::scalingForTheDisplay_data()
@@ -77,6 +85,56 @@ void TestPictures::everyPictureAtEveryScaling()
                      qPrintable(QStringLiteral("%1 at %2 %").arg(name).arg(percent)));
         }
     }
+}
+
+// What the program shows at start-up in place of drawing the picture: the
+// same pixels as this machine draws, where it has the build's faces; none
+// where it has others.
+void TestPictures::theFirstWindowsPictureAsTheBuildDrewIt()
+{
+    const QString svg = QStringLiteral(":/images/login_logo.svg");
+    const QResource resource(BuildDrawing::NameFor(svg));
+    QVERIFY(resource.isValid());
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+    const QImage built = BuildDrawing::Decode(resource.uncompressedData());
+    if (!ProgramFonts::EveryFaceStoodIn(QFontDatabase::families())) {
+        QCOMPARE(resource.uncompressedSize(), 0);
+        return;
+    }
+    QSvgRenderer vectors(svg);
+    QImage drawn(vectors.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    vectors.render(&painter, QRectF(drawn.rect()));
+    painter.end();
+    QCOMPARE(built, drawn);
+    QCOMPARE(BuildDrawing::Decode(BuildDrawing::Encode(drawn)), drawn);
+}
+
+void TestPictures::aDrawingNotWholeIsNone_data()
+{
+    QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(10, 20, 30, 40));
+    const QByteArray whole = BuildDrawing::Encode(image);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("the header alone") << whole.left(BuildDrawing::HeaderSize);
+    QTest::newRow("a pixel short") << whole.chopped(4);
+    QTest::newRow("a byte more") << whole + 'x';
+    QTest::newRow("another mark") << QByteArray(whole).replace(0, 4, "PNG ");
+    QByteArray noWidth = whole;
+    noWidth.replace(4, 4, QByteArray(4, '\0'));
+    QTest::newRow("no width") << noWidth;
+    QByteArray huge = whole;
+    huge.replace(8, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    QTest::newRow("a height past any picture") << huge;
+}
+
+void TestPictures::aDrawingNotWholeIsNone()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(BuildDrawing::Decode(bytes).isNull());
 }
 
 QTEST_MAIN(TestPictures)

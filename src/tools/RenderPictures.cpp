@@ -1,42 +1,79 @@
 // Draws SVG pictures into PNG files at every scaling of PictureScales, for a
-// build whose Qt has no SVG support; run by that build.
+// build whose Qt has no SVG support; or, with --drawn, into the build's
+// drawing at 100 % of BuildDrawing, with the carried fonts of FONTS_FOLDER,
+// for the first window of a build that has it. Run by the build.
 //   accolix_renderpictures OUTPUT_FOLDER PICTURE.svg...
+//   accolix_renderpictures --drawn FONTS_FOLDER OUTPUT_FOLDER PICTURE.svg...
+#include "widgets/BuildDrawing.h"
 #include "widgets/PictureScales.h"
+#include "widgets/ProgramFonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
 
+namespace {
+
+QImage drawn(QSvgRenderer& renderer, int percent)
+{
+    const QSize size = (QSizeF(renderer.defaultSize()) * percent / 100.0).toSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bool drawing = !args.isEmpty() && args.first() == QLatin1String("--drawn");
+    if (drawing && args.size() > 1) {
+        ProgramFonts::LoadFrom(args[1]);
+        args = args.mid(2);
+    }
     if (args.size() < 2) {
-        std::fputs("usage: accolix_renderpictures OUTPUT_FOLDER PICTURE.svg...\n", stderr);
+        std::fputs("usage: accolix_renderpictures [--drawn FONTS_FOLDER] OUTPUT_FOLDER "
+                   "PICTURE.svg...\n",
+                   stderr);
         return 2;
     }
     const QDir out(args[0]);
+    // A machine with one of the windows' faces would draw other texts: its
+    // drawing is left empty, and the program draws the picture itself.
+    const bool sameFaces = ProgramFonts::EveryFaceStoodIn(QFontDatabase::families());
     for (const QString& svg : args.mid(1)) {
         QSvgRenderer renderer(svg);
         if (!renderer.isValid()) {
             std::fprintf(stderr, "%s: not a picture\n", qPrintable(svg));
             return 1;
         }
+        if (drawing) {
+            QFile file(out.filePath(BuildDrawing::NameFor(QFileInfo(svg).fileName())));
+            const QByteArray bytes =
+                sameFaces ? BuildDrawing::Encode(drawn(renderer, 100)) : QByteArray();
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+                !file.flush()) {
+                std::fprintf(stderr, "%s: cannot be written\n", qPrintable(file.fileName()));
+                return 1;
+            }
+            continue;
+        }
         for (const int percent : PictureScales::Percents) {
-            const QSize size = (QSizeF(renderer.defaultSize()) * percent / 100.0).toSize();
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-            painter.end();
             const QString png =
                 out.filePath(PictureScales::PngFor(QFileInfo(svg).fileName(), percent));
-            if (!image.save(png, "PNG")) {
+            if (!drawn(renderer, percent).save(png, "PNG")) {
                 std::fprintf(stderr, "%s: cannot be written\n", qPrintable(png));
                 return 1;
             }

@@ -8,9 +8,14 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_library(accolix_guidepictures STATIC tools/GuidePictures.cpp tools/GuidePictures.h)
     target_link_libraries(accolix_guidepictures PUBLIC accolix_app)
 
-    # Draws the pictures as PNG for a build without Qt Svg.
-    add_executable(accolix_renderpictures tools/RenderPictures.cpp widgets/PictureScales.h)
-    target_link_libraries(accolix_renderpictures PRIVATE Qt6::Gui Qt6::Svg)
+    # Draws the pictures as PNG for a build without Qt Svg, and the first
+    # window's picture as the build's drawing.
+    add_executable(accolix_renderpictures tools/RenderPictures.cpp widgets/PictureScales.h
+        widgets/BuildDrawing.h widgets/ProgramFonts.cpp widgets/ProgramFonts.h)
+    target_link_libraries(accolix_renderpictures PRIVATE accolix_core Qt6::Gui Qt6::Svg)
+    if(NOT WIN32)
+        target_link_libraries(accolix_renderpictures PRIVATE Fontconfig::Fontconfig)
+    endif()
     target_include_directories(accolix_renderpictures PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
 

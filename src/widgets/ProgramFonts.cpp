@@ -135,16 +135,30 @@ QStringList Load(Faces faces)
 #endif
 }
 
-QList<StandIn> Missing(const QStringList& installed)
+namespace {
+
+const QList<StandIn>& standIns()
 {
-    static const QList<StandIn> standIns = {
+    static const QList<StandIn> all = {
         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
         {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")},
         {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")},
     };
+    return all;
+}
+
+} // namespace
+
+bool EveryFaceStoodIn(const QStringList& installed)
+{
+    return Missing(installed).size() == standIns().size();
+}
+
+QList<StandIn> Missing(const QStringList& installed)
+{
     QList<StandIn> missing;
-    for (const StandIn& standIn : standIns)
+    for (const StandIn& standIn : standIns())
         if (!installed.contains(standIn.face, Qt::CaseInsensitive))
             missing.append(standIn);
     return missing;

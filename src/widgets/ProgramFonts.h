@@ -62,5 +62,8 @@ struct StandIn
 };
 // The faces among those the windows name that the installed families lack.
 QList<StandIn> Missing(const QStringList& installed);
+// True when the installed families lack every face the windows name, so
+// that the carried families draw all of them.
+bool EveryFaceStoodIn(const QStringList& installed);
 
 } // namespace ProgramFonts

@@ -8,7 +8,12 @@
 #ifdef Q_OS_WIN
 #include "widgets/PictureScales.h"
 #else
+#include "widgets/BuildDrawing.h"
+#include "widgets/ProgramFonts.h"
+
+#include <QFontDatabase>
 #include <QIconEngine>
+#include <QResource>
 #include <QSemaphore>
 #include <QSvgRenderer>
 #include <QThread>
@@ -187,24 +192,43 @@ void TImage::setPicture(const QString& resource)
     m_renderer.reset();
     m_drawn = QPixmap();
     update();
-    if (m_drawnAhead)
+    if (m_drawnAhead && !TakeBuildDrawing())
         DrawAhead();
+}
+
+bool TImage::TakeBuildDrawing()
+{
+    if (m_picture.isEmpty() || devicePixelRatioF() != 1.0)
+        return false;
+    const QResource drawing(BuildDrawing::NameFor(m_picture));
+    if (!drawing.isValid() || drawing.compressionAlgorithm() != QResource::NoCompression)
+        return false;
+    QImage image = BuildDrawing::Decode(drawing.uncompressedData());
+    // Its texts in the faces the build drew them with.
+    if (image.size() != size() || !ProgramFonts::EveryFaceStoodIn(QFontDatabase::families()))
+        return false;
+    m_drawn = QPixmap::fromImage(std::move(image));
+    return true;
+}
+
+QSvgRenderer* TImage::Renderer()
+{
+    if (!m_renderer && !m_picture.isEmpty())
+        m_renderer = std::make_unique<QSvgRenderer>(m_picture);
+    return m_renderer && m_renderer->isValid() ? m_renderer.get() : nullptr;
 }
 
 void TImage::paintPicture()
 {
     QImage ahead = TakeAhead();
-    if (!m_renderer && !m_picture.isEmpty())
-        m_renderer = std::make_unique<QSvgRenderer>(m_picture);
-    if (!m_renderer || !m_renderer->isValid())
-        return;
     const auto draw = [this](QPainter& on) {
         on.setRenderHint(QPainter::Antialiasing);
         m_renderer->render(&on, QRectF(rect()));
     };
     QPainter painter(this);
     if (painter.worldTransform().type() > QTransform::TxTranslate) {
-        draw(painter);
+        if (Renderer())
+            draw(painter);
         return;
     }
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
@@ -212,6 +236,8 @@ void TImage::paintPicture()
     if (ahead.size() == pixels && ahead.devicePixelRatio() == ratio)
         m_drawn = QPixmap::fromImage(std::move(ahead));
     if (m_drawn.size() != pixels || m_drawn.devicePixelRatioF() != ratio) {
+        if (!Renderer())
+            return;
         QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
         drawn.setDevicePixelRatio(ratio);
         drawn.fill(Qt::transparent);

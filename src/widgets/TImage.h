@@ -30,7 +30,8 @@ public:
     void setPicture(const QString& resource);
 
     // A picture its window shows at once is drawn on another thread from the
-    // moment it is set, at the size it has then: its window's first paint
+    // moment it is set, at the size it has then, or taken as the build drew
+    // it where that is the same (BuildDrawing.h): its window's first paint
     // need not draw it. Set before the picture.
     bool drawnAhead() const { return m_drawnAhead; }
     void setDrawnAhead(bool ahead) { m_drawnAhead = ahead; }
@@ -58,6 +59,14 @@ private:
     void paintPicture();
     // What was drawn ahead, once done; null when nothing was.
     QImage TakeAhead();
+#ifndef Q_OS_WIN
+    // The build's drawing of the picture, taken when this machine would draw
+    // the same; false when it would not, or there is none.
+    bool TakeBuildDrawing();
+    // The picture's renderer, read when first needed; null when the picture
+    // cannot be drawn.
+    QSvgRenderer* Renderer();
+#endif
 
     QString m_picture;
     bool m_link = false;
