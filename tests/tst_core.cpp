@@ -4,6 +4,7 @@
 
 #include "core/access/Crypt.h"
 #include "core/access/PasswordStore.h"
+#include "core/io/AsideThread.h"
 #include "core/io/FileAccess.h"
 #include "core/io/FileFault.h"
 #include "core/io/Log.h"
@@ -24,12 +25,14 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtTest>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +106,7 @@ private slots:
     void compactionKeepsTheList();
     void startUpRestoresOtherDays();
     void strayTemporariesAreRemoved();
+    void workBesideRunsWhereTheProgramMay();
     void oneProgramPerFolder();
     void lockThatIsNotAFile_data();
     void lockThatIsNotAFile();
@@ -727,6 +731,31 @@ void TestCore::startUpRestoresOtherDays()
              QByteArray("earlier version\r\n"));
     QCOMPARE(env.readFile(Today + ".recovery"), QByteArray("today\r\n"));
     QCOMPARE(env.readFile("notes.recovery"), QByteArray("x"));
+}
+
+// The work started beside the calling thread runs, is done once its thread
+// is gone, and may then use every processor the program may.
+void TestCore::workBesideRunsWhereTheProgramMay()
+{
+    std::atomic<bool> ran = false;
+#ifdef Q_OS_LINUX
+    cpu_set_t allowed;
+    QCOMPARE(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    cpu_set_t inside;
+    CPU_ZERO(&inside);
+#endif
+    {
+        const std::jthread beside = AsideThread::Start([&] {
+#ifdef Q_OS_LINUX
+            (void)sched_getaffinity(0, sizeof inside, &inside);
+#endif
+            ran = true;
+        });
+    }
+    QVERIFY(ran);
+#ifdef Q_OS_LINUX
+    QVERIFY(CPU_EQUAL(&inside, &allowed));
+#endif
 }
 
 void TestCore::strayTemporariesAreRemoved()

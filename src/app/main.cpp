@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "core/archive/DayScan.h"
+#include "core/io/AsideThread.h"
 #include "core/io/ProgramLock.h"
 #include "gui/start/Startup.h"
 #include "widgets/KeyboardFocus.h"
@@ -27,8 +28,10 @@ int main(int argc, char* argv[])
     // restored before its outcome is known.
     ProgramLock lock;
     (void)ProgramLock::Path();
-    std::future<ProgramLock::Result> locked =
-        std::async(std::launch::async, [&lock] { return lock.Acquire(); });
+    std::promise<ProgramLock::Result> acquired;
+    std::future<ProgramLock::Result> locked = acquired.get_future();
+    const std::jthread locking =
+        AsideThread::Start([&lock, &acquired] { acquired.set_value(lock.Acquire()); });
 
     // Qt fills the large shapes of the login window's picture on its pool of
     // threads; made now, beside the fonts, they are not made in the middle of

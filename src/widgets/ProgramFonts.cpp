@@ -1,5 +1,6 @@
 #include "widgets/ProgramFonts.h"
 
+#include "core/io/AsideThread.h"
 #include "core/io/ProgramFolder.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ ConfigAhead::ConfigAhead()
     // Qt's font database asks for the same configuration when it starts; read
     // once here, it is there when asked for. fontconfig makes it safely from
     // any thread.
-    m_reading = std::thread([] { (void)FcInit(); });
+    m_reading = AsideThread::Start([] { (void)FcInit(); });
 #endif
 }
 

@@ -45,7 +45,7 @@ public:
     void Wait();
 
 private:
-    std::thread m_reading;
+    std::jthread m_reading;
 };
 
 QStringList Load(Faces faces = Faces::All);
