@@ -1,5 +1,6 @@
 #include "core/archive/DayScan.h"
 
+#include "core/io/AsideThread.h"
 #include "core/io/FileAccess.h"
 #include "core/register/VisitLine.h"
 
@@ -111,9 +112,9 @@ struct DayScan::State
             return;
         }
         // Without a second thread, this one does every day by itself.
-        std::thread helper;
+        std::jthread helper;
         try {
-            helper = std::thread([this] { Work(); });
+            helper = AsideThread::Start([this] { Work(); });
         } catch (const std::system_error&) {
         }
         Work();
