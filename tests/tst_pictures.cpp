@@ -15,6 +15,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A picture as the program draws it at a size.
+QImage drawnAt(QSvgRenderer& vectors, const QSize& size)
+{
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    vectors.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return drawn;
+}
+
+} // namespace
+
 class TestPictures : public QObject
 {
     Q_OBJECT
@@ -73,12 +89,7 @@ void TestPictures::everyPictureAtEveryScaling()
             const QImage png(QDir(out.path()).filePath(PictureScales::PngFor(name, percent)));
             const QSize size = (QSizeF(vectors.defaultSize()) * percent / 100.0).toSize();
             QCOMPARE(png.size(), size);
-            QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(Qt::transparent);
-            QPainter painter(&drawn);
-            painter.setRenderHint(QPainter::Antialiasing);
-            vectors.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-            painter.end();
+            const QImage drawn = drawnAt(vectors, size);
             // Compared as PNG keeps them, without premultiplied alpha.
             QVERIFY2(png.convertToFormat(QImage::Format_ARGB32) ==
                          drawn.convertToFormat(QImage::Format_ARGB32),
@@ -102,12 +113,7 @@ void TestPictures::theFirstWindowsPictureAsTheBuildDrewIt()
         return;
     }
     QSvgRenderer vectors(svg);
-    QImage drawn(vectors.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    QPainter painter(&drawn);
-    painter.setRenderHint(QPainter::Antialiasing);
-    vectors.render(&painter, QRectF(drawn.rect()));
-    painter.end();
+    const QImage drawn = drawnAt(vectors, vectors.defaultSize());
     QCOMPARE(built, drawn);
     QCOMPARE(BuildDrawing::Decode(BuildDrawing::Encode(drawn)), drawn);
 }
