@@ -33,9 +33,11 @@ int main(int argc, char* argv[])
     const std::jthread locking =
         AsideThread::Start([&lock, &acquired] { acquired.set_value(lock.Acquire()); });
 
-    // Qt fills the large shapes of the login window's picture on its pool of
-    // threads; made now, beside the fonts, they are not made in the middle of
-    // the first paint, where a busy machine is slow to give them a processor.
+    // Qt fills the login window's large shapes (its background, and its
+    // picture where that is drawn rather than taken as the build drew it) on
+    // its pool of threads; made now, beside the fonts, they are not made in
+    // the middle of the first paint, where a busy machine is slow to give
+    // them a processor.
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
     // Each holds its thread until all are there, so that none is reused.

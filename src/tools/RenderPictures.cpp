@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     const QDir out(args[0]);
     // A machine with one of the windows' faces would draw other texts: its
     // drawing is left empty, and the program draws the picture itself.
-    const bool sameFaces = ProgramFonts::EveryFaceStoodIn(QFontDatabase::families());
+    const bool sameFaces = drawing && ProgramFonts::EveryFaceStoodIn(QFontDatabase::families());
     for (const QString& svg : args.mid(1)) {
         QSvgRenderer renderer(svg);
         if (!renderer.isValid()) {

@@ -201,11 +201,12 @@ bool TImage::TakeBuildDrawing()
     if (m_picture.isEmpty() || devicePixelRatioF() != 1.0)
         return false;
     const QResource drawing(BuildDrawing::NameFor(m_picture));
-    if (!drawing.isValid() || drawing.compressionAlgorithm() != QResource::NoCompression)
+    // Its texts in the faces the build drew them with.
+    if (!drawing.isValid() || drawing.compressionAlgorithm() != QResource::NoCompression ||
+        !ProgramFonts::EveryFaceStoodIn(QFontDatabase::families()))
         return false;
     QImage image = BuildDrawing::Decode(drawing.uncompressedData());
-    // Its texts in the faces the build drew them with.
-    if (image.size() != size() || !ProgramFonts::EveryFaceStoodIn(QFontDatabase::families()))
+    if (image.size() != size())
         return false;
     m_drawn = QPixmap::fromImage(std::move(image));
     return true;
