@@ -86,12 +86,18 @@ while read -r soname path; do
     [[ "$soname" =~ $system_libs ]] && continue
     cp -L "$path" "$folder/lib/$soname"
     carried+=("$path")
-done < <(ldd build/Accolix/Accolix "$pq" "${plugins[@]/#/$qt_plugins/}" |
+done < <(ldd build/Accolix/Accolix build/Accolix/lib*.so "$pq" "${plugins[@]/#/$qt_plugins/}" |
          awk '$2 == "=>" { print $1, $3 }' | sort -u)
 
 # An rpath, not a runpath: it is searched before LD_LIBRARY_PATH and for the
 # libraries' own dependencies too, so no Qt of the system is ever mixed in.
 patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$folder/Accolix.bin"
+# The program's own libraries, which it loads from beside itself on first use.
+own_libs=("$folder"/lib*.so)
+for lib in "${own_libs[@]}"; do
+    strip --strip-unneeded "$lib"
+    patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$lib"
+done
 for lib in "$folder"/lib/*; do
     patchelf --force-rpath --set-rpath '$ORIGIN' "$lib"
 done
@@ -117,7 +123,8 @@ while read -r soname path; do
         echo "The packaged program would load $soname from $path" >&2
         exit 1
     fi
-done < <(ldd "$folder/Accolix.bin" "$folder/lib/libpq.so.5" "${plugins[@]/#/$folder/plugins/}" |
+done < <(ldd "$folder/Accolix.bin" "${own_libs[@]}" "$folder/lib/libpq.so.5" \
+             "${plugins[@]/#/$folder/plugins/}" |
          awk '$2 == "=>" { print $1, $3 }')
 
 archive="dist/$name.tar.gz"

@@ -1,10 +1,12 @@
 #include "PdfText.h"
 #include "RegisterFixture.h"
 
+#include "core/io/LateLibrary.h"
 #include "core/register/VisitLine.h"
 #include "gui/archive/MenuStorico.h"
 #include "gui/archive/Storico_Visite.h"
 #include "report/PrintDialog.h"
+#include "report/QtPrinter.h"
 #include "report/Report.h"
 
 #include <QComboBox>
@@ -84,6 +86,9 @@ private slots:
     void controlCharactersPrintAsOneBlank();
     void bodyPrintsAtEightPoints();
     void printedFileIsOfferedUnderTheDay();
+    void chosenPagesArePrinted_data();
+    void chosenPagesArePrinted();
+    void thePrinterIsLoadedFromBesideTheProgram();
     void pagination_data();
     void pagination();
 };
@@ -420,6 +425,74 @@ void TestReport::printedFileIsOfferedUnderTheDay()
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (QDir(documents).exists())
         QCOMPARE(QFileInfo(offered).absolutePath(), QDir(documents).absolutePath());
+}
+
+// What the dialog leaves on the printer: the pages typed count only where
+// "Pagine" is chosen, and a dialog keeps them typed when "Tutte" is chosen.
+void TestReport::chosenPagesArePrinted_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("all") << int(QPrinter::AllPages) << QString() << QList<int>{1, 2, 3};
+    QTest::newRow("pages 2-3") << int(QPrinter::PageRange) << "2-3" << QList<int>{2, 3};
+    QTest::newRow("page 3") << int(QPrinter::PageRange) << "3" << QList<int>{3};
+    QTest::newRow("all, pages typed before")
+        << int(QPrinter::AllPages) << "2" << QList<int>{1, 2, 3};
+}
+
+void TestReport::chosenPagesArePrinted()
+{
+    QFETCH(int, range);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, printed);
+    TestEnvironment env;
+    QByteArray file;
+    for (int n = 1; n <= 120; ++n)
+        file += line(n).toLatin1() + "\r\n";
+    env.writeFile("Registro_Visite_del_05_03_2024.acx", file);
+    const QString pdf = env.savedAs("pages.pdf");
+    const PrintAnswer answer([&](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        if (!typed.isEmpty())
+            printer->setPageRanges(QPageRanges::fromString(typed));
+        printer->setPrintRange(QPrinter::PrintRange(range));
+        return true;
+    });
+    Register reg(env);
+    reg.open();
+    reg.click("cmdStampa");
+    QVERIFY(env.takeBoxes().isEmpty());
+
+    const QStringList pages = PdfText::Pages(pdf);
+    QCOMPARE(pages.size(), printed.size());
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        QVERIFY2(pages[i].contains(QStringLiteral("Pagina %1 di 3").arg(printed[i])),
+                 qPrintable(pages[i]));
+}
+
+// The program is built without Qt's printing and loads it with the printer
+// beside it; this test, linked with that library, holds the same one.
+void TestReport::thePrinterIsLoadedFromBesideTheProgram()
+{
+    const QString beside = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR "libaccolix_printing.so");
+    const Result<void*> loaded = LateLibrary::Load(beside, NewQtPrinterFunction);
+    QVERIFY2(loaded, qPrintable(loaded.reason()));
+    QCOMPARE(*loaded, LateLibrary::Held(NewQtPrinterFunction));
+    QCOMPARE(LateLibrary::Function(QStringLiteral("libaccolix_printing.so"), NewQtPrinterFunction),
+             loaded);
+
+    TestEnvironment env;
+    const Result<void*> missing =
+        LateLibrary::Load(env.file("libaccolix_printing.so"), NewQtPrinterFunction);
+    QVERIFY(!missing);
+    QVERIFY2(missing.reason().contains(env.file("libaccolix_printing.so")),
+             qPrintable(missing.reason()));
+    const Result<void*> unknown = LateLibrary::Load(beside, "accolix_NoSuchFunction");
+    QVERIFY(!unknown);
+    QVERIFY2(unknown.reason().contains("accolix_NoSuchFunction"), qPrintable(unknown.reason()));
+    QVERIFY(!LateLibrary::Held("accolix_NoSuchFunction"));
 }
 
 // The engine alone: a title band, a body that splits line by line, a footer,

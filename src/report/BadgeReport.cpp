@@ -3,15 +3,13 @@
 #include "core/access/PasswordStore.h"
 #include "core/privacy/Settings.h"
 #include "core/text/FormatSettings.h"
-#include "report/PrintDialog.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
+#include "report/TPrinter.h"
 #include "report/TextReport.h"
 
 #include <QCollator>
 #include <QFontMetricsF>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 #include <new>
 
@@ -257,19 +255,20 @@ Result<> PrintBadges(const QList<Content>& contents, QWidget* window)
         const QList<QPageSize> offered = {PageSize(Format::Label),
                                           several ? CardSheet() : PageSize(Format::Card)};
 
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(
+        const std::unique_ptr<TPrinter> printer = TPrinter::New();
+        if (!printer)
+            return Failure{QStringLiteral("Impossibile avviare la stampa.")};
+        printer->SetDocName(
             DocumentName(several ? QStringLiteral("Badge visitatori attesi")
                                  : QStringLiteral("Badge ") + contents.value(0).visitor));
-        if (last && !last->printer.isEmpty() &&
-            QPrinterInfo::availablePrinterNames().contains(last->printer))
-            printer.setPrinterName(last->printer);
-        printer.setPageLayout(QPageLayout(offered[remembered == Format::Card ? 1 : 0],
-                                          QPageLayout::Portrait, QMarginsF(),
-                                          QPageLayout::Millimeter));
-        if (!PrintDialog::Exec(&printer, window, offered))
+        if (last)
+            printer->ChoosePrinter(last->printer);
+        printer->Device().setPageLayout(QPageLayout(offered[remembered == Format::Card ? 1 : 0],
+                                                    QPageLayout::Portrait, QMarginsF(),
+                                                    QPageLayout::Millimeter));
+        if (!printer->Exec(window, offered))
             return {};
-        const QPageSize chosenSize = printer.pageLayout().pageSize();
+        const QPageSize chosenSize = printer->Device().pageLayout().pageSize();
         const Format format = chosenSize.isEquivalentTo(offered[1]) ? Format::Card
                               : chosenSize.isEquivalentTo(offered[0])
                                   ? Format::Label
@@ -278,14 +277,14 @@ Result<> PrintBadges(const QList<Content>& contents, QWidget* window)
             several ? CreateAll(contents, format) : Create(contents.value(0), format);
         if (Result<> printed = report->Prepare(); !printed)
             return printed;
-        if (Result<> printed = PrintOn(printer, *report, printer.docName()); !printed)
+        if (Result<> printed = PrintOn(*printer, *report, printer->DocName()); !printed)
             return printed;
         // Remembered only once printed; a store that cannot take it is no
         // reason to tell the operator anything (the log has it).
         // A file printed to is no printer to remember.
         Settings::Badge chosen{last ? last->printer : QString(), Key(format)};
-        if (printer.outputFileName().isEmpty())
-            chosen.printer = printer.printerName();
+        if (!printer->ToFile())
+            chosen.printer = printer->PrinterName();
         if (!last || *last != chosen)
             (void)Settings::WriteBadge(store, chosen);
         return {};

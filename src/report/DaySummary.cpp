@@ -3,11 +3,9 @@
 #include "core/io/Clock.h"
 #include "core/text/FormatSettings.h"
 #include "core/text/Text.h"
-#include "report/PrintDialog.h"
 #include "report/Report.h"
 #include "report/ReportPrinting.h"
 
-#include <QPrinter>
 #include <new>
 
 namespace DaySummary {

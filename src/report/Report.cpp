@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <cmath>
 
 namespace Report {
@@ -252,8 +251,7 @@ Result<> TReport::Print(QPagedPaintDevice& device) const
 {
     device.setPageLayout(m_layout);
     const QPageRanges ranges = device.pageRanges();
-    const auto* printer = dynamic_cast<const QPrinter*>(&device);
-    const bool all = ranges.isEmpty() || (printer && printer->printRange() != QPrinter::PageRange);
+    const bool all = ranges.isEmpty();
 
     QPainter painter;
     if (!painter.begin(&device))

@@ -2,12 +2,11 @@
 
 #include "core/io/SafeWrite.h"
 #include "core/text/Text.h"
-#include "report/PrintDialog.h"
 #include "report/Report.h"
+#include "report/TPrinter.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <new>
 
 namespace Report {
@@ -34,35 +33,37 @@ namespace {
 
 Result<> PrintThroughDialog(const TReport& report, const QString& docName, QWidget* window)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(docName);
-    printer.setPageLayout(report.pageLayout());
-    if (!PrintDialog::Exec(&printer, window))
+    const std::unique_ptr<TPrinter> printer = TPrinter::New();
+    if (!printer)
+        return Failure{QStringLiteral("Impossibile avviare la stampa.")};
+    printer->SetDocName(docName);
+    printer->Device().setPageLayout(report.pageLayout());
+    if (!printer->Exec(window, {}))
         return {};
-    return PrintOn(printer, report, docName);
+    return PrintOn(*printer, report, docName);
 }
 
 } // namespace
 
-Result<> PrintOn(QPrinter& printer, const TReport& report, const QString& docName)
+Result<> PrintOn(TPrinter& printer, const TReport& report, const QString& docName)
 {
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
-        return report.Print(printer);
+    const QString file = printer.PdfFile();
+    if (file.isEmpty())
+        return report.Print(printer.Device());
     // A file is written whole or not at all: the pages are made in memory
     // and saved like any other file of the program.
     QBuffer pages;
     pages.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&pages);
-        pdf.setResolution(printer.resolution());
+        pdf.setResolution(printer.Resolution());
         pdf.setTitle(docName);
         pdf.setCreator(QStringLiteral("Accolix"));
-        if (printer.printRange() == QPrinter::PageRange)
-            pdf.setPageRanges(printer.pageRanges());
+        pdf.setPageRanges(printer.Device().pageRanges());
         if (Result<> printed = report.Print(pdf); !printed)
             return printed;
     }
-    if (!SafeWrite::Replace(printer.outputFileName(), pages.data()))
+    if (!SafeWrite::Replace(file, pages.data()))
         return Failure{QStringLiteral("Impossibile completare la stampa.")};
     return {};
 }

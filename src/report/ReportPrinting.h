@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class QPrinter;
 class QWidget;
+class TPrinter;
 
 namespace Report {
 
@@ -23,6 +23,6 @@ QString DocumentName(const QString& title);
 Result<> Print(TReport& report, const QString& docName, QWidget* window);
 // Prints a prepared report on a printer that the print dialog set up; a file
 // is made in memory and saved whole.
-Result<> PrintOn(QPrinter& printer, const TReport& report, const QString& docName);
+Result<> PrintOn(TPrinter& printer, const TReport& report, const QString& docName);
 
 } // namespace Report
