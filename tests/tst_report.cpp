@@ -8,6 +8,7 @@
 #include "report/PrintDialog.h"
 #include "report/QtPrinter.h"
 #include "report/Report.h"
+#include "widgets/QtSvgPicture.h"
 
 #include <QComboBox>
 #include <QPdfWriter>
@@ -88,7 +89,8 @@ private slots:
     void printedFileIsOfferedUnderTheDay();
     void chosenPagesArePrinted_data();
     void chosenPagesArePrinted();
-    void thePrinterIsLoadedFromBesideTheProgram();
+    void theLateLibrariesLoadFromBesideTheProgram_data();
+    void theLateLibrariesLoadFromBesideTheProgram();
     void pagination_data();
     void pagination();
 };
@@ -472,23 +474,30 @@ void TestReport::chosenPagesArePrinted()
                  qPrintable(pages[i]));
 }
 
-// The program is built without Qt's printing and loads it with the printer
-// beside it; this test, linked with that library, holds the same one.
-void TestReport::thePrinterIsLoadedFromBesideTheProgram()
+// The program is built without Qt's printing and SVG libraries and loads them
+// with its own beside it; this test, linked with those, holds the same ones.
+void TestReport::theLateLibrariesLoadFromBesideTheProgram_data()
 {
-    const QString beside = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR "libaccolix_printing.so");
-    const Result<void*> loaded = LateLibrary::Load(beside, NewQtPrinterFunction);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("function");
+    QTest::newRow("printer") << "libaccolix_printing.so" << QByteArray(NewQtPrinterFunction);
+    QTest::newRow("pictures") << "libaccolix_svg.so" << QByteArray(ReadQtSvgPictureFunction);
+}
+
+void TestReport::theLateLibrariesLoadFromBesideTheProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, function);
+    const QString beside = QStringLiteral(ACCOLIX_BUILT_PROGRAM_DIR) + name;
+    const Result<void*> loaded = LateLibrary::Load(beside, function.constData());
     QVERIFY2(loaded, qPrintable(loaded.reason()));
-    QCOMPARE(*loaded, LateLibrary::Held(NewQtPrinterFunction));
-    QCOMPARE(LateLibrary::Function(QStringLiteral("libaccolix_printing.so"), NewQtPrinterFunction),
-             loaded);
+    QCOMPARE(*loaded, LateLibrary::Held(function.constData()));
+    QCOMPARE(LateLibrary::Function(name, function.constData()), loaded);
 
     TestEnvironment env;
-    const Result<void*> missing =
-        LateLibrary::Load(env.file("libaccolix_printing.so"), NewQtPrinterFunction);
+    const Result<void*> missing = LateLibrary::Load(env.file(name), function.constData());
     QVERIFY(!missing);
-    QVERIFY2(missing.reason().contains(env.file("libaccolix_printing.so")),
-             qPrintable(missing.reason()));
+    QVERIFY2(missing.reason().contains(env.file(name)), qPrintable(missing.reason()));
     const Result<void*> unknown = LateLibrary::Load(beside, "accolix_NoSuchFunction");
     QVERIFY(!unknown);
     QVERIFY2(unknown.reason().contains("accolix_NoSuchFunction"), qPrintable(unknown.reason()));

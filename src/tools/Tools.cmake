@@ -6,7 +6,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     # The pictures of the windows for the guide; the guide maker and its test
     # drive the windows through it.
     add_library(accolix_guidepictures STATIC tools/GuidePictures.cpp tools/GuidePictures.h)
-    target_link_libraries(accolix_guidepictures PUBLIC accolix_app accolix_printing)
+    target_link_libraries(accolix_guidepictures PUBLIC accolix_app)
+    accolix_hold_late_libraries(accolix_guidepictures)
 
     # Draws the pictures as PNG for a build without Qt Svg, and the first
     # window's picture as the build's drawing.

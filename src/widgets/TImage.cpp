@@ -10,12 +10,12 @@
 #else
 #include "widgets/BuildDrawing.h"
 #include "widgets/ProgramFonts.h"
+#include "widgets/TVectorPicture.h"
 
 #include <QFontDatabase>
 #include <QIconEngine>
 #include <QResource>
 #include <QSemaphore>
-#include <QSvgRenderer>
 #include <QThread>
 #include <QThreadPool>
 #endif
@@ -96,13 +96,15 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
-        QSvgRenderer renderer(m_resource);
+        const std::unique_ptr<TVectorPicture> picture = TVectorPicture::Read(m_resource);
+        if (!picture)
+            return;
         // Centred at its own proportions, as Qt's engine draws it.
-        QSize size = renderer.defaultSize();
+        QSize size = picture->DefaultSize();
         size.scale(rect.size(), Qt::KeepAspectRatio);
         QRect at(QPoint(), size);
         at.moveCenter(rect.center());
-        renderer.render(painter, at);
+        picture->Render(painter, at);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -132,7 +134,7 @@ QIcon TImage::Icon(const QString& resource)
 struct TImage::Ahead
 {
     // Read there when the picture had no renderer yet.
-    std::unique_ptr<QSvgRenderer> renderer;
+    std::unique_ptr<TVectorPicture> renderer;
     QImage image;
     QSemaphore done;
 };
@@ -140,25 +142,26 @@ struct TImage::Ahead
 void TImage::DrawAhead()
 {
     (void)TakeAhead();
-    if (m_picture.isEmpty() || size().isEmpty() || (m_renderer && !m_renderer->isValid()))
+    if (m_picture.isEmpty() || size().isEmpty() || (m_renderer && !m_renderer->IsValid()))
         return;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     auto ahead = std::make_shared<Ahead>();
     // The renderer stays untouched here until the drawing is taken.
-    QSvgRenderer* renderer = m_renderer.get();
+    TVectorPicture* renderer = m_renderer.get();
     const QString resource = m_picture;
     QThread* home = thread();
     const QRectF area(rect());
     if (QThreadPool::globalInstance()->tryStart(
             [ahead, renderer, resource, home, area, pixels, ratio] {
-                QSvgRenderer* drawer = renderer;
+                TVectorPicture* drawer = renderer;
                 if (!drawer) {
-                    ahead->renderer = std::make_unique<QSvgRenderer>(resource);
-                    ahead->renderer->moveToThread(home);
+                    ahead->renderer = TVectorPicture::Read(resource);
+                    if (ahead->renderer)
+                        ahead->renderer->MoveToThread(home);
                     drawer = ahead->renderer.get();
                 }
-                if (drawer->isValid()) {
+                if (drawer && drawer->IsValid()) {
                     // Made there too: a fresh image's first fill costs as much as a
                     // control.
                     ahead->image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -166,7 +169,7 @@ void TImage::DrawAhead()
                     ahead->image.fill(Qt::transparent);
                     QPainter picture(&ahead->image);
                     picture.setRenderHint(QPainter::Antialiasing);
-                    drawer->render(&picture, area);
+                    drawer->Render(&picture, area);
                 }
                 ahead->done.release();
             }))
@@ -212,11 +215,11 @@ bool TImage::TakeBuildDrawing()
     return true;
 }
 
-QSvgRenderer* TImage::Renderer()
+TVectorPicture* TImage::Renderer()
 {
     if (!m_renderer && !m_picture.isEmpty())
-        m_renderer = std::make_unique<QSvgRenderer>(m_picture);
-    return m_renderer && m_renderer->isValid() ? m_renderer.get() : nullptr;
+        m_renderer = TVectorPicture::Read(m_picture);
+    return m_renderer && m_renderer->IsValid() ? m_renderer.get() : nullptr;
 }
 
 void TImage::paintPicture()
@@ -224,7 +227,7 @@ void TImage::paintPicture()
     QImage ahead = TakeAhead();
     const auto draw = [this](QPainter& on) {
         on.setRenderHint(QPainter::Antialiasing);
-        m_renderer->render(&on, QRectF(rect()));
+        m_renderer->Render(&on, QRectF(rect()));
     };
     QPainter painter(this);
     if (painter.worldTransform().type() > QTransform::TxTranslate) {

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class QSvgRenderer;
+class TVectorPicture;
 
 // A picture drawn from an SVG resource at whatever size and scaling it is
 // shown, which can also serve as a button. Where Qt has no SVG support
@@ -65,7 +65,7 @@ private:
     bool TakeBuildDrawing();
     // The picture's renderer, read when first needed; null when the picture
     // cannot be drawn.
-    QSvgRenderer* Renderer();
+    TVectorPicture* Renderer();
 #endif
 
     QString m_picture;
@@ -73,7 +73,7 @@ private:
     bool m_drawnAhead = false;
 #ifndef Q_OS_WIN
     // Read from its resource when first drawn, on whichever thread draws it.
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    std::unique_ptr<TVectorPicture> m_renderer;
     struct Ahead;
     std::shared_ptr<Ahead> m_ahead;
 #endif
