@@ -69,6 +69,22 @@ function(accolix_add_pictures target)
         set(drawings)
         foreach(picture IN LISTS pictures)
             get_filename_component(stem "${picture}" NAME_WE)
+            if(stem STREQUAL "logo")
+                # The window icon, at the sizes of widgets/BuildDrawing.h.
+                set(icons)
+                foreach(pixels 16 32 64 128)
+                    list(APPEND icons "${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-icon${pixels}.argb")
+                    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-icon${pixels}.argb"
+                        PROPERTIES QT_RESOURCE_ALIAS "${stem}-icon${pixels}.argb")
+                endforeach()
+                add_custom_command(OUTPUT ${icons}
+                    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+                            $<TARGET_FILE:accolix_renderpictures> --icon
+                            "${CMAKE_CURRENT_BINARY_DIR}/images" "${picture}"
+                    DEPENDS "$<TARGET_FILE:accolix_renderpictures>" "${picture}"
+                    VERBATIM)
+                list(APPEND drawings ${icons})
+            endif()
             if(NOT stem STREQUAL "login_logo")
                 continue()
             endif()

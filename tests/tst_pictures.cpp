@@ -4,6 +4,7 @@
 #include "widgets/BuildDrawing.h"
 #include "widgets/PictureScales.h"
 #include "widgets/ProgramFonts.h"
+#include "widgets/TImage.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -42,6 +43,7 @@ private slots:
     void theFirstWindowsPictureAsTheBuildDrewIt();
     void aDrawingNotWholeIsNone_data();
     void aDrawingNotWholeIsNone();
+    void theWindowIconAsTheBuildDrewIt();
 };
 
 void TestPictures::scalingForTheDisplay_data()
@@ -141,6 +143,34 @@ void TestPictures::aDrawingNotWholeIsNone()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(BuildDrawing::Decode(bytes).isNull());
+}
+
+// The window icon at the sizes X11 asks for, as the build drew it, and at
+// any other size as drawn here: the same pixels as its SVG gives, in a
+// square as large, without drawing the SVG for the first window.
+void TestPictures::theWindowIconAsTheBuildDrewIt()
+{
+    const QString svg = QStringLiteral(":/images/logo.svg");
+    QSvgRenderer vectors(svg);
+    QCOMPARE(vectors.defaultSize().width(), vectors.defaultSize().height());
+    const QIcon icon = TImage::Icon(svg);
+    for (const int pixels : {16, 32, 64, 128, 48, 20}) {
+        const bool built =
+            std::find(std::begin(BuildDrawing::IconSizes), std::end(BuildDrawing::IconSizes),
+                      pixels) != std::end(BuildDrawing::IconSizes);
+        const QResource resource(BuildDrawing::IconNameFor(svg, pixels));
+        QCOMPARE(resource.isValid(), built);
+        if (built)
+            QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        QImage drawn(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        vectors.render(&painter, QRectF(drawn.rect()));
+        painter.end();
+        QCOMPARE(icon.pixmap(QSize(pixels, pixels)).toImage(), drawn);
+        if (built)
+            QCOMPARE(BuildDrawing::Decode(resource.uncompressedData()), drawn);
+    }
 }
 
 QTEST_MAIN(TestPictures)

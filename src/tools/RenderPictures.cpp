@@ -1,9 +1,12 @@
 // Draws SVG pictures into PNG files at every scaling of PictureScales, for a
 // build whose Qt has no SVG support; or, with --drawn, into the build's
 // drawing at 100 % of BuildDrawing, with the carried fonts of FONTS_FOLDER,
-// for the first window of a build that has it. Run by the build.
+// for the first window of a build that has it; or, with --icon, into the
+// build's drawings of the window icon at BuildDrawing's icon sizes. Run by
+// the build.
 //   accolix_renderpictures OUTPUT_FOLDER PICTURE.svg...
 //   accolix_renderpictures --drawn FONTS_FOLDER OUTPUT_FOLDER PICTURE.svg...
+//   accolix_renderpictures --icon OUTPUT_FOLDER PICTURE.svg
 #include "widgets/BuildDrawing.h"
 #include "widgets/PictureScales.h"
 #include "widgets/ProgramFonts.h"
@@ -32,6 +35,26 @@ QImage drawn(QSvgRenderer& renderer, int percent)
     return image;
 }
 
+// As the window icon draws itself at that size.
+QImage iconAt(QSvgRenderer& renderer, int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, BuildDrawing::IconArea(renderer.defaultSize(), image.rect()));
+    painter.end();
+    return image;
+}
+
+bool written(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    std::fprintf(stderr, "%s: cannot be written\n", qPrintable(path));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -39,12 +62,15 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     const bool drawing = !args.isEmpty() && args.first() == QLatin1String("--drawn");
+    const bool icon = !args.isEmpty() && args.first() == QLatin1String("--icon");
     if (drawing && args.size() > 1) {
         ProgramFonts::LoadFrom(args[1]);
         args = args.mid(2);
     }
+    if (icon)
+        args = args.mid(1);
     if (args.size() < 2) {
-        std::fputs("usage: accolix_renderpictures [--drawn FONTS_FOLDER] OUTPUT_FOLDER "
+        std::fputs("usage: accolix_renderpictures [--drawn FONTS_FOLDER | --icon] OUTPUT_FOLDER "
                    "PICTURE.svg...\n",
                    stderr);
         return 2;
@@ -60,14 +86,18 @@ int main(int argc, char* argv[])
             return 1;
         }
         if (drawing) {
-            QFile file(out.filePath(BuildDrawing::NameFor(QFileInfo(svg).fileName())));
             const QByteArray bytes =
                 sameFaces ? BuildDrawing::Encode(drawn(renderer, 100)) : QByteArray();
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-                !file.flush()) {
-                std::fprintf(stderr, "%s: cannot be written\n", qPrintable(file.fileName()));
+            if (!written(out.filePath(BuildDrawing::NameFor(QFileInfo(svg).fileName())), bytes))
                 return 1;
-            }
+            continue;
+        }
+        if (icon) {
+            for (const int pixels : BuildDrawing::IconSizes)
+                if (!written(
+                        out.filePath(BuildDrawing::IconNameFor(QFileInfo(svg).fileName(), pixels)),
+                        BuildDrawing::Encode(iconAt(renderer, pixels))))
+                    return 1;
             continue;
         }
         for (const int percent : PictureScales::Percents) {

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QtEndian>
 
@@ -22,6 +24,29 @@ inline QString NameFor(QString svg)
     if (svg.endsWith(QLatin1String(".svg")))
         svg.chop(4);
     return svg + QLatin1String("-100.argb");
+}
+
+// The window icon, too, is drawn by the build at the sizes, in pixels, that
+// Qt on X11 asks a scalable icon for whenever a window is made. Its picture
+// has no text, so the drawings hold wherever the program runs.
+inline constexpr int IconSizes[] = {16, 32, 64, 128};
+
+// logo.svg at 16 pixels is drawn as logo-icon16.argb, beside it.
+inline QString IconNameFor(QString svg, int pixels)
+{
+    if (svg.endsWith(QLatin1String(".svg")))
+        svg.chop(4);
+    return svg + QLatin1String("-icon") + QString::number(pixels) + QLatin1String(".argb");
+}
+
+// Where an icon draws a picture of the given size within rect: centred, at
+// its own proportions, as Qt's own engine draws it.
+inline QRect IconArea(QSize picture, const QRect& rect)
+{
+    picture.scale(rect.size(), Qt::KeepAspectRatio);
+    QRect at(QPoint(), picture);
+    at.moveCenter(rect.center());
+    return at;
 }
 
 inline constexpr char Mark[4] = {'A', 'C', 'X', 'D'};

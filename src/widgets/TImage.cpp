@@ -97,18 +97,19 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
         const std::unique_ptr<TVectorPicture> picture = TVectorPicture::Read(m_resource);
-        if (!picture)
-            return;
-        // Centred at its own proportions, as Qt's engine draws it.
-        QSize size = picture->DefaultSize();
-        size.scale(rect.size(), Qt::KeepAspectRatio);
-        QRect at(QPoint(), size);
-        at.moveCenter(rect.center());
-        picture->Render(painter, at);
+        if (picture)
+            picture->Render(painter, BuildDrawing::IconArea(picture->DefaultSize(), rect));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        // As the build drew it at this size, if it did: the same pixels.
+        const QResource drawing(BuildDrawing::IconNameFor(m_resource, size.width()));
+        if (size.width() == size.height() && drawing.isValid() &&
+            drawing.compressionAlgorithm() == QResource::NoCompression)
+            if (QImage built = BuildDrawing::Decode(drawing.uncompressedData());
+                built.size() == size)
+                return QPixmap::fromImage(std::move(built));
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
