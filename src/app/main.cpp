@@ -15,9 +15,25 @@
 #include <future>
 #include <memory>
 
+#ifdef Q_OS_LINUX
+namespace {
+
+// Run by the loader before the libraries the program uses make themselves
+// ready, half a millisecond before main: the font configuration, which the
+// first window waits for, is read from then on.
+void startEarly(int, char**, char**)
+{
+    ProgramFonts::ConfigAhead::Start();
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*earlyStart)(int, char**, char**) = startEarly;
+
+} // namespace
+#endif
+
 int main(int argc, char* argv[])
 {
-    ProgramFonts::ConfigAhead fontConfig;
+    // Already started where the loader ran startEarly.
+    ProgramFonts::ConfigAhead::Start();
     // The program takes no options: Qt is given the program name alone.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
@@ -53,7 +69,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(TImage::Icon(QStringLiteral(":/images/logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     Translations::InstallItalian();
-    fontConfig.Wait();
+    ProgramFonts::ConfigAhead::Wait();
     ProgramFonts::Load(ProgramFonts::Faces::FirstWindow);
     KeyboardFocus::Install();
 

@@ -10,6 +10,8 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <fontconfig/fontconfig.h>
@@ -40,26 +42,38 @@ bool firstWindowFace(const QString& file)
 
 } // namespace
 
-ConfigAhead::ConfigAhead()
+namespace ConfigAhead {
+
+namespace {
+
+std::jthread& reading()
+{
+    static std::jthread thread;
+    return thread;
+}
+
+} // namespace
+
+void Start()
 {
 #ifndef Q_OS_WIN
+    static bool started = false;
+    if (std::exchange(started, true))
+        return;
     // Qt's font database asks for the same configuration when it starts; read
     // once here, it is there when asked for. fontconfig makes it safely from
-    // any thread.
-    m_reading = AsideThread::Start([] { (void)FcInit(); });
+    // any thread, and needs nothing of Qt.
+    reading() = AsideThread::Start([] { (void)FcInit(); });
 #endif
 }
 
-ConfigAhead::~ConfigAhead()
+void Wait()
 {
-    Wait();
+    if (reading().joinable())
+        reading().join();
 }
 
-void ConfigAhead::Wait()
-{
-    if (m_reading.joinable())
-        m_reading.join();
-}
+} // namespace ConfigAhead
 
 #ifndef Q_OS_WIN
 namespace {

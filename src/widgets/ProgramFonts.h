@@ -3,8 +3,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <thread>
-
 // The fonts the windows and the reports are drawn with travel in the
 // program folder, under fonts/, so that the columns of the visit lines and
 // the size of every text are the same on any machine.
@@ -28,25 +26,20 @@ namespace ProgramFonts {
 // the program; otherwise they are loaded one by one as on Windows.
 enum class Faces { All, FirstWindow, Rest };
 
-// The system's font configuration, read on a thread of its own from the
-// start of the program, before the application is made: reading it is the
-// longest step of the first use of fonts, and the first window's fonts wait
-// only for what is left of it. Nothing on Windows, which has no such
-// configuration. Waited for, at the latest, when destroyed.
-class ConfigAhead
-{
-public:
-    ConfigAhead();
-    ConfigAhead(const ConfigAhead&) = delete;
-    ConfigAhead& operator=(const ConfigAhead&) = delete;
-    ~ConfigAhead();
+// The system's font configuration, read on a thread of its own: reading it
+// is the longest step of the first use of fonts, and the first window's
+// fonts wait only for what is left of it. On Linux the program starts it
+// before the libraries it uses have made themselves ready (main.cpp).
+// Nothing on Windows, which has no such configuration.
+namespace ConfigAhead {
 
-    // Returns once the configuration is read; at once after the first call.
-    void Wait();
+// Starts reading it, from the program's first thread; again, nothing.
+void Start();
+// Returns once the configuration is read; at once where it was not started
+// or after the first call. Waited for, at the latest, when the program ends.
+void Wait();
 
-private:
-    std::jthread m_reading;
-};
+} // namespace ConfigAhead
 
 QStringList Load(Faces faces = Faces::All);
 // The same for the font files of any folder.
