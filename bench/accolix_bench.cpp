@@ -46,7 +46,7 @@ namespace {
 constexpr int Lines = 100000;
 constexpr int Runs = 7;
 // A start is short and the load of the machine moves it: more turns.
-constexpr int StartRuns = 41;
+constexpr int StartRuns = 101;
 
 double timedMs(const std::function<void()>& run)
 {
