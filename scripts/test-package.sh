@@ -67,24 +67,32 @@ done
 
 # Starts the unpacked program, with the given places hidden, and waits for
 # its login window.
+# Runs a command in a mount namespace where the system's Qt, ICU and fonts are
+# hidden, in place of the shell that calls it (run it in a subshell or in the
+# background: a background one's $! is then the command's).
+hidden() {
+    # Fontconfig would otherwise store what it finds in the hidden font
+    # folders, which is nothing, in the system's cache.
+    local mounts=()
+    if [[ -d /var/cache/fontconfig ]]; then
+        mounts+=("$work/fontconfig-cache:/var/cache/fontconfig")
+    fi
+    for place in "${qt_places[@]}" "${font_places[@]}"; do
+        if [[ -d "$place" ]]; then mounts+=("$work/empty-dir:$place")
+        else mounts+=("$work/empty-file:$place"); fi
+    done
+    HOME="$work/home" exec unshare -m --propagation private -- bash -c '
+        set -e
+        count=$1; shift
+        for mount in "${@:1:$count}"; do mount --bind "${mount%%:*}" "${mount#*:}"; done
+        shift "$count"
+        exec "$@"' _ "${#mounts[@]}" "${mounts[@]}" "$@"
+}
+
 start() {
     log="$work/program-$1.log"
     if [[ "$1" == hidden ]]; then
-        # Fontconfig would otherwise store what it finds in the hidden font
-        # folders, which is nothing, in the system's cache.
-        local mounts=()
-        if [[ -d /var/cache/fontconfig ]]; then
-            mounts+=("$work/fontconfig-cache:/var/cache/fontconfig")
-        fi
-        for place in "${qt_places[@]}" "${font_places[@]}"; do
-            if [[ -d "$place" ]]; then mounts+=("$work/empty-dir:$place")
-            else mounts+=("$work/empty-file:$place"); fi
-        done
-        HOME="$work/home" unshare -m --propagation private -- bash -c '
-            set -e
-            program=$1; shift
-            for mount in "$@"; do mount --bind "${mount%%:*}" "${mount#*:}"; done
-            exec "$program"' _ "$program/Accolix" "${mounts[@]}" >"$log" 2>&1 &
+        hidden "$program/Accolix" >"$log" 2>&1 &
     else
         HOME="$work/home" "$program/Accolix" >"$log" 2>&1 &
     fi
@@ -135,6 +143,20 @@ if grep -q -e 'No fonts folder' -e 'Cannot load the font' "$log"; then
     fail "the program could not load its fonts"
 fi
 stop
+
+# The program's own libraries, which it loads on its first printout and its
+# first picture drawn from its SVG, find Qt's printing and SVG libraries in
+# its folder, with the system's hidden too.
+for own in libaccolix_printing.so:libQt6PrintSupport.so.6 libaccolix_svg.so:libQt6Svg.so.6; do
+    library="$program/${own%%:*}"
+    [[ -f "$library" ]] || fail "the archive holds no ${own%%:*} beside the program"
+    resolved=$(hidden ldd "$library" 2>&1) || fail "ldd ${own%%:*}: $resolved"
+    if grep -q 'not found' <<<"$resolved"; then
+        fail "${own%%:*} lacks a library with the system's Qt hidden:"$'\n'"$resolved"
+    fi
+    grep -qF -e "${own#*:} => $program/lib/" <<<"$resolved" ||
+        fail "${own%%:*} does not take ${own#*:} from the folder:"$'\n'"$resolved"
+done
 
 # A system older than the package supports gets a plain message from the
 # launcher, not the loader's errors.
