@@ -118,6 +118,12 @@ check_maps() {
             fail "the program ($mode) loaded from $place:"$'\n'"$(grep -F -e "$place" <<<"$mapped")"
         fi
     done
+    # What only a printout or a picture drawn from its SVG needs waits for it.
+    for late in libQt6PrintSupport.so libQt6Svg.so libaccolix_printing.so libaccolix_svg.so; do
+        if grep -qF -e "/$late" <<<"$mapped"; then
+            fail "the program ($mode) loaded $late before its login window was used"
+        fi
+    done
     for wanted in lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/libicuuc.so. translations/qtbase_it.qm \
                   plugins/platforms/libqxcb.so lib/libOpenGL.so.0 lib/libxcb-xkb.so.1 Accolix.bin; do
         grep -qF -e "$program/$wanted" <<<"$mapped" ||
