@@ -269,6 +269,8 @@ void TestPrivacy::fileKindsOfTheNamesTheProgramGives_data()
     row("Guida.pdf", int(Id::Guide), QDate());
     row("Guida.pdf.part", int(Id::GuidePart), QDate());
     row("fonts", int(Id::Fonts), QDate());
+    row("libaccolix_printing.so", int(Id::ProgramLibraries), QDate());
+    row("libaccolix_svg.so", int(Id::ProgramLibraries), QDate());
     // Names the program never gives, whoever wrote them: never touched.
     row("Registro_Visite_del_31_02_2024.acx", -1, QDate());
     row("Registro_Visite_del_05_03_2024.acx.backup", -1, QDate());
@@ -276,6 +278,7 @@ void TestPrivacy::fileKindsOfTheNamesTheProgramGives_data()
     row("notes.accolix-tmp", -1, QDate());
     row("Guida.pdf.part.accolix-tmp", -1, QDate());
     row("altro.acx", -1, QDate());
+    row("libaccolix_svg.so.1", -1, QDate());
 }
 
 // Every name the program gives a file is of a kind of its table, with the

@@ -64,6 +64,9 @@ const Named Table[] = {
     {{Id::Lock, "Accolix.lock", false, AfterUse, false}, "Accolix\\.lock"},
     {{Id::Guide, "Guida.pdf", false, Never, false}, "Guida\\.pdf"},
     {{Id::Fonts, "fonts/", false, Never, false}, "fonts"},
+    // Beside the program on Linux, loaded on first use.
+    {{Id::ProgramLibraries, "libaccolix_printing.so", false, Never, false},
+     "libaccolix_printing\\.so|libaccolix_svg\\.so"},
     // Made by the script that adds a desk to a shared register.
     {{Id::DeskCertificates, "Postazione.crt", false, Never, false},
      "Postazione\\.crt|Postazione\\.key|Autorita\\.crt"},

@@ -43,6 +43,7 @@ enum class Id {
     Lock,
     Guide,
     Fonts,
+    ProgramLibraries,
     DeskCertificates,
     SharedChanges,
     DeskState,
