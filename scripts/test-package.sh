@@ -65,8 +65,6 @@ for dir in /usr/share/fonts/truetype/{liberation,liberation2,dejavu}; do
     if [[ -d "$dir" ]]; then font_places+=("$(readlink -f "$dir")"); fi
 done
 
-# Starts the unpacked program, with the given places hidden, and waits for
-# its login window.
 # Runs a command in a mount namespace where the system's Qt, ICU and fonts are
 # hidden, in place of the shell that calls it (run it in a subshell or in the
 # background: a background one's $! is then the command's).
@@ -89,6 +87,8 @@ hidden() {
         exec "$@"' _ "${#mounts[@]}" "${mounts[@]}" "$@"
 }
 
+# Starts the unpacked program, with the given places hidden, and waits for
+# its login window.
 start() {
     log="$work/program-$1.log"
     if [[ "$1" == hidden ]]; then

@@ -73,9 +73,9 @@ function(accolix_add_pictures target)
                 # The window icon, at the sizes of widgets/BuildDrawing.h.
                 set(icons)
                 foreach(pixels 16 32 64 128)
-                    list(APPEND icons "${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-icon${pixels}.argb")
-                    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-icon${pixels}.argb"
-                        PROPERTIES QT_RESOURCE_ALIAS "${stem}-icon${pixels}.argb")
+                    set(icon "${CMAKE_CURRENT_BINARY_DIR}/images/${stem}-icon${pixels}.argb")
+                    set_source_files_properties("${icon}" PROPERTIES QT_RESOURCE_ALIAS "${stem}-icon${pixels}.argb")
+                    list(APPEND icons "${icon}")
                 endforeach()
                 add_custom_command(OUTPUT ${icons}
                     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0

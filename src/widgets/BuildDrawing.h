@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QResource>
 #include <QSize>
 #include <QString>
 #include <QtEndian>
@@ -18,12 +19,17 @@
 // premultiplied ARGB pixels of the machine that built it.
 namespace BuildDrawing {
 
-// login_logo.svg is drawn as login_logo-100.argb, beside it.
-inline QString NameFor(QString svg)
+inline QString Stem(QString svg)
 {
     if (svg.endsWith(QLatin1String(".svg")))
         svg.chop(4);
-    return svg + QLatin1String("-100.argb");
+    return svg;
+}
+
+// login_logo.svg is drawn as login_logo-100.argb, beside it.
+inline QString NameFor(const QString& svg)
+{
+    return Stem(svg) + QLatin1String("-100.argb");
 }
 
 // The window icon, too, is drawn by the build at the sizes, in pixels, that
@@ -32,11 +38,9 @@ inline QString NameFor(QString svg)
 inline constexpr int IconSizes[] = {16, 32, 64, 128};
 
 // logo.svg at 16 pixels is drawn as logo-icon16.argb, beside it.
-inline QString IconNameFor(QString svg, int pixels)
+inline QString IconNameFor(const QString& svg, int pixels)
 {
-    if (svg.endsWith(QLatin1String(".svg")))
-        svg.chop(4);
-    return svg + QLatin1String("-icon") + QString::number(pixels) + QLatin1String(".argb");
+    return Stem(svg) + QLatin1String("-icon") + QString::number(pixels) + QLatin1String(".argb");
 }
 
 // Where an icon draws a picture of the given size within rect: centred, at
@@ -63,6 +67,16 @@ inline QByteArray Encode(const QImage& drawn)
         bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)),
                      qsizetype(image.width()) * 4);
     return bytes;
+}
+
+// The bytes of a drawing the program carries in its resources, kept
+// uncompressed as the build stores them; none where it carries none.
+inline QByteArray Carried(const QString& name)
+{
+    const QResource drawing(name);
+    return drawing.isValid() && drawing.compressionAlgorithm() == QResource::NoCompression
+               ? drawing.uncompressedData()
+               : QByteArray();
 }
 
 // A null image when the bytes are not a whole drawing.

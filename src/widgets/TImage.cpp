@@ -14,7 +14,6 @@
 
 #include <QFontDatabase>
 #include <QIconEngine>
-#include <QResource>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -104,10 +103,9 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         // As the build drew it at this size, if it did: the same pixels.
-        const QResource drawing(BuildDrawing::IconNameFor(m_resource, size.width()));
-        if (size.width() == size.height() && drawing.isValid() &&
-            drawing.compressionAlgorithm() == QResource::NoCompression)
-            if (QImage built = BuildDrawing::Decode(drawing.uncompressedData());
+        if (size.width() == size.height())
+            if (QImage built = BuildDrawing::Decode(
+                    BuildDrawing::Carried(BuildDrawing::IconNameFor(m_resource, size.width())));
                 built.size() == size)
                 return QPixmap::fromImage(std::move(built));
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -204,12 +202,11 @@ bool TImage::TakeBuildDrawing()
 {
     if (m_picture.isEmpty() || devicePixelRatioF() != 1.0)
         return false;
-    const QResource drawing(BuildDrawing::NameFor(m_picture));
+    const QByteArray drawing = BuildDrawing::Carried(BuildDrawing::NameFor(m_picture));
     // Its texts in the faces the build drew them with.
-    if (!drawing.isValid() || drawing.compressionAlgorithm() != QResource::NoCompression ||
-        !ProgramFonts::EveryFaceStoodIn(QFontDatabase::families()))
+    if (drawing.isEmpty() || !ProgramFonts::EveryFaceStoodIn(QFontDatabase::families()))
         return false;
-    QImage image = BuildDrawing::Decode(drawing.uncompressedData());
+    QImage image = BuildDrawing::Decode(drawing);
     if (image.size() != size())
         return false;
     m_drawn = QPixmap::fromImage(std::move(image));

@@ -5,11 +5,7 @@
 
 std::unique_ptr<TVectorPicture> TVectorPicture::Read(const QString& resource)
 {
-    using ReadFunction = TVectorPicture* (*)(const QString&);
-    static const ReadFunction read = [] {
-        const Result<void*> function =
-            LateLibrary::Function(QStringLiteral("libaccolix_svg.so"), ReadQtSvgPictureFunction);
-        return function ? reinterpret_cast<ReadFunction>(*function) : nullptr;
-    }();
+    static const auto read = LateLibrary::FunctionOf<TVectorPicture* (*)(const QString&)>(
+        QStringLiteral("libaccolix_svg.so"), ReadQtSvgPictureFunction);
     return std::unique_ptr<TVectorPicture>(read ? read(resource) : nullptr);
 }

@@ -22,4 +22,11 @@ Result<void*> Load(const QString& file, const char* symbol);
 // program (its name without the folder); the reason is logged.
 Result<void*> Function(const QString& name, const char* symbol);
 
+// The same as a function of type F; null where there is none.
+template <typename F> F FunctionOf(const QString& name, const char* symbol)
+{
+    const Result<void*> function = Function(name, symbol);
+    return function ? reinterpret_cast<F>(*function) : nullptr;
+}
+
 } // namespace LateLibrary
